@@ -1,0 +1,14 @@
+#pragma once
+#include <QtGlobal>
+
+// Factory values and record helpers over the working set and device image.
+void loadFactoryDefaults();
+// Stores one record into the working set (type 3 input, 4 output, 9 system).
+void applyRecord(int type, int channel, const quint8 *bytes);
+// Stores one record into the device image (type 3, 4, or 9 with ch 2/5/6/7/8).
+void unpackChannelRecord(int type, int ch, const quint8 *bytes);
+// Copies an input slot's 136-byte wire record out of / into a MacData slot.
+void inputSlotToWire(const struct InputChannel &slot, quint8 *wire136);
+void wireToInputSlot(const quint8 *wire136, struct InputChannel &slot);
+void copyOutEQ(int from, int to);
+void copyLinkedOutEQ();

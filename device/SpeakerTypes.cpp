@@ -1,0 +1,1 @@
+#include "device/SpeakerTypes.h"
