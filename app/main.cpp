@@ -1,11 +1,11 @@
+#include "app/AppStartup.h"
+#include "app/SingleInstanceGuard.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("QUENDRAL");
-    w.show();
-    return app.exec();
+    return runApplication(app, SingleInstanceGuard::defaultKey(), showRefusalMessageBox);
 }

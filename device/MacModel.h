@@ -176,6 +176,7 @@ struct MacModel {
     // 16. Frame descriptor and send queue.
     FrameHead frameDesc;
     QList<QByteArray> sendQueue;
+    quint64 sendQueueHeadSeq = 0;  // sequence number of sendQueue's first frame
 
     // Position-group choice of the output-settings dialog; never sent.
     qint32 speakerGroup = 0;

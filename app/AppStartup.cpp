@@ -1,0 +1,92 @@
+#include "app/AppStartup.h"
+
+#include "app/MainWindow.h"
+#include "app/Setting.h"
+#include "app/SingleInstanceGuard.h"
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFont>
+#include <QMessageBox>
+#include <QScreen>
+
+int fontPointSizeForScale(double scale)
+{
+    if (scale == 1.0)
+        return 9;
+    if (scale > 1.0 && scale <= 1.25)
+        return 8;
+    if (scale > 1.25 && scale <= 1.5)
+        return 7;
+    if (scale > 1.5 && scale <= 1.75)
+        return 6;
+    if (scale > 1.75 && scale <= 2.0)
+        return 5;
+    if (scale > 2.0 && scale <= 2.25)
+        return 4;
+    return 9;
+}
+
+quint16 parseSwitchSetting(const QString &text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    return (ok && (v == 0 || v == 1)) ? static_cast<quint16>(v) : 0;
+}
+
+void loadSettingsIntoModel(Setting &setting)
+{
+    gMac.var.language = parseSwitchSetting(setting.read(QStringLiteral("SETTINGS_LANGUAGE")));
+    gMac.languageAuto = parseSwitchSetting(setting.read(QStringLiteral("SETTINGS_LANGUAGEAUTO")));
+    for (int i = 0; i < 32; ++i)
+        gMac.notes[i] = setting.read(QStringLiteral("SETTINGS_NOTE%1").arg(i + 1));
+    gMac.noteCar = setting.read(QStringLiteral("SETTINGS_NOTECAR"));
+}
+
+void showRefusalMessageBox(const QString &title, const QString &text)
+{
+    QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+}
+
+static void installFontFallbacks()
+{
+    // The UI font is asked for by name; where it is not installed, fall back
+    // to a CJK-capable face so Chinese captions never render as boxes.
+    QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
+                               {QStringLiteral("WenQuanYi Micro Hei"),
+                                QStringLiteral("WenQuanYi Zen Hei"),
+                                QStringLiteral("Noto Sans CJK SC"),
+                                QStringLiteral("Source Han Sans SC"),
+                                QStringLiteral("Droid Sans Fallback")});
+}
+
+int runApplication(QApplication &app, const QString &instanceKey, const RefusalHandler &refuse)
+{
+    app.setAttribute(Qt::AA_UseHighDpiPixmaps);
+
+    static Setting setting;  // lives until the process ends
+    loadSettingsIntoModel(setting);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    gMac.screenScale = screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
+    qDebug() << "screenScale:" << gMac.screenScale;
+    const int pointSize = fontPointSizeForScale(gMac.screenScale);
+
+    static SingleInstanceGuard guard(instanceKey);
+    if (!guard.acquire()) {
+        if (refuse)
+            refuse(translateText(QStringLiteral("打开程序失败")),
+                   translateText(QStringLiteral("程序已经运行，无法重复打开！")));
+        app.quit();
+        return -1;
+    }
+
+    MainWindow w;
+    w.setWindowTitle(QStringLiteral("QUENDRAL"));
+    installFontFallbacks();
+    app.setFont(QFont(QStringLiteral("Microsoft YaHei"), pointSize));
+    w.show();
+    return app.exec();
+}

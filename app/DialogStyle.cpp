@@ -1,0 +1,48 @@
+#include "app/DialogStyle.h"
+
+namespace DialogStyle {
+
+QString window()
+{
+    return QStringLiteral("background-color:#333333;color:#ffffff;border-color:#12171b;"
+                          "border-radius:0px;border-width:0px;border-style: solid;");
+}
+
+QString content()
+{
+    return QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
+                          "border-radius:0px;border-width:0px;border-style: solid;");
+}
+
+QString transparent()
+{
+    return QStringLiteral("background-color:#00000000;border-width:0px;");
+}
+
+QString entry()
+{
+    return QStringLiteral("background-color:#F0F0F0;color:#333333;border-color:#555E66;"
+                          "border-radius:0px;border-width:0px;border-style: solid;");
+}
+
+QString button()
+{
+    return QStringLiteral(
+        "QPushButton {  color: white;  background-color:#333333;  border-radius: 3px;  border-width:1px;"
+        "  border-style: solid;  border-color: #12171b;}"
+        "QPushButton:hover {  color: white;  background-color:#333333;  border-radius: 3px;  border-width:1px;"
+        "  border-style: solid;  border-color: #8bc400;}"
+        "QPushButton:pressed {  color: white;  background-color:#20272E;  border-radius: 3px;  border-width:1px;"
+        "  border-style: solid;  border-color: #4c555d;}");
+}
+
+QString iconForType(int type)
+{
+    if (type == 0)
+        return QStringLiteral(":/images/alert.png");
+    if (type == 2)
+        return QStringLiteral(":/images/usb_connect.png");
+    return QStringLiteral(":/images/alarm.png");
+}
+
+} // namespace DialogStyle

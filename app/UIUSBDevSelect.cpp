@@ -1,0 +1,45 @@
+#include "app/UIUSBDevSelect.h"
+
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "ui_UIUSBDevSelect.h"
+
+#include <iterator>
+
+UIUSBDevSelect::UIUSBDevSelect(QWidget *parent) : QWidget(parent), ui(new Ui::UIUSBDevSelect)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("background-color:rgba(229, 229, 229,255);color:black;"));
+}
+
+UIUSBDevSelect::~UIUSBDevSelect()
+{
+    delete ui;
+}
+
+void UIUSBDevSelect::updateDeviceList()
+{
+    setWindowTitle(translateText(QStringLiteral("USB 设备")));
+    ui->lbMsg->setText(translateText(QStringLiteral("请选择要连接的USB设备")));
+    ui->lbT->setText(translateText(QStringLiteral("设备")));
+    ui->cbCon->clear();
+    // The count comes from the transport; never list more than its table holds.
+    const int count = qBound(0, static_cast<int>(usbDevCount), static_cast<int>(std::size(usbDevTable)));
+    for (int i = 0; i < count; ++i)
+        ui->cbCon->addItem(QString::asprintf("USB %d", i + 1));
+    if (count > 0)
+        ui->cbCon->setCurrentIndex(0);
+}
+
+void UIUSBDevSelect::on_btnOK_clicked()
+{
+    close();
+    usbDevIndex = ui->cbCon->currentIndex();
+    emit usbDevSelected();
+}
+
+void UIUSBDevSelect::on_btnCanncel_clicked()
+{
+    close();
+}

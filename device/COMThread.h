@@ -1,0 +1,70 @@
+#pragma once
+#include "device/MacModel.h"
+#include <QByteArray>
+#include <QString>
+#include <QThread>
+
+class USBThread;
+
+// The protocol worker: sends the queued frames one at a time, each after the
+// previous one was answered, repeats unanswered frames, keeps the amplifier in
+// step with the working set when idle and reports events through update().
+class COMThread : public QThread {
+    Q_OBJECT
+public:
+    enum : int {
+        WaitStepMs = 10,
+        AnswerTicks = 100,        // steps of WaitStepMs before a frame is sent again
+        UpgradeAnswerTicks = 400,
+        MaxSends = 3,
+        IdlePauseMs = 50,
+        DisconnectedPauseMs = 10,
+        EmptyPauseMs = 1,
+        ErasePauseMs = 2000,
+    };
+
+    explicit COMThread(QObject *parent = nullptr);
+    ~COMThread() override;
+
+    void stop();
+    // Sends a frame (or any byte run) as 64-byte reports; stops at the first
+    // report that fails. False when a report failed.
+    bool sendData(const QByteArray &bytes);
+    bool requestOpenUsb();
+    void setUsbReading();
+    void setUsbSearching();
+    void emitCommFailure();
+    static bool isIapErasePacket(const QByteArray &frame);
+
+    USBThread *transport() const { return usbThread; }
+
+signals:
+    void update(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+                quint16 ChannelID, quint16 DataID);
+    void usb_connect(QString dev_str);
+    void usb_disconnect();
+    void usb_send_error();
+
+public slots:
+    void rec_Usbconnect(QString dev_str);
+    void rec_Usbdisconnect();
+    void rec_Usbsenderror();
+
+protected:
+    void run() override;
+
+private:
+    enum WaitResult { Answered, Failed, Stopped };
+
+    void sendHead(const QByteArray &head, quint64 seq);
+    void idlePass();
+    WaitResult waitAnswer(const QByteArray &frame, int ticks);
+    void emitAnswer(int type);
+    void finishFrame();
+    bool pause(int ms);
+
+    Flag quitFlag{0};
+    qint32 waitTicks = 0;
+    qint32 RetryCnt = 0;
+    USBThread *usbThread = nullptr;
+};

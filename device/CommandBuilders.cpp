@@ -1,0 +1,275 @@
+#include "device/CommandBuilders.h"
+#include "device/ChannelRecords.h"
+#include "device/FrameCodec.h"
+#include "device/MacModel.h"
+#include <QDebug>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+constexpr int kSlots = 16;
+constexpr int kWholeGroups = 7;   // wholeDeviceBuf groups, UserID 0..6
+constexpr int kInBands = 15;      // DataID 15 and 16 follow the input bands
+constexpr int kOutBands = 31;
+constexpr int kSystemRecords[5] = {MAIN_SOURCE_DATA, MAIN_VOLUME_DATA, SPEAKER_TYPE_DATA_1,
+                                   SPEAKER_TYPE_DATA_2, AUX_DATA};
+
+int inputCount() { return qBound(0, int(gMac.InMaxCh), kSlots); }
+int outputCount() { return qBound(0, int(gMac.OutMaxCh), kSlots); }
+int groupCount() { return qBound(0, int(gMac.GroupMax), kWholeGroups - 1); }
+
+quint8 *systemRecord(MacData &set, int record)
+{
+    switch (record) {
+    case MAIN_SOURCE_DATA: return set.mainSourceRec;
+    case MAIN_VOLUME_DATA: return set.mainVolumeRec;
+    case SPEAKER_TYPE_DATA_1: return set.speakerTypeRec1;
+    case SPEAKER_TYPE_DATA_2: return set.speakerTypeRec2;
+    case AUX_DATA: return set.auxRec;
+    default: return nullptr;
+    }
+}
+
+// Copies one 8-byte item into the device image when it differs; with send
+// queues its write. Returns true when the item differed.
+bool syncItem(quint8 *dev, const quint8 *work, bool send, int dataType, int channel, int dataId)
+{
+    if (std::memcmp(dev, work, 8) == 0)
+        return false;
+    std::memcpy(dev, work, 8);
+    if (send)
+        queueCommand(FRAME_WRITE, 0, dataType, channel, dataId, 8);
+    return true;
+}
+
+// Applies the whole-device buffer's system block and group 0 to the working set.
+void applyWholeGroup0(int outputs)
+{
+    WholeDeviceBuffer &buf = gMac.wholeDeviceBuf;
+    for (int r = 0; r < 5; ++r)
+        applyRecord(DATA_TYPE_SYSTEM, kSystemRecords[r], buf.system + 8 * r);
+    for (int i = 0; i < kSlots; ++i)
+        applyRecord(DATA_TYPE_INPUT, i, buf.group[0].input[i]);
+    for (int k = 0; k < outputs; ++k)
+        applyRecord(DATA_TYPE_OUTPUT, k, buf.group[0].output[k].bytes());
+}
+
+int storedOutputCount(int group)
+{
+    return qBound(0, int(gMac.wholeDeviceBuf.group[group].outputCount), kSlots);
+}
+
+} // namespace
+
+void queueCommand(int frameType, int userId, int dataType, int channelId, int dataId, int length)
+{
+    Lock lock(gMac.macMutex);
+    FrameHead &d = gMac.frameDesc;
+    d.frameType = frameType;
+    d.devAddr = gMac.DevAddr;
+    d.userId = userId;
+    d.dataType = dataType;
+    d.channelId = channelId;
+    d.dataId = dataId;
+    d.res10 = 0;
+    d.res11 = 0;
+    d.length = length;
+    gMac.frameQueued = 1;
+    packFrame(0);
+}
+
+void sendChangedData(int send)
+{
+    Lock lock(gMac.macMutex);
+    const bool s = send != 0;
+    MacData &work = gMac.workSet;
+    MacData &dev = gMac.devImage;
+
+    for (int record : kSystemRecords)
+        syncItem(systemRecord(dev, record), systemRecord(work, record), s, SYSTEM_TYPE, record, 0);
+
+    const int inBands = qBound(0, int(gMac.InMaxBand), kInBands);
+    for (int i = 0; i < inputCount(); ++i) {
+        InputChannel &d = dev.input[i];
+        const InputChannel &w = work.input[i];
+        for (int b = 0; b < inBands; ++b)
+            syncItem(reinterpret_cast<quint8 *>(&d.band[b]),
+                     reinterpret_cast<const quint8 *>(&w.band[b]), s, INPUT_TYPE, i, b);
+        syncItem(d.blockA, w.blockA, s, INPUT_TYPE, i, 15);
+        syncItem(d.blockB, w.blockB, s, INPUT_TYPE, i, 16);
+    }
+
+    const int outBands = qBound(0, int(gMac.OutMaxBand), kOutBands);
+    for (int j = 0; j < outputCount(); ++j) {
+        OutputChannel &d = dev.output[j];
+        const OutputChannel &w = work.output[j];
+        for (int b = 0; b < outBands; ++b)
+            syncItem(reinterpret_cast<quint8 *>(&d.band[b]),
+                     reinterpret_cast<const quint8 *>(&w.band[b]), s, OUTPUT_TYPE, j, b);
+        for (int id = 31; id <= 36; ++id)
+            syncItem(d.param + 8 * (id - 31), w.param + 8 * (id - 31), s, OUTPUT_TYPE, j, id);
+    }
+}
+
+QByteArray packLedPoll()
+{
+    Lock lock(gMac.macMutex);
+    FrameHead &d = gMac.frameDesc;
+    d.frameType = FRAME_READ;
+    d.devAddr = gMac.DevAddr;
+    d.userId = 0;
+    d.dataType = SYSTEM_TYPE;
+    d.channelId = LED_DATA;
+    d.dataId = 0;
+    d.res10 = 0;
+    d.res11 = 0;
+    d.length = 0;
+    return packFrame(1);
+}
+
+void sendRestoreFactory()
+{
+    queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, RESTORE_FACTORY_DEVICE, 0, 0);
+}
+
+void sendMainSource()
+{
+    Lock lock(gMac.macMutex);
+    std::memcpy(gMac.devImage.mainSourceRec, gMac.workSet.mainSourceRec, 8);
+    queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, MAIN_SOURCE_DATA, 0, 8);
+}
+
+void sendMainVolume()
+{
+    Lock lock(gMac.macMutex);
+    std::memcpy(gMac.devImage.mainVolumeRec, gMac.workSet.mainVolumeRec, 8);
+    queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
+}
+
+void clearUserGroup(int group)
+{
+    if (group < 0 || group > 20) {
+        qDebug() << "clearUserGroup: group out of range" << group;
+        return;
+    }
+    Lock lock(gMac.macMutex);
+    for (MacData *set : {&gMac.workSet, &gMac.devImage}) {
+        std::memset(set->groupNameRaw[group], 0, 16);
+        set->groupName[group].clear();
+    }
+    queueCommand(FRAME_WRITE, group, SYSTEM_TYPE, USER_GROUP_NAME, 0, 16);
+}
+
+void sendCallEff(int group)
+{
+    if (!gMac.usbConnected.load())
+        return;
+    if (group < 0 || group > groupCount()) {
+        qDebug() << "sendCallEff: group out of range" << group;
+        return;
+    }
+    Lock lock(gMac.macMutex);
+    gMac.syncDone = 0;
+    std::memcpy(gMac.devImage.mainVolumeRec, gMac.workSet.mainVolumeRec, 8);
+    gMac.devImage.mainVolumeRec[MainVol::MuteFlg] = 0;
+    queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
+    for (int i = 0; i < inputCount(); ++i)
+        queueCommand(FRAME_READ, group, INPUT_TYPE, i, 0, 0);
+    for (int j = 0; j < outputCount(); ++j)
+        queueCommand(FRAME_READ, group, OUTPUT_TYPE, j, 0, 0);
+    std::memcpy(gMac.devImage.mainVolumeRec, gMac.workSet.mainVolumeRec, 8);
+    queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
+}
+
+void sendSaveEff(int group)
+{
+    if (!gMac.usbConnected.load())
+        return;
+    if (group < 0 || group > groupCount()) {
+        qDebug() << "sendSaveEff: group out of range" << group;
+        return;
+    }
+    Lock lock(gMac.macMutex);
+    std::memcpy(gMac.devImage.groupNameRaw[group], gMac.workSet.groupNameRaw[group], 16);
+    queueCommand(FRAME_WRITE, group, SYSTEM_TYPE, USER_GROUP_NAME, 0, 16);
+    for (int i = 0; i < inputCount(); ++i)
+        queueCommand(FRAME_WRITE, group, INPUT_TYPE, i, 0, InputChannel::WireSize);
+    for (int j = 0; j < outputCount(); ++j)
+        queueCommand(FRAME_WRITE, group, OUTPUT_TYPE, j, 0, int(sizeof(OutputChannel)));
+}
+
+void readWholeDevice()
+{
+    if (!gMac.usbConnected.load())
+        return;
+    Lock lock(gMac.macMutex);
+    gMac.wholeReadActive = 1;
+    const int groups = groupCount();
+    for (int g = 1; g <= groups; ++g)
+        queueCommand(FRAME_READ, g, SYSTEM_TYPE, USER_GROUP_NAME, 0, 0);
+    for (int g = 1; g <= groups; ++g)
+        for (int i = 0; i < inputCount(); ++i)
+            queueCommand(FRAME_READ, g, INPUT_TYPE, i, WHOLE_RECORD, 0);
+    for (int g = 1; g <= groups; ++g)
+        for (int j = 0; j < outputCount(); ++j)
+            queueCommand(FRAME_READ, g, OUTPUT_TYPE, j, WHOLE_RECORD, 0);
+}
+
+void writeWholeDevice()
+{
+    Lock lock(gMac.macMutex);
+    WholeDeviceBuffer &buf = gMac.wholeDeviceBuf;
+    applyWholeGroup0(kSlots);
+    sendChangedData(0);
+    if (!gMac.usbConnected.load())
+        return;
+    qDebug() << "maxGroup:" << gMac.maxGroup;
+    // The buffer holds seven groups whatever the file claimed.
+    const int groups = qBound(0, int(gMac.maxGroup), kWholeGroups);
+
+    for (int k = 1; k < groups; ++k) {
+        std::memcpy(gMac.devImage.groupNameRaw[k], buf.group[k].name, 16);
+        queueCommand(FRAME_WRITE, k, SYSTEM_TYPE, USER_GROUP_NAME, 0, 16);
+    }
+    for (int j = 0; j < groups; ++j) {
+        for (int i = 0; i < inputCount(); ++i) {
+            unpackChannelRecord(DATA_TYPE_INPUT, i, buf.group[j].input[i]);
+            queueCommand(FRAME_WRITE, j, INPUT_TYPE, i, 0, InputChannel::WireSize);
+        }
+    }
+    for (int j = 0; j < groups; ++j) {
+        const int outputs = qMin(outputCount(), storedOutputCount(j));
+        for (int k = 0; k < outputs; ++k) {
+            unpackChannelRecord(DATA_TYPE_OUTPUT, k, buf.group[j].output[k].bytes());
+            queueCommand(FRAME_WRITE, j, OUTPUT_TYPE, k, 0, int(sizeof(OutputChannel)));
+        }
+    }
+    applyWholeGroup0(storedOutputCount(0));
+    sendChangedData(0);
+    for (int record : kSystemRecords)
+        queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, record, 0, 8);
+}
+
+void syncInitList()
+{
+    Lock lock(gMac.macMutex);
+    gMac.syncDone = 0;
+    gMac.firmwareOk = 1;
+    clearSendQueue();
+    static const int records[] = {SOFTWARE_VERSION, SOFTWARE_PASSWORD, SYSTEM_SUPER_PASSWORD,
+                                  MAIN_SOURCE_DATA, CUR_PROGRAM_INFO, MAIN_VOLUME_DATA,
+                                  SPEAKER_TYPE_DATA_1, SPEAKER_TYPE_DATA_2, AUX_DATA};
+    for (int record : records)
+        queueCommand(FRAME_READ, 0, SYSTEM_TYPE, record, 0, 8);
+    for (int i = 0; i < inputCount(); ++i)
+        queueCommand(FRAME_READ, 0, INPUT_TYPE, i, WHOLE_RECORD, 0);
+    for (int g = 1; g <= groupCount(); ++g)
+        queueCommand(FRAME_READ, g, SYSTEM_TYPE, USER_GROUP_NAME, 0, 0);
+    for (int j = 0; j < outputCount(); ++j)
+        queueCommand(FRAME_READ, 0, OUTPUT_TYPE, j, WHOLE_RECORD, 0);
+    qDebug() << "同步初始化列表命令 OutMaxCh:" << gMac.OutMaxCh << ",Total Cmd:"
+             << gMac.sendQueue.size();
+}

@@ -1,0 +1,318 @@
+#include "device/USBThread.h"
+#include "device/CommandBuilders.h"
+#include "device/FrameCodec.h"
+#include <QDebug>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+using HandleLock = std::lock_guard<std::mutex>;
+
+void copyWide(wchar_t *dst, const wchar_t *src)
+{
+    dst[0] = L'\0';
+    if (!src)
+        return;
+    std::wcsncpy(dst, src, 255);
+    dst[255] = L'\0';
+}
+
+QString wideText(const wchar_t *s)
+{
+    return QString::fromWCharArray(s);
+}
+
+void logEntry(int index, const UsbDevEntry &e)
+{
+    qDebug() << index << "==========================:->";
+    qDebug() << "path path:" << e.path;
+    qDebug() << "path VID:" << Qt::hex << e.vendorId;
+    qDebug() << "path PID:" << Qt::hex << e.productId;
+    qDebug() << "path serial_number:" << wideText(e.serialNumber);
+    qDebug() << "path release_number:" << Qt::hex << e.releaseNumber;
+    qDebug() << "path manufacturer_string:" << wideText(e.manufacturer);
+    qDebug() << "path product_string:" << wideText(e.product);
+    qDebug() << "path usage_page:" << Qt::hex << e.usagePage;
+    qDebug() << "path usage:" << Qt::hex << e.usage;
+    qDebug() << "path interface_number:" << e.interfaceNumber;
+    qDebug() << "==========================:<-";
+}
+
+} // namespace
+
+USBThread::USBThread(QObject *parent)
+    : QThread(parent)
+{
+    if (hid_init() == 0)
+        qDebug() << "USBThread hid_init success!";
+    else
+        qDebug() << "USBThread hid_init fail!";
+    {
+        HandleLock lock(handleMutex);
+        usbDevCount = 0;
+        usbDevIndex = 0;
+    }
+    check_usb();
+    enumClock.start();
+    lastEnumMs = enumClock.elapsed();
+}
+
+USBThread::~USBThread()
+{
+    stopUsbThread();
+    wait();
+    HandleLock lock(handleMutex);
+    dropHandleLocked();
+}
+
+void USBThread::dropHandleLocked()
+{
+    if (usbthread_handle) {
+        hid_close(usbthread_handle);
+        usbthread_handle = nullptr;
+    }
+}
+
+void USBThread::run()
+{
+    quint8 report[ReportSize];
+    while (!quitFlag) {
+        const int state = linkState;
+        if (state == Reading) {
+            int n = 0;
+            bool haveHandle = false;
+            {
+                HandleLock lock(handleMutex);
+                if (usbthread_handle) {
+                    haveHandle = true;
+                    n = hid_read_timeout(usbthread_handle, readBuf, ReportSize, ReadTimeoutMs);
+                    if (n >= ReportSize)
+                        std::memcpy(report, readBuf, ReportSize);
+                }
+            }
+            if (!haveHandle) {
+                msleep(ReadTimeoutMs);
+                // Logged once per loss; the handle comes back with the next open.
+                if (!missingHandleLogged)
+                    qDebug() << "USB hid_read_timeout usbthread_handle == nullptr";
+                missingHandleLogged = true;
+                continue;
+            }
+            missingHandleLogged = false;
+            if (n < ReportSize) {
+                msleep(ReadTimeoutMs);
+                continue;
+            }
+            for (quint8 b : report)
+                parseRxByte(b);
+            if (!gMac.usbConnected && !gMac.autoConnectOff)
+                emit usb_connect(QString());
+        } else if (state == Searching) {
+            const qint64 now = enumClock.elapsed();
+            if (now - lastEnumMs < EnumIntervalMs) {
+                msleep(50);
+                continue;
+            }
+            lastEnumMs = now;
+            if (gMac.autoConnectOff)
+                continue;
+            if (check_usb()) {
+                {
+                    HandleLock lock(handleMutex);
+                    usbDevIndex = 0;
+                }
+                open_usb();
+            }
+        } else {
+            msleep(50);
+        }
+    }
+    qDebug() << "USB quit";
+}
+
+bool USBThread::check_usb()
+{
+    hid_device_info *list = hid_enumerate(VendorId, ProductId);
+    UsbDevEntry found[MaxDevices];
+    std::memset(found, 0, sizeof found);
+    int count = 0;
+    for (hid_device_info *p = list; p && count < MaxDevices; p = p->next) {
+        // The list comes from outside; take only what was asked for.
+        if (p->vendor_id != VendorId || p->product_id != ProductId)
+            continue;
+        UsbDevEntry &e = found[count];
+        if (p->path) {
+            std::strncpy(e.path, p->path, 255);
+            e.path[255] = '\0';
+        }
+        e.vendorId = p->vendor_id;
+        e.productId = p->product_id;
+        copyWide(e.serialNumber, p->serial_number);
+        e.releaseNumber = p->release_number;
+        copyWide(e.manufacturer, p->manufacturer_string);
+        copyWide(e.product, p->product_string);
+        e.usagePage = p->usage_page;
+        e.usage = p->usage;
+        e.interfaceNumber = p->interface_number;
+        ++count;
+    }
+    if (list)
+        hid_free_enumeration(list);
+    {
+        HandleLock lock(handleMutex);
+        std::memcpy(usbDevTable, found, sizeof found);
+        usbDevCount = count;
+        if (count <= 1)
+            usbDevIndex = 0;
+    }
+    for (int i = 0; i < count; ++i)
+        logEntry(i, found[i]);
+    return count > 0;
+}
+
+bool USBThread::openEntry(bool announce)
+{
+    const char *who = announce ? "open_usb" : "openUsbWithSignals";
+    QByteArray path;
+    bool ok = false;
+    {
+        HandleLock lock(handleMutex);
+        if (usbDevIndex >= 0 && usbDevIndex < usbDevCount)
+            path = QByteArray(usbDevTable[usbDevIndex].path);
+        hid_device *h = path.isEmpty() ? nullptr : hid_open_path(path.constData());
+        // The handle being replaced is closed, never just forgotten.
+        dropHandleLocked();
+        usbthread_handle = h;
+        ok = h != nullptr;
+        linkState = ok ? Reading : Searching;
+    }
+    qDebug() << (QString(who) + " curPath:") << path;
+    if (!ok) {
+        if (announce)
+            qDebug() << "open_usb 打开USB失败:" << path;
+        else
+            qDebug() << "openUsbWithSignals 打开USB失败!";
+        return false;
+    }
+    qDebug() << (announce ? "open_usb USB设备打开成功!" : "openUsbWithSignals USB设备打开成功!");
+    if (announce)
+        emit usb_connect(QString());
+    return true;
+}
+
+bool USBThread::open_usb()
+{
+    return openEntry(true);
+}
+
+bool USBThread::openUsbWithSignals()
+{
+    return openEntry(false);
+}
+
+bool USBThread::sendDataWithSignals(const QByteArray &bytes)
+{
+    int result = -1;
+    bool raiseError = false;
+    {
+        HandleLock lock(handleMutex);
+        writeReport[0] = reportId;
+        std::memset(writeReport + 1, 0, ReportSize);
+        std::memcpy(writeReport + 1, bytes.constData(), size_t(qMin(int(bytes.size()), int(ReportSize))));
+        const bool hadHandle = usbthread_handle != nullptr;
+        if (hadHandle)
+            result = hid_write(usbthread_handle, writeReport, ReportSize + 1);
+        else
+            qDebug() << "USBThread sendDataWithSignals nullptr";
+        if (result >= 0)
+            return true;
+        const bool linkWasUp = hadHandle || linkState == Reading;
+        dropHandleLocked();
+        qDebug() << "发送失败:" << result;
+        if (!gMac.iapMode) {
+            linkState = Searching;
+            // Reported once when the link goes down, not again for every
+            // write that finds it already down.
+            raiseError = linkWasUp;
+        }
+    }
+    if (raiseError)
+        emit usb_send_error();
+    return false;
+}
+
+void USBThread::setUsbReading()
+{
+    linkState = Reading;
+}
+
+void USBThread::setUsbSearching()
+{
+    linkState = Searching;
+}
+
+void USBThread::stopUsbThread()
+{
+    quitFlag = 1;
+}
+
+void USBThread::close_usb()
+{
+    HandleLock lock(handleMutex);
+    linkState = Searching;
+    if (usbthread_handle) {
+        qDebug() << "USBThread close_usb";
+        dropHandleLocked();
+    } else {
+        qDebug() << "close_usb 关闭句柄为空！";
+    }
+}
+
+void USBThread::sendLedPoll()
+{
+    if (gMac.usbConnected)
+        return;
+    QByteArray frame = packLedPoll();
+    frame.append(ReportSize - qMin(int(frame.size()), int(ReportSize)), '\0');
+    sendDataWithSignals(frame);
+}
+
+QString USBThread::readBufferText()
+{
+    HandleLock lock(handleMutex);
+    return hexString(QString(), readBuf, ReportSize);
+}
+
+QString USBThread::writeBufferText()
+{
+    HandleLock lock(handleMutex);
+    return hexString(QString(), writeReport + 1, ReportSize);
+}
+
+int USBThread::deviceCount()
+{
+    HandleLock lock(handleMutex);
+    return usbDevCount;
+}
+
+bool USBThread::deviceEntry(int index, UsbDevEntry *out)
+{
+    HandleLock lock(handleMutex);
+    if (index < 0 || index >= usbDevCount || !out)
+        return false;
+    *out = usbDevTable[index];
+    return true;
+}
+
+void USBThread::selectDevice(int index)
+{
+    HandleLock lock(handleMutex);
+    usbDevIndex = index;
+}
+
+bool USBThread::hasHandle()
+{
+    HandleLock lock(handleMutex);
+    return usbthread_handle != nullptr;
+}

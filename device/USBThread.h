@@ -1,0 +1,68 @@
+#pragma once
+#include "device/MacModel.h"
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <hidapi.h>
+#include <mutex>
+
+// The only contact with the USB bus: enumerates and opens the amplifier, reads
+// its 64-byte input reports into the frame receiver and writes output reports
+// for the protocol worker. Every hidapi call on the handle and every change of
+// the device table is serialised by handleMutex; signals are emitted without it.
+class USBThread : public QThread {
+    Q_OBJECT
+public:
+    enum : quint16 { VendorId = 0x0483, ProductId = 0x5750 };
+    enum : int { Searching = 0, Reading = 1 };
+    enum : int { ReportSize = 64, ReadTimeoutMs = 5, EnumIntervalMs = 200, MaxDevices = 10 };
+
+    explicit USBThread(QObject *parent = nullptr);
+    ~USBThread() override;
+
+    bool check_usb();
+    bool open_usb();
+    bool openUsbWithSignals();
+    // Writes one output report (report ID 0 + 64 bytes). False when it failed.
+    bool sendDataWithSignals(const QByteArray &bytes);
+    void setUsbReading();
+    void setUsbSearching();
+    void stopUsbThread();
+    void close_usb();
+    void sendLedPoll();
+    QString readBufferText();
+    QString writeBufferText();
+
+    // Device table access for other threads, under handleMutex.
+    int deviceCount();
+    bool deviceEntry(int index, UsbDevEntry *out);
+    void selectDevice(int index);
+
+    int linkStateNow() const { return linkState.load(); }
+    bool hasHandle();
+
+signals:
+    void usb_connect(QString dev_str);
+    void usb_disconnect();
+    void usb_send_error();
+
+protected:
+    void run() override;
+
+private:
+    bool openEntry(bool announce);
+    void dropHandleLocked();
+
+    Flag quitFlag{0};
+    quint8 readBuf[ReportSize] = {};
+    quint8 writeReport[ReportSize + 1] = {};
+    quint8 reportId = 0;
+    qint64 lastEnumMs = 0;       // monotonic, see enumClock
+    QElapsedTimer enumClock;
+    hid_device *usbthread_handle = nullptr;
+    std::atomic<qint32> linkState{Searching};
+    std::mutex handleMutex;
+    bool missingHandleLogged = false;   // transport thread only
+};

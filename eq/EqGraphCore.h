@@ -1,0 +1,164 @@
+#pragma once
+#include "eq/EqCurveCalc.h"
+
+#include <QImage>
+#include <QLineF>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMouseEvent;
+class QPainter;
+class QWidget;
+
+// The behaviour shared by the output and the input EQ graph: geometry, handle
+// placement, hit tests, drags and painting over the channels of one side of
+// the working set. The graph widgets own the labels and forward their events.
+class EqGraphCore
+{
+public:
+    enum class Side { Output, Input };
+    enum : int { HandleCount = 35, IdPassH = 31, IdPassL = 32, IdQL = 33, IdQR = 34 };
+
+    struct Labels {
+        QLabel *handle[HandleCount];  // 0..30 bands, 31 H, 32 L, 33 QL, 34 QR
+        QLabel *eqInfo;
+        QLabel *hlFreq;
+    };
+
+    EqGraphCore(QWidget *host, Side side, const Labels &labels);
+    ~EqGraphCore();
+
+    std::function<void()> chChanged;      // a band handle was pressed
+    std::function<void()> dataChanged;    // a band or Q handle was dragged
+    std::function<void()> passChanged;    // the H or L handle was dragged
+
+    void updateCurve();
+    void setChannelOverlay(int channel, bool on);
+    void setOverlayFlag(int channel, bool on);
+    void resetGeometry();
+    int xToFreq(int x) const;
+    void showBandInfo(int band);
+    void selectBand(int band);
+
+    void mousePress(QMouseEvent *event);
+    void mouseMove(QMouseEvent *event);
+    void mouseRelease(QMouseEvent *event);
+    void leave();
+    void resize(int width, int height);
+    void paint(QPainter &painter);
+
+    // Read-only views for the owner and its tests.
+    const EqCurve &cachedCurve(int channel) const { return curveCache[channel & 15]; }
+    bool isDragging() const { return dragging; }
+    int activeId() const { return activeHandle; }
+
+    static QImage fadedImage(const QImage &image, double opacity);
+
+private:
+    // Channel access of this side.
+    int curCh() const;
+    int curBand() const;
+    void setCurBand(int band);
+    int gainMin() const;
+    int gainSpan() const;
+    bool geqMode() const;
+    EqBand band(int b) const;
+    int backupFreq(int b) const;
+    int highPassFreq() const;
+    int lowPassFreq() const;
+    void linkCopy();
+
+    void hoverTest(int x, int y);
+    void pressTest(int x, int y);
+    void rebuildHitRects();
+    bool handleShown(int id) const;
+    void applyDrag();
+    void dragBand(int b, int x, int y);
+    void dragCrossover(char side, int x);
+    void dragQ(char side, int x);
+    int yToGain(int y) const;
+    void showPointInfo(int b);
+    void showPassFreq(int id);
+    void placeHandles();
+    void placeBandHandle(int b);
+    void placeHighPassHandle();
+    void placeLowPassHandle();
+    void bandPoint(int b, int &px, int &py) const;
+    void styleBandHandle(int b, bool selected);
+    void styleCrossoverHandle(char side, bool selected);
+    void selectCrossoverHandle(int which);
+    double handleCentreX(int id) const;
+    int buildFill(int count);
+    int resample();
+    void refreshChannel(int ch);
+    void sizeBuffers();
+    void paintBackground(QPainter &p);
+    void setCursorShape(Qt::CursorShape shape);
+
+    QWidget *host;
+    Side side;
+    Labels ui;
+
+    int mouseX = 0;
+    int mouseY = 0;
+    int dragX = 0;
+    int dragY = 0;
+    bool dragging = false;
+    bool selGuideOnce = false;
+    bool hovering = false;
+    int hoverOnSide = 0;
+    int activeHandle = 0;
+    double curvePenWidth = 1.4;
+    int pressedHandle = 0;
+    double totalWidth = 985;
+    double totalHeight = 170;
+    double plotHeight = 145;
+    double plotWidth = 935;
+    double plotLeft = 40;
+    double plotTop = 10;
+    int gainLabelX = 5;
+    int qCentreX = 0;
+    int qRowY = 0;
+    QString styleSelected;
+    QString styleNormal;
+    QString styleQ;
+    QString styleInfo;
+
+    // The selected channel's curves are computed in curveCalc, overlays in a
+    // second record, so that a drag step only recomputes the dragged band.
+    std::unique_ptr<EqCurveCalc> curveCalc;
+    std::unique_ptr<EqCurveCalc> overlayCalc;
+    std::array<EqCurve, 16> curveCache{};
+    bool overlayOn[16] = {};
+
+    // What curveCache[ch] was computed from; a paint recomputes only a changed channel.
+    struct ChannelKey {
+        bool valid = false;
+        int bandCount = 0;
+        std::array<quint8, 296> bytes{};
+    };
+    std::array<ChannelKey, 16> channelKey;
+
+    // Paint lists, sized from the plot width on every resize.
+    double pointY[EQ_GRID_COUNT] = {};
+    double pointX[EQ_GRID_COUNT] = {};
+    std::vector<double> resX, resY;
+    std::vector<int> colX, colY;
+    QVector<QLineF> lineBuf;
+
+    struct HitRect {
+        int x1, y1, x2, y2;
+    } hitRects[HandleCount] = {};
+
+    // Grid, labels, frame and logo for the current size and gain span.
+    QImage background;
+    int backgroundSpan = -1;
+    qreal backgroundRatio = 0;
+    QImage logo;
+    bool logoLoaded = false;
+    Qt::CursorShape shownCursor = Qt::ArrowCursor;
+};

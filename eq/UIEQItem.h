@@ -1,0 +1,65 @@
+#pragma once
+#include <QIcon>
+#include <QWidget>
+
+namespace Ui {
+class UIEQItem;
+}
+struct EqBand;
+
+// One column of the output EQ band table: frequency, Q and gain of one band of
+// output curOutCh in the working set.
+class UIEQItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit UIEQItem(QWidget *parent = nullptr);
+    ~UIEQItem() override;
+
+    void setIndex(int band);
+    void setSelected(bool selected);
+    void updateUI();
+
+signals:
+    // 0 select band, 1 frequency, 2 Q, 3 gain changed, 4 keys to the output strips.
+    void sendEQItem_singals_Update(int type, int eqCh);
+
+private slots:
+    void on_sbG_valueChanged(int value);
+    void on_btnRG_clicked();
+    void leF_returnPress();
+    void leQ_returnPress();
+    void leG_returnPress();
+    void leF_textChanged(const QString &edit);
+    void leQ_textChanged(const QString &edit);
+    void leG_textChanged(const QString &edit);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    EqBand band() const;
+    bool geqMode() const;
+    void takeKeys();
+    void showFreq();
+    void showQ();
+    void showGainView();
+    void stepFreq(bool up);
+    void stepQ(bool up);
+    void stepGain(bool up);
+    void stepColumn(int column, bool up);
+    void moveSideways(bool right);
+
+    Ui::UIEQItem *ui;
+    int bandIndex = 0;
+    QIcon iconZero;
+    QIcon iconSet;
+    QString styleSelected;
+    QString styleNormal;
+    QString styleFixed;
+    bool editedF = false;
+    bool editedQ = false;
+    bool editedG = false;
+};
