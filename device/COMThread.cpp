@@ -21,6 +21,7 @@ COMThread::~COMThread()
     stop();
     wait();
     usbThread->wait();
+    (void)runEnded.load(std::memory_order_acquire);
 }
 
 void COMThread::stop()
@@ -93,11 +94,23 @@ bool COMThread::pause(int ms)
     return !quitFlag;
 }
 
+void COMThread::holdAfterFailure()
+{
+    // Outside an upgrade the main window drops the link on event 0; give it
+    // the time of one answer wait to do so instead of sending the head a
+    // fourth time at once. During an upgrade the head is tried again.
+    if (gMac.iapMode)
+        return;
+    for (int t = 0; t < AnswerTicks && gMac.usbConnected && !quitFlag; ++t)
+        msleep(WaitStepMs);
+}
+
 void COMThread::run()
 {
     for (;;) {
         if (quitFlag) {
             qDebug() << "COMThread quit-------------------------------------------------------------------------------------》";
+            runEnded.store(true, std::memory_order_release);
             return;
         }
         if (!gMac.usbConnected) {
@@ -179,6 +192,7 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
     if (r == Failed) {
         emit update(0, 0, 0, 0, 0, 0);
         logPacketHead("RetryCnt 3 发送失败", head);
+        holdAfterFailure();
         return;
     }
     if (r == Answered) {
@@ -237,6 +251,7 @@ void COMThread::idlePass()
     } else if (r == Failed) {
         emit update(0, 0, 0, 0, 0, 0);
         logPacketHead("灯包 3 发送失败", poll);
+        holdAfterFailure();
     }
     msleep(IdlePauseMs);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QThread>
+#include <atomic>
 
 class USBThread;
 
@@ -62,8 +63,10 @@ private:
     void emitAnswer(int type);
     void finishFrame();
     bool pause(int ms);
+    void holdAfterFailure();
 
     Flag quitFlag{0};
+    std::atomic<bool> runEnded{false};   // see USBThread
     qint32 waitTicks = 0;
     qint32 RetryCnt = 0;
     USBThread *usbThread = nullptr;

@@ -468,14 +468,16 @@ bool frameHasSecret(const QByteArray &frame)
 
 QString hexString(const QString &text, const quint8 *bytes, int count)
 {
+    if (!bytes || count <= 0)
+        return text;
     int maskFrom = count, maskTo = count;
-    if (bytes && count >= FrameLayout::HeadSize && std::memcmp(bytes, kStart, 4) == 0
+    if (count >= FrameLayout::HeadSize && std::memcmp(bytes, kStart, 4) == 0
         && headHasSecret(bytes[7], bytes[8], bytes[9], bytes[12] | (bytes[13] << 8))) {
         maskFrom = FrameLayout::HeadSize;
         maskTo = qMin(count, FrameLayout::HeadSize + (bytes[12] | (bytes[13] << 8)));
     }
     QString s = text;
-    s.reserve(text.size() + 3 * qMax(count, 0));
+    s.reserve(text.size() + 3 * count);
     for (int i = 0; i < count; ++i) {
         if (i >= maskFrom && i < maskTo)
             s += QLatin1String("** ");

@@ -62,6 +62,7 @@ USBThread::~USBThread()
 {
     stopUsbThread();
     wait();
+    (void)runEnded.load(std::memory_order_acquire);
     HandleLock lock(handleMutex);
     dropHandleLocked();
 }
@@ -129,6 +130,7 @@ void USBThread::run()
         }
     }
     qDebug() << "USB quit";
+    runEnded.store(true, std::memory_order_release);
 }
 
 bool USBThread::check_usb()

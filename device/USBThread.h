@@ -56,6 +56,9 @@ private:
     void dropHandleLocked();
 
     Flag quitFlag{0};
+    // Released as the last step of run(), acquired before destruction, so the
+    // end of the thread is ordered before the object goes away.
+    std::atomic<bool> runEnded{false};
     quint8 readBuf[ReportSize] = {};
     quint8 writeReport[ReportSize + 1] = {};
     quint8 reportId = 0;

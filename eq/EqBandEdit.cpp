@@ -49,9 +49,8 @@ int committedGain(const QString &text, int raw, int gainMin, int gainSpan)
     else if (v > limit)
         offset = gainSpan;
     else {
-        // The fraction below a tenth is dropped; the small margin keeps a
-        // typed tenth such as -0.3 (-2.9999999999999996 after scaling) whole.
-        offset = int(v * 10.0 + gainSpan / 2 + 1e-9);
+        // The fraction below a tenth is dropped (-1.25 dB becomes -1.3 dB).
+        offset = int(v * 10.0 + gainSpan / 2);
         offset = clampInt(offset, 0, gainSpan);
     }
     return offset + gainMin;

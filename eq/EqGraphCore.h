@@ -3,6 +3,10 @@
 
 #include <QImage>
 #include <QLineF>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <algorithm>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -97,6 +101,9 @@ private:
     void refreshChannel(int ch);
     void sizeBuffers();
     void paintBackground(QPainter &p);
+    void drawChannel(QPainter &p, int ch);
+    struct Layer;
+    void drawLayer(QPainter &p, Layer &layer, int from, int to, qreal ratio);
     void setCursorShape(Qt::CursorShape shape);
 
     QWidget *host;
@@ -142,12 +149,33 @@ private:
         std::array<quint8, 296> bytes{};
     };
     std::array<ChannelKey, 16> channelKey;
+    quint64 curveVersion[16] = {};
+
+    struct Layer {
+        struct Key {
+            QSize size;
+            qreal ratio = 0;
+            int span = -1;
+            QRectF plot;
+            quint32 mask = 0;
+            quint64 version[16] = {};
+            bool operator==(const Key &o) const
+            {
+                return size == o.size && ratio == o.ratio && span == o.span && plot == o.plot &&
+                       mask == o.mask && std::equal(version, version + 16, o.version);
+            }
+        } key;
+        QImage image;
+    };
+    Layer layerBelow;
+    Layer layerAbove;
 
     // Paint lists, sized from the plot width on every resize.
     double pointY[EQ_GRID_COUNT] = {};
     double pointX[EQ_GRID_COUNT] = {};
     std::vector<double> resX, resY;
     std::vector<int> colX, colY;
+    QVector<QPointF> polyBuf;
     QVector<QLineF> lineBuf;
 
     struct HitRect {

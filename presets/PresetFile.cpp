@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -197,19 +196,19 @@ QString decodeGbk(const quint8 *bytes)
 struct GroupLog {
     bool whole;
     int index;
-    void line(const char *single, const char *whole) const
+    void line(const char *singleText, const char *wholeText) const
     {
-        if (this->whole)
-            qDebug() << index << whole;
+        if (whole)
+            qDebug() << index << wholeText;
         else
-            qDebug() << single;
+            qDebug() << singleText;
     }
-    void line(const char *single, const char *whole, int value) const
+    void line(const char *singleText, const char *wholeText, int value) const
     {
-        if (this->whole)
-            qDebug() << index << whole << value;
+        if (whole)
+            qDebug() << index << wholeText << value;
         else
-            qDebug() << single << value;
+            qDebug() << singleText << value;
     }
 };
 

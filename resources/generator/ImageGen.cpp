@@ -2,6 +2,7 @@
 // Usage: quendral_imagegen <images.txt> <output folder>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -275,13 +276,6 @@ void carSpeaker(QPainter &p, qreal rotation, bool pressed)
     p.restore();
 }
 
-void redCrossOnSpeaker(QPainter &p, bool pressed)
-{
-    p.setPen(pen(pressed ? kWhite : kRed, 9));
-    p.drawLine(QPointF(18, 18), QPointF(82, 82));
-    p.drawLine(QPointF(18, 82), QPointF(82, 18));
-}
-
 void carSpeakerMuted(QPainter &p, qreal rotation, bool pressed)
 {
     if (pressed) {
@@ -289,15 +283,17 @@ void carSpeakerMuted(QPainter &p, qreal rotation, bool pressed)
         p.setBrush(kRed);
         p.drawEllipse(QRectF(3, 3, 94, 94));
     }
+    // speaker symbol turned with its position, crossed out at its mouth
     p.save();
     p.translate(50, 50);
     p.rotate(rotation);
     p.translate(-50, -50);
-    speakerShape(p, pressed ? kWhite : kGrey, 14, 32, 0.9);
+    speakerShape(p, pressed ? kWhite : kGrey, 16, 34, 0.75);
+    p.setPen(pen(pressed ? kWhite : kRed, 8));
+    p.drawLine(QPointF(60, 34), QPointF(86, 66));
+    p.drawLine(QPointF(60, 66), QPointF(86, 34));
     p.restore();
-    redCrossOnSpeaker(p, pressed);
 }
-
 
 void eqBars(QPainter &p, const QColor &c, bool parametric)
 {
@@ -807,13 +803,16 @@ QMap<QString, Entry> painters()
             p.drawRoundedRect(QRectF(h * 0.12 + i * bw * 1.4, h * 0.88 - bars[i] * h * 0.8, bw, bars[i] * h * 0.8),
                               bw / 4, bw / 4);
         }
+        const qreal x = h * 0.12 + 5 * bw * 1.4 + h * 0.12;
         QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(int(h * 0.62));
         f.setBold(true);
-        f.setLetterSpacing(QFont::PercentageSpacing, 108);
+        int px = int(h * 0.62);
+        f.setPixelSize(px);
+        // shrink the name until it fits beside the mark
+        while (px > 6 && QFontMetricsF(f).horizontalAdvance(QStringLiteral("QUENDRAL")) > s.width() - x - 2)
+            f.setPixelSize(--px);
         p.setFont(f);
         p.setPen(kWhite);
-        const qreal x = h * 0.12 + 5 * bw * 1.4 + h * 0.12;
         p.drawText(QRectF(x, 0, s.width() - x, h), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QUENDRAL"));
     };
     pic("logo_eq.png", logo);
@@ -837,8 +836,8 @@ QMap<QString, Entry> painters()
         p.drawRoundedRect(QRectF(1, 1, s.width() - 2, s.height() - 2), 5, 5);
         // an emblem at the top centre; the caption sits at the bottom
         p.save();
-        p.translate(s.width() / 2 - 13, 3);
-        p.scale(0.26, 0.26);
+        p.translate(s.width() / 2 - 15, 2);
+        p.scale(0.30, 0.30);
         switch (kind) {
         case 1:
             waveform(p, QRectF(8, 22, 84, 56), kBlue, 8, false, 2.0);

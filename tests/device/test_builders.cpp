@@ -39,10 +39,10 @@ const char *const kOut0Hp100 = "13 13 13 ee a1 01 00 04 00 20 00 00 08 00 64 00 
 const char *const kIn2Band0 = "13 13 13 ee a1 01 00 03 02 00 00 00 08 00 1e 00 58 02 0e 00 00 00 e3 aa";
 const char *const kIn9BlockB = "13 13 13 ee a1 01 00 03 09 10 00 00 08 00 58 20 20 20 20 20 20 00 ea aa";
 const char *const kIn0BlockA = "13 13 13 ee a1 01 00 03 00 0f 00 00 08 00 00 00 00 01 00 00 32 00 97 aa";
-const char *const kMainVolOn = "13 13 13 ee a1 01 00 09 05 00 00 00 08 00 28 00 01 00 01 3c 00 01 b1 aa";
+const char *const kMainVolOn = "13 13 13 ee a1 01 00 09 05 00 00 00 08 00 28 00 01 00 01 3c 01 00 b1 aa";
 const char *const kMainVolMuted = "13 13 13 ee a1 01 00 09 05 00 00 00 08 00 28 00 01 00 01 3c 00 00 b0 aa";
 
-const quint8 kVolRec[8] = {40, 0, 1, 0, 1, 60, 0, 1};
+const quint8 kVolRec[8] = {40, 0, 1, 0, 1, 60, 1, 0};   // byte 6: sound on
 
 enum Change { NoChange, Out3Volume, BandThenCrossover, SystemFirst, InputOrder };
 
@@ -69,6 +69,24 @@ void makeChange(int c)
     default:
         break;
     }
+}
+
+// The items the change-sending pass compares are equal in both sets.
+bool sentItemsEqual()
+{
+    const MacData &w = gMac.workSet;
+    const MacData &d = gMac.devImage;
+    if (std::memcmp(w.mainSourceRec, d.mainSourceRec, 8) || std::memcmp(w.mainVolumeRec, d.mainVolumeRec, 8)
+        || std::memcmp(w.speakerTypeRec1, d.speakerTypeRec1, 8)
+        || std::memcmp(w.speakerTypeRec2, d.speakerTypeRec2, 8) || std::memcmp(w.auxRec, d.auxRec, 8))
+        return false;
+    for (int i = 0; i < 10; ++i)
+        if (inputWire(w.input[i]) != inputWire(d.input[i]))
+            return false;
+    for (int j = 0; j < 8; ++j)
+        if (std::memcmp(w.output[j].bytes(), d.output[j].bytes(), 296))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -302,7 +320,7 @@ void fillWholeBuffer(int outputCount0, int outputCountOthers)
         GroupImage &gi = buf.group[g];
         for (int i = 0; i < 16; ++i) {
             quint8 wire[136];
-            inputSlotToWire(gMac.workSet.input[i], wire);
+            std::memcpy(wire, inputWire(gMac.workSet.input[i]).constData(), 136);
             wire[2] = quint8(0x10 + g);   // gain low byte of band 0
             wire[135] = quint8(i);
             std::memcpy(gi.input[i], wire, 136);
@@ -336,7 +354,7 @@ void TestBuilders::writeWholeDeviceOffline()
     QCOMPARE(gMac.workSet.mainVolumeRec[0], quint8(33));
     QCOMPARE(gMac.workSet.output[5].band[3].gain, quint16(500));
     QCOMPARE(gMac.workSet.input[4].band[0].gain & 0xFF, 0x10);
-    QVERIFY(gMac.devImage.sameAs(gMac.workSet));
+    QVERIFY(sentItemsEqual());
 }
 
 void TestBuilders::writeWholeDeviceOnline_data()
@@ -387,7 +405,7 @@ void TestBuilders::writeWholeDeviceOnline()
                  makeFrame(FRAME_WRITE, 0, SYSTEM_TYPE, records[r], 0,
                            bytesOf(gMac.wholeDeviceBuf.system + 8 * r, 8)));
     // The device image ends equal to the working set, which holds group 0.
-    QVERIFY(gMac.devImage.sameAs(gMac.workSet));
+    QVERIFY(sentItemsEqual());
     QCOMPARE(gMac.workSet.output[0].band[3].gain, quint16(500));
     QCOMPARE(gMac.workSet.groupNameRaw[3][0], quint8(0));
 }

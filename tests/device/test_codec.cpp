@@ -117,7 +117,7 @@ void TestCodec::receive_data()
 
     const QByteArray startInData = hx("131313ee131313ee");
     QTest::newRow("data holds the start sequence") << sourceAnswer(startInData) << true << startInData;
-    QTest::newRow("garbage around") << hx("ff13ee00aa13") + sourceAnswer() + hx("131313") << true << kProbe;
+    QTest::newRow("garbage around") << hx("ff13ee00aa13ee") + sourceAnswer() + hx("131313") << true << kProbe;
 }
 
 void TestCodec::receive()

@@ -59,6 +59,8 @@ struct Faults {
     int failWritesNext = 0;
     int failOpensNext = 0;
     int restartMs = 300;
+    bool restartDropsLink = true;
+    std::function<bool(const EmuFrame &)> answerFilter;
 };
 
 } // namespace
@@ -68,6 +70,7 @@ struct hid_device_ {
     std::atomic<int> busy{0};
     bool closed = false;          // guarded by gm
     bool stale = false;           // the device went away under this handle
+    bool quiet = false;           // writes vanish while the device is away
     Clock::time_point staleAt;
     std::deque<Report> inbox;
 };
@@ -137,7 +140,8 @@ void tick(Clock::time_point now) {
         if (d->restartPending && now >= d->downAt) {
             d->restartPending = false;
             d->down = true;
-            makeStale(d, d->downAt);
+            if (gFaults.restartDropsLink)
+                makeStale(d, d->downAt);
         }
         if (d->down && now >= d->backAt) {
             d->down = false;
@@ -353,6 +357,10 @@ int hid_write(hid_device *dev, const unsigned char *data, size_t length) {
         ++d.stats.failedWrites;
         return -1;
     }
+    if (dev->stale && dev->quiet && !d.plugged) {
+        ++d.stats.swallowedWrites;
+        return 65;
+    }
     if (dev->stale || gFaults.failWritesNext > 0) {
         if (!dev->stale)
             --gFaults.failWritesNext;
@@ -373,7 +381,7 @@ int hid_write(hid_device *dev, const unsigned char *data, size_t length) {
         d.frames.push_back(f);
         EmuAmplifier::Outcome o = d.amp.handle(f);
         Clock::time_point last = now;
-        if (o.answer)
+        if (o.answer && (!gFaults.answerFilter || gFaults.answerFilter(f)))
             last = answer(dev->dev, o.reply, now);
         if (o.restart != EmuAmplifier::NoRestart) {
             ++d.stats.restarts;
@@ -465,10 +473,13 @@ void setNullTextFields(int amp, bool on) {
     ampAt(amp)->nullText = on;
 }
 
-void unplug(int amp) {
+void unplug(int amp, bool writesFail) {
     std::lock_guard<std::mutex> lk(gm);
     auto d = ampAt(amp);
     d->plugged = false;
+    for (auto &h : gHandles)
+        if (h->dev == d && !h->closed && !h->stale)
+            h->quiet = !writesFail;
     makeStale(d, Clock::now());
 }
 
@@ -484,10 +495,10 @@ std::string pathOf(int amp) {
 
 int openHandleCount(int amp) {
     std::lock_guard<std::mutex> lk(gm);
-    auto d = ampAt(amp);
+    std::shared_ptr<Device> d = amp < 0 ? nullptr : ampAt(amp);
     return int(std::count_if(gHandles.begin(), gHandles.end(),
                              [&](const std::unique_ptr<hid_device_> &h) {
-                                 return h->dev == d && !h->closed;
+                                 return (!d || h->dev == d) && !h->closed;
                              }));
 }
 
@@ -516,6 +527,21 @@ HIDEMU_SET(failWritesNext, failWritesNext, int)
 HIDEMU_SET(failOpensNext, failOpensNext, int)
 HIDEMU_SET(setRestartMs, restartMs, int)
 #undef HIDEMU_SET
+
+void setRestartDropsLink(bool on) {
+    std::lock_guard<std::mutex> lk(gm);
+    gFaults.restartDropsLink = on;
+}
+
+void injectAnswer(const EmuFrame &frame, int delayMs, int amp) {
+    std::lock_guard<std::mutex> lk(gm);
+    deliver(ampAt(amp), chunk(frame.pack(), Clock::now() + Ms(delayMs), 0));
+}
+
+void setAnswerFilter(const std::function<bool(const EmuFrame &)> &answered) {
+    std::lock_guard<std::mutex> lk(gm);
+    gFaults.answerFilter = answered;
+}
 
 EmuMemory memory(int amp) {
     std::lock_guard<std::mutex> lk(gm);

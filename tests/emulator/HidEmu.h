@@ -21,6 +21,7 @@ struct Stats {
     int opens = 0;
     int closes = 0;
     int restarts = 0;
+    int swallowedWrites = 0;  // writes to a quietly unplugged device
 };
 
 // Back to one amplifier (plus one foreign device), memory as shipped, no
@@ -32,10 +33,13 @@ void reset();
 // another vendor/product ID that must never be listed.
 void setAmplifierCount(int n);
 void setNullTextFields(int amp, bool on);
-void unplug(int amp = 0);
+// Unplugged: not listed, open handles dead (reads fail). With writesFail
+// false the removal is not noticed at once: writes on the old handles are
+// accepted and vanish until the amplifier is plugged back, then they fail.
+void unplug(int amp = 0, bool writesFail = true);
 void plug(int amp = 0);
 std::string pathOf(int amp = 0);
-int openHandleCount(int amp = 0);   // handles opened and not closed yet
+int openHandleCount(int amp = -1);  // handles opened and not closed yet; -1: all devices
 int hidInitCount();
 
 // Faults, applied to the answers in the order they are produced.
@@ -53,6 +57,14 @@ void setLateDuplicateMs(int ms);      // < 0 off: each answer repeated this much
 void failWritesNext(int n);
 void failOpensNext(int n);
 void setRestartMs(int ms);            // time the amplifier stays away when it restarts
+// With false a restart keeps the open handles working (the amplifier keeps
+// its connection while it changes between application and boot loader).
+void setRestartDropsLink(bool on);
+// An unsolicited frame for every open handle, delayMs from now.
+void injectAnswer(const EmuFrame &frame, int delayMs, int amp = 0);
+// Frames for which `answered` returns false get no answer (they are still
+// applied). Runs under the emulator's lock: it must not call hidemu.
+void setAnswerFilter(const std::function<bool(const EmuFrame &)> &answered);
 
 // The amplifier's memory and state.
 EmuMemory memory(int amp = 0);

@@ -4,6 +4,7 @@
 #include "device/USBThread.h"
 #include <QElapsedTimer>
 #include <QTest>
+#include <cstring>
 #include <mutex>
 
 LinkController::LinkController(QObject *parent)
@@ -24,6 +25,22 @@ LinkController::~LinkController()
 
 void LinkController::resetModel()
 {
+    {
+        // What an earlier connection read; initMacData leaves it alone.
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        MacData &w = gMac.workSet;
+        std::memset(w.mcuVersion, 0, sizeof w.mcuVersion);
+        std::memset(w.softwarePassword, 0, sizeof w.softwarePassword);
+        std::memset(w.lockPassword, 0, sizeof w.lockPassword);
+        std::memset(w.groupNameRaw, 0, sizeof w.groupNameRaw);
+        for (QString &n : w.groupName)
+            n.clear();
+        gMac.mcuVersionText.clear();
+        gMac.softwarePasswordText.clear();
+        gMac.superPasswordText.clear();
+        gMac.curGroup = 0;
+        gMac.deviceVariant = 0;
+    }
     initMacData();
     clearSendQueue();
     gMac.usbConnected = 0;

@@ -22,6 +22,8 @@ public:
     void start() { worker->start(); }
     // The connect button: suspend, resume or open, as the main window does.
     void connectButton();
+    // The progress display: marks the transfer so the worker reports progress.
+    void showProgress();
     // Processes events until pred() holds or the time is up.
     static bool waitUntil(const std::function<bool()> &pred, int timeoutMs);
 
@@ -47,5 +49,4 @@ public slots:
 private:
     void setConnected();
     void setDisconnected();
-    void showProgress();
 };

@@ -290,6 +290,10 @@ private slots:
         QTest::newRow("int32 max") << "2147483647" << 255;
         QTest::newRow("below int32") << "-2147483649" << 0;
         QTest::newRow("1e300") << "1e300" << 0;
+        // Wider casts would keep 44, 255 and 255 here.
+        QTest::newRow("2^32+300") << "4294967596" << 0;
+        QTest::newRow("-2^31-257") << "-2147483905" << 0;
+        QTest::newRow("255.5") << "255.5" << 0;
         QTest::newRow("12.0") << "12.0" << 12;
         QTest::newRow("1e3") << "1e3" << 232;
     }
@@ -462,7 +466,7 @@ private slots:
             for (int g = 1; g < 7; ++g) {
                 GroupImage &img = gMac.wholeDeviceBuf.group[g];
                 fillBytes(reinterpret_cast<quint8 *>(img.input), sizeof img.input, 3000 + g);
-                fillBytes(img.output[0].bytes(), sizeof img.output, 4000 + g);
+                fillBytes(reinterpret_cast<quint8 *>(img.output), sizeof img.output, 4000 + g);
                 fillBytes(img.name, 15, 5000 + g);
                 img.name[15] = 0;
             }

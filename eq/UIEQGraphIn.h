@@ -1,0 +1,54 @@
+#pragma once
+#include "eq/EqCurveCalc.h"
+
+#include <QColor>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class UIEQGraphIn;
+}
+class EqGraphCore;
+
+// Response graph of the input EQ editor: the curve of input curInCh with
+// draggable band and Q handles. Inputs have no crossover: H and L stay hidden.
+class UIEQGraphIn : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit UIEQGraphIn(QWidget *parent = nullptr);
+    ~UIEQGraphIn() override;
+
+    void updateCurve();
+    void setChannelOverlay(int channel, bool on);
+    void selectBand(int band);
+
+    // Kept for callers that need them; nothing in the program calls these.
+    void resetGeometry();
+    void setOverlayFlag(int channel, bool on);
+    int xToFreq(int x) const;
+    void showBandInfo(int band);
+
+    // Last total curve computed for a channel (dB per grid point).
+    const EqCurve &cachedCurve(int channel) const;
+
+signals:
+    void sendEQGraphChChangeFun();
+    void sendEQGraphDataChangeFun();
+    void sendHLPassDataChange();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    Ui::UIEQGraphIn *ui;
+    std::unique_ptr<EqGraphCore> core;
+};

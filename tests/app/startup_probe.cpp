@@ -1,0 +1,49 @@
+// Runs the program's start-up with a guard key and settings file given on the
+// command line; modes: "run" (prints READY once the window is up, then runs
+// the event loop until its standard input closes) and "crash" (takes the guard and dies without cleaning up).
+#include "app/AppStartup.h"
+#include "app/Setting.h"
+#include "app/SingleInstanceGuard.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    if (argc != 4)
+        return 2;
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QString key = QString::fromLocal8Bit(argv[2]);
+    Setting::setFilePathOverride(QString::fromLocal8Bit(argv[3]));
+
+    if (mode == QLatin1String("crash")) {
+        static SingleInstanceGuard guard(key);
+        if (!guard.acquire())
+            return 3;
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    // Quit cleanly when the test closes our input, so nothing is left behind.
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
+        char buf[64];
+        if (std::fread(buf, 1, 1, stdin) == 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
+    QTimer::singleShot(0, [] {
+        std::printf("READY\n");
+        std::fflush(stdout);
+    });
+    return runApplication(app, key, [](const QString &title, const QString &text) {
+        std::printf("REFUSED\n%s\n%s\n", title.toUtf8().constData(), text.toUtf8().constData());
+        std::fflush(stdout);
+    });
+}

@@ -1,0 +1,368 @@
+#include "app/DialogACK.h"
+#include "app/DialogShowMsg.h"
+#include "app/MessageCountdown.h"
+#include "app/RateOfProgressQW.h"
+#include "app/UIDialogTitleBar.h"
+#include "app/UIUSBDevSelect.h"
+#include "device/MacModel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+struct LanguageScope
+{
+    explicit LanguageScope(quint16 lang) { gMac.var.language = lang; }
+    ~LanguageScope() { gMac.var.language = 0; }
+};
+
+bool sameImage(const QPixmap &a, const QString &resource)
+{
+    const QImage want = QImage(resource).convertToFormat(QImage::Format_ARGB32);
+    return !want.isNull() && a.toImage().convertToFormat(QImage::Format_ARGB32) == want;
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Sends a move whose screen position is given directly, as while the window
+// under the pointer is moving.
+void sendMoveAt(QWidget *w, QPoint screen, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(w->mapFromGlobal(screen)), QPointF(screen), Qt::NoButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageIconByType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("0 alert") << 0 << ":/images/alert.png";
+        QTest::newRow("1 alarm") << 1 << ":/images/alarm.png";
+        QTest::newRow("2 usb") << 2 << ":/images/usb_connect.png";
+        QTest::newRow("3 alarm") << 3 << ":/images/alarm.png";
+        QTest::newRow("-1 alarm") << -1 << ":/images/alarm.png";
+    }
+    void messageIconByType()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, icon);
+        DialogShowMsg msg(nullptr);
+        msg.setMsg(type, QStringLiteral("标题"), QStringLiteral("正文"));
+        auto *img = msg.findChild<QLabel *>(QStringLiteral("lbImg"));
+        QVERIFY(img);
+        QVERIFY(sameImage(img->pixmap(Qt::ReturnByValue), icon));
+
+        DialogACK ack(nullptr);
+        ack.setMsg(type, QStringLiteral("提示"), QStringLiteral("问题"));
+        auto *ackImg = ack.findChild<QLabel *>(QStringLiteral("lbImg"));
+        QVERIFY(ackImg);
+        QVERIFY(sameImage(ackImg->pixmap(Qt::ReturnByValue), icon));
+    }
+
+    void messageShowsTextsAsGiven()
+    {
+        LanguageScope english(1);
+        DialogShowMsg msg(nullptr);
+        auto *bar = msg.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
+        QCOMPARE(bar->title(), QStringLiteral("Tips"));
+        msg.setMsg(2, QStringLiteral("提示"), QStringLiteral("设备未连接！"));
+        QCOMPARE(bar->title(), QStringLiteral("提示"));  // not translated again
+        QCOMPARE(msg.findChild<QLabel *>(QStringLiteral("lbMsg"))->text(), QStringLiteral("设备未连接！"));
+        QVERIFY(msg.findChild<QLabel *>(QStringLiteral("lbMsg"))->wordWrap());
+        QCOMPARE(msg.size(), QSize(321, 180));
+        // Only the close button remains on the strip.
+        msg.show();
+        QVERIFY(bar->findChild<QPushButton *>(QStringLiteral("btnClose"))->isVisible());
+        for (const char *hidden : {"btnApp", "btnMin", "btnMax"})
+            QVERIFY(!bar->findChild<QPushButton *>(QLatin1String(hidden))->isVisible());
+    }
+
+    void messageHidesAfterTwentyTicks()
+    {
+        DialogShowMsg msg(nullptr);
+        MessageCountdown countdown(&msg);
+        countdown.show(0, QStringLiteral("提示"), QStringLiteral("保存成功！"));
+        QVERIFY(msg.isVisible());
+        for (int i = 0; i < 19; ++i)
+            countdown.tick();
+        QVERIFY(msg.isVisible());
+        countdown.tick();
+        QVERIFY(!msg.isVisible());
+        countdown.tick();  // idle ticks change nothing
+        QVERIFY(!msg.isVisible());
+        QCOMPARE(int(countdown.remaining()), 0);
+    }
+
+    void newMessageRestartsCountdown()
+    {
+        DialogShowMsg msg(nullptr);
+        MessageCountdown countdown(&msg);
+        countdown.show(0, QStringLiteral("提示"), QStringLiteral("a"));
+        for (int i = 0; i < 15; ++i)
+            countdown.tick();
+        countdown.show(2, QStringLiteral("提示"), QStringLiteral("b"));
+        for (int i = 0; i < 19; ++i)
+            countdown.tick();
+        QVERIFY(msg.isVisible());
+        countdown.tick();
+        QVERIFY(!msg.isVisible());
+    }
+
+    void ownersCountDownSeparately()
+    {
+        DialogShowMsg first(nullptr), second(nullptr);
+        MessageCountdown a(&first), b(&second);
+        a.show(0, QStringLiteral("提示"), QStringLiteral("a"));
+        for (int i = 0; i < 10; ++i)
+            a.tick();
+        b.show(0, QStringLiteral("提示"), QStringLiteral("b"));
+        for (int i = 0; i < 10; ++i) {
+            a.tick();
+            b.tick();
+        }
+        QVERIFY(!first.isVisible());
+        QVERIFY(second.isVisible());
+    }
+
+    void ackResult_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("ok") << "btnOK" << 1;
+        QTest::newRow("cancel") << "btnCancel" << 0;
+        QTest::newRow("title bar close") << "btnClose" << 0;
+    }
+    void ackResult()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        DialogACK ack(nullptr);
+        ack.show();
+        ack.setMsg(1, QStringLiteral("提示"), QStringLiteral("是否恢复出厂设置? 所有数据会丢失！"));
+        auto *b = ack.findChild<QPushButton *>(button);
+        QVERIFY(b);
+        QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
+        QCOMPARE(ack.exec(), result);
+        QVERIFY(!ack.isVisible());
+    }
+
+    void ackReappliesTextsOnlyAfterLanguageChange()
+    {
+        DialogACK ack(nullptr);
+        auto *ok = ack.findChild<QPushButton *>(QStringLiteral("btnOK"));
+        auto *cancel = ack.findChild<QPushButton *>(QStringLiteral("btnCancel"));
+        auto *bar = ack.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
+        QCOMPARE(ok->text(), QStringLiteral("确认"));
+        ack.setMsg(1, QStringLiteral("提示"), QStringLiteral("x"));
+        ok->setText(QStringLiteral("marker"));
+        ack.setMsg(1, QStringLiteral("提示"), QStringLiteral("y"));
+        QCOMPARE(ok->text(), QStringLiteral("marker"));  // language unchanged
+        {
+            LanguageScope english(1);
+            ack.setMsg(1, QStringLiteral("Title"), QStringLiteral("z"));
+            QCOMPARE(ok->text(), QStringLiteral("Sure"));
+            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+            QCOMPARE(bar->title(), QStringLiteral("Tips"));
+            QCOMPARE(ack.windowTitle(), QStringLiteral("Title"));
+        }
+    }
+
+    void titleBarDefaults()
+    {
+        QDialog dlg;
+        UIDialogTitleBar bar(&dlg);
+        QCOMPARE(bar.title(), QStringLiteral("QUENDRAL"));
+        // a window-title change of a watched button shows on the strip
+        bar.findChild<QPushButton *>(QStringLiteral("btnMin"))->setWindowTitle(QStringLiteral("新标题"));
+        QCOMPARE(bar.title(), QStringLiteral("新标题"));
+    }
+
+    void titleBarDrag_data()
+    {
+        QTest::addColumn<int>("pressButton");
+        QTest::addColumn<int>("heldButtons");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("left drag") << int(Qt::LeftButton) << int(Qt::LeftButton) << true;
+        QTest::newRow("right drag") << int(Qt::RightButton) << int(Qt::RightButton) << false;
+        QTest::newRow("right press, left held") << int(Qt::RightButton) << int(Qt::LeftButton) << true;
+        QTest::newRow("no button held") << int(Qt::LeftButton) << int(Qt::NoButton) << false;
+    }
+    void titleBarDrag()
+    {
+        QFETCH(int, pressButton);
+        QFETCH(int, heldButtons);
+        QFETCH(bool, moves);
+        DialogShowMsg dlg(nullptr);
+        dlg.move(200, 150);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto *bar = dlg.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
+        const QPoint start = dlg.pos();
+        const QPoint pressAt = bar->mapToGlobal(QPoint(20, 10));
+        sendMouse(bar, QEvent::MouseButtonPress, QPoint(20, 10), Qt::MouseButton(pressButton),
+                  Qt::MouseButtons(pressButton));
+        sendMoveAt(bar, pressAt + QPoint(30, 12), Qt::MouseButtons(heldButtons));
+        sendMoveAt(bar, pressAt + QPoint(45, 20), Qt::MouseButtons(heldButtons));
+        QCOMPARE(dlg.pos(), moves ? start + QPoint(45, 20) : start);
+    }
+
+    void releaseEndsDrag()
+    {
+        DialogShowMsg dlg(nullptr);
+        dlg.move(100, 100);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto *bar = dlg.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
+        const QPoint pressAt = bar->mapToGlobal(QPoint(20, 10));
+        sendMouse(bar, QEvent::MouseButtonPress, QPoint(20, 10), Qt::LeftButton, Qt::LeftButton);
+        sendMoveAt(bar, pressAt + QPoint(10, 0), Qt::LeftButton);
+        const QPoint afterDrag = dlg.pos();
+        sendMouse(bar, QEvent::MouseButtonRelease, bar->mapFromGlobal(pressAt + QPoint(10, 0)), Qt::LeftButton,
+                  Qt::NoButton);
+        sendMoveAt(bar, pressAt + QPoint(60, 40), Qt::LeftButton);
+        QCOMPARE(dlg.pos(), afterDrag);
+        QCOMPARE(afterDrag, QPoint(110, 100));
+    }
+
+    void doubleClickMaximisesAndRestores()
+    {
+        DialogACK dlg(nullptr);  // its maximise button is hidden
+        dlg.setMinimumSize(0, 0);
+        dlg.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto *bar = dlg.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
+        auto *btnMax = bar->findChild<QPushButton *>(QStringLiteral("btnMax"));
+        const QImage restoreIcon = QIcon(QStringLiteral(":/images/res.png")).pixmap(20, 20).toImage();
+        const QImage maximiseIcon = QIcon(QStringLiteral(":/images/exp.png")).pixmap(20, 20).toImage();
+        QCOMPARE(btnMax->icon().pixmap(20, 20).toImage(), maximiseIcon);
+
+        sendMouse(bar, QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(dlg.isMaximized());
+        QCOMPARE(btnMax->icon().pixmap(20, 20).toImage(), restoreIcon);
+        sendMouse(bar, QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::RightButton, Qt::RightButton);
+        QVERIFY(!dlg.isMaximized());
+        QCOMPARE(btnMax->icon().pixmap(20, 20).toImage(), maximiseIcon);
+    }
+
+    void progressPercentages_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("start") << 0 << 0 << "0%";
+        QTest::newRow("37") << 37 << 37 << "37%";
+        QTest::newRow("end") << 100 << 100 << "100%";
+        QTest::newRow("above") << 130 << 100 << "130%";
+        QTest::newRow("below") << -4 << 0 << "-4%";
+    }
+    void progressPercentages()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, bar);
+        QFETCH(QString, label);
+        RateOfProgressQW panel(nullptr);
+        panel.setValue(percent);
+        auto *slider = panel.findChild<QSlider *>(QStringLiteral("hsProgress"));
+        QCOMPARE(slider->value(), bar);
+        QVERIFY(!slider->isEnabled());
+        QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("lbProgress"))->text(), label);
+    }
+
+    void progressTitleFollowsLanguageOnce()
+    {
+        RateOfProgressQW panel(nullptr);
+        auto *title = panel.findChild<QLabel *>(QStringLiteral("lbTile"));
+        panel.updateLanguage();
+        QCOMPARE(title->text(), QStringLiteral("数据传输......"));
+        LanguageScope english(1);
+        panel.updateLanguage();
+        QCOMPARE(title->text(), QStringLiteral("Data transmission..."));
+        panel.setTitle(QStringLiteral("other"));
+        panel.updateLanguage();
+        QCOMPARE(title->text(), QStringLiteral("other"));
+    }
+
+    void usbChoiceListsDevices()
+    {
+        UIUSBDevSelect panel(nullptr);
+        QSignalSpy spy(&panel, &UIUSBDevSelect::usbDevSelected);
+        auto *combo = panel.findChild<QComboBox *>(QStringLiteral("cbCon"));
+        usbDevCount = 3;
+        panel.show();
+        panel.updateDeviceList();
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->itemText(0), QStringLiteral("USB 1"));
+        QCOMPARE(combo->itemText(2), QStringLiteral("USB 3"));
+        QCOMPARE(combo->currentIndex(), 0);
+        combo->setCurrentIndex(2);
+        QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+        QCOMPARE(usbDevIndex, 2);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!panel.isVisible());
+
+        // An amplifier unplugged since: only the latest enumeration shows.
+        usbDevCount = 1;
+        panel.show();
+        panel.updateDeviceList();
+        QCOMPARE(combo->count(), 1);
+
+        // Cancel closes without choosing.
+        usbDevIndex = 7;
+        QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("btnCanncel")), Qt::LeftButton);
+        QVERIFY(!panel.isVisible());
+        QCOMPARE(usbDevIndex, 7);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void usbChoiceEdgeCounts()
+    {
+        UIUSBDevSelect panel(nullptr);
+        auto *combo = panel.findChild<QComboBox *>(QStringLiteral("cbCon"));
+        usbDevCount = 0;
+        panel.updateDeviceList();
+        QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+        QCOMPARE(usbDevIndex, -1);
+        // A count beyond the device table is never listed past its end.
+        usbDevCount = 1000;
+        panel.updateDeviceList();
+        QCOMPARE(combo->count(), 10);
+        usbDevCount = -5;
+        panel.updateDeviceList();
+        QCOMPARE(combo->count(), 0);
+        usbDevCount = 0;
+    }
+
+    void usbChoiceTexts()
+    {
+        LanguageScope english(1);
+        UIUSBDevSelect panel(nullptr);
+        panel.updateDeviceList();
+        QCOMPARE(panel.windowTitle(), QStringLiteral("USB device"));
+        QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("lbT"))->text(), QStringLiteral("device"));
+        QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("lbMsg"))->text(),
+                 QStringLiteral("Please select the usb device that you want to connect to "));
+        // the buttons keep their form texts in both languages
+        QCOMPARE(panel.findChild<QPushButton *>(QStringLiteral("btnOK"))->text(), QStringLiteral("确认"));
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"

@@ -1,0 +1,144 @@
+#include "app/AppStartup.h"
+#include "app/Setting.h"
+#include "device/MacModel.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSetting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(mDir.isValid());
+    }
+    void init()
+    {
+        mPath = mDir.filePath(QStringLiteral("sub/settings-%1.ini").arg(++mCounter));
+        Setting::setFilePathOverride(mPath);
+    }
+    void cleanupTestCase() { Setting::setFilePathOverride(QString()); }
+
+    void defaultPathIsUnderConfigFolder()
+    {
+        Setting::setFilePathOverride(QString());
+        const QString path = Setting::filePath();
+#ifdef Q_OS_WIN
+        QCOMPARE(path, QStringLiteral("C:/KALDORN/QUENDRAL/settings.ini"));
+#else
+        QVERIFY(path.endsWith(QStringLiteral("/KALDORN/QUENDRAL/settings.ini")));
+        QVERIFY(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+#endif
+    }
+
+    void missingFileReadsEmpty()
+    {
+        Setting s;
+        QVERIFY(!QFile::exists(mPath));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_LANGUAGE")), QString());
+        QVERIFY(!QFile::exists(mPath));
+    }
+
+    void everyKeyRoundTrips()
+    {
+        QStringList keys = {QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("SETTINGS_LANGUAGEAUTO"),
+                            QStringLiteral("SETTINGS_NOTECAR"), QStringLiteral("SETTINGS_FILEPATHLAST")};
+        for (int i = 1; i <= 32; ++i)
+            keys << QStringLiteral("SETTINGS_NOTE%1").arg(i);
+        {
+            Setting writer;
+            for (const QString &k : keys)
+                writer.write(k, QStringLiteral("值 %1, with comma; = and \"quotes\"").arg(k));
+        }
+        // Written means on disk: a fresh object (or none) sees every value.
+        QVERIFY(QFile::exists(mPath));
+        Setting reader;
+        for (const QString &k : keys)
+            QCOMPARE(reader.read(k), QStringLiteral("值 %1, with comma; = and \"quotes\"").arg(k));
+        QSettings raw(mPath, QSettings::IniFormat);
+        QCOMPARE(raw.allKeys().size(), keys.size());
+    }
+
+    void removeDeletesOnlyThatKey()
+    {
+        Setting s;
+        s.write(QStringLiteral("SETTINGS_NOTE1"), QStringLiteral("a"));
+        s.write(QStringLiteral("SETTINGS_NOTE2"), QStringLiteral("b"));
+        s.remove(QStringLiteral("SETTINGS_NOTE1"));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE1")), QString());
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE2")), QStringLiteral("b"));
+    }
+
+    void handEditedListValueReadsAsText()
+    {
+        QFile f(mPath);
+        QVERIFY(QDir().mkpath(QFileInfo(mPath).path()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nSETTINGS_NOTECAR=Sedan, 2020\n");
+        f.close();
+        QCOMPARE(Setting().read(QStringLiteral("SETTINGS_NOTECAR")), QStringLiteral("Sedan,2020"));
+    }
+
+    void languageParsing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("one") << "1" << 1;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("two") << "2" << 0;
+        QTest::newRow("minus one") << "-1" << 0;
+        QTest::newRow("letters") << "en" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void languageParsing()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, expected);
+        QCOMPARE(int(parseSwitchSetting(stored)), expected);
+    }
+
+    void settingsLoadIntoModel()
+    {
+        Setting s;
+        s.write(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));
+        s.write(QStringLiteral("SETTINGS_LANGUAGEAUTO"), QStringLiteral("x"));
+        s.write(QStringLiteral("SETTINGS_NOTE1"), QStringLiteral("first"));
+        s.write(QStringLiteral("SETTINGS_NOTE32"), QStringLiteral("last"));
+        s.write(QStringLiteral("SETTINGS_NOTECAR"), QStringLiteral("车型"));
+        gMac.notes[5] = QStringLiteral("stale");
+        loadSettingsIntoModel(s);
+        QCOMPARE(int(gMac.var.language), 1);
+        QCOMPARE(int(gMac.languageAuto), 0);
+        QCOMPARE(gMac.notes[0], QStringLiteral("first"));
+        QCOMPARE(gMac.notes[31], QStringLiteral("last"));
+        QCOMPARE(gMac.notes[5], QString());
+        QCOMPARE(gMac.noteCar, QStringLiteral("车型"));
+        gMac.var.language = 0;
+    }
+
+    void missingFileLoadsDefaults()
+    {
+        Setting s;
+        gMac.var.language = 1;
+        gMac.languageAuto = 1;
+        gMac.noteCar = QStringLiteral("x");
+        loadSettingsIntoModel(s);
+        QCOMPARE(int(gMac.var.language), 0);
+        QCOMPARE(int(gMac.languageAuto), 0);
+        QCOMPARE(gMac.noteCar, QString());
+    }
+
+private:
+    QTemporaryDir mDir;
+    QString mPath;
+    int mCounter = 0;
+};
+
+QTEST_GUILESS_MAIN(TestSetting)
+#include "test_setting.moc"

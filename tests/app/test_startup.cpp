@@ -1,0 +1,131 @@
+#include "app/AppStartup.h"
+#include "app/SingleInstanceGuard.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSettings>
+#include <QSystemSemaphore>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(mDir.isValid()); }
+
+    void fontSizeTable_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("points");
+        QTest::newRow("96 dpi") << 1.0 << 9;
+        QTest::newRow("100 dpi") << 100 / 96.0 << 8;
+        QTest::newRow("120 dpi") << 1.25 << 8;
+        QTest::newRow("just above 1.25") << 1.2501 << 7;
+        QTest::newRow("144 dpi") << 1.5 << 7;
+        QTest::newRow("1.75") << 1.75 << 6;
+        QTest::newRow("192 dpi") << 2.0 << 5;
+        QTest::newRow("2.25") << 2.25 << 4;
+        QTest::newRow("240 dpi") << 2.5 << 9;
+        QTest::newRow("72 dpi") << 0.75 << 9;
+        QTest::newRow("zero") << 0.0 << 9;
+    }
+    void fontSizeTable()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, points);
+        QCOMPARE(fontPointSizeForScale(scale), points);
+    }
+
+    void guardInOneProcess()
+    {
+        const QString key = uniqueKey();
+        SingleInstanceGuard first(key);
+        QVERIFY(first.acquire());
+        QVERIFY(first.acquire());  // holding it already
+        SingleInstanceGuard second(key);
+        QVERIFY(!second.acquire());
+        QVERIFY(!second.isHeld());
+    }
+
+    void secondStartIsRefused_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("chinese") << "0" << QStringLiteral("打开程序失败")
+                                 << QStringLiteral("程序已经运行，无法重复打开！");
+        QTest::newRow("english") << "1" << QStringLiteral("Failure to open program")
+                                 << QStringLiteral("The program has been run and cannot be opened repeatedly!");
+        QTest::newRow("bad value") << "2" << QStringLiteral("打开程序失败")
+                                   << QStringLiteral("程序已经运行，无法重复打开！");
+    }
+    void secondStartIsRefused()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const QString key = uniqueKey();
+        const QString ini = mDir.filePath(key + QStringLiteral(".ini"));
+        {
+            QSettings s(ini, QSettings::IniFormat);
+            s.setValue(QStringLiteral("SETTINGS_LANGUAGE"), language);
+        }
+
+        QProcess first;
+        first.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("run"), key, ini});
+        QVERIFY(first.waitForStarted());
+        QByteArray firstOut;
+        QTRY_VERIFY_WITH_TIMEOUT((firstOut += first.readAllStandardOutput()).contains("READY"), 30000);
+
+        QProcess second;
+        second.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("run"), key, ini});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 255);  // -1 as a process exit status
+        const QStringList lines = QString::fromUtf8(second.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 3);
+        QCOMPARE(lines[0], QStringLiteral("REFUSED"));
+        QCOMPARE(lines[1], title);
+        QCOMPARE(lines[2], text);
+
+        // the first instance keeps running, and ends normally
+        QCOMPARE(first.state(), QProcess::Running);
+        first.closeWriteChannel();
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitCode(), 0);
+
+        // once it has ended, the next start goes ahead
+        SingleInstanceGuard after(key);
+        QVERIFY(after.acquire());
+    }
+
+    void segmentOfCrashedRunDoesNotLockOut()
+    {
+        const QString key = uniqueKey();
+        const QString ini = mDir.filePath(key + QStringLiteral(".ini"));
+        QProcess crashed;
+        crashed.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("crash"), key, ini});
+        QVERIFY(crashed.waitForFinished(30000));
+        QCOMPARE(crashed.exitCode(), 0);
+
+        {
+            SingleInstanceGuard next(key);
+            QVERIFY(next.acquire());
+        }
+        // the dead run's lock semaphore stays behind; take it over to remove it
+        QSystemSemaphore leftover(key, 1, QSystemSemaphore::Create);
+    }
+
+private:
+    static QString uniqueKey()
+    {
+        return QStringLiteral("quendral-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    }
+    QTemporaryDir mDir;
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "test_startup.moc"

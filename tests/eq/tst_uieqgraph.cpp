@@ -1,0 +1,330 @@
+// Output and input EQ graphs: handle placement, band / Q / crossover drags,
+// snapping to the grid, and painting at any size.
+#include "device/MacModel.h"
+#include "eq/EqCurveCalc.h"
+#include "eq/UIEQGraph.h"
+#include "eq/UIEQGraphIn.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+           Qt::MouseButtons held = Qt::LeftButton)
+{
+    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+void press(QWidget *w, QPoint p) { mouse(w, QEvent::MouseButtonPress, p); }
+void moveTo(QWidget *w, QPoint p) { mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+void release(QWidget *w, QPoint p) { mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+
+QLabel *label(QWidget *g, const QString &name)
+{
+    return g->findChild<QLabel *>(name);
+}
+
+QPoint centreOf(QWidget *g, const QString &name)
+{
+    return label(g, name)->pos() + QPoint(8, 8);
+}
+
+// x of grid index i with the constructor's geometry (plotLeft 40, plotWidth 935).
+int xOfIndex(int i)
+{
+    return 40 + int(std::ceil(i * 935 / 240.0));
+}
+
+void resetModel()
+{
+    initMacInfo();
+    for (MacData *set : {&gMac.workSet, &gMac.backupSet}) {
+        for (int ch = 0; ch < 16; ++ch) {
+            OutputChannel &o = set->output[ch];
+            for (int b = 0; b < 31; ++b)
+                o.band[b] = EqBand{quint16(eqFreqTable[4 + 7 * b]), 600, 95, 0, 0};
+            o.param[OutParam::EqMode] = 0;
+            o.setU16(OutParam::HpFreq, 20);
+            o.param[OutParam::HpSlope] = 3;
+            o.setU16(OutParam::LpFreq, 20000);
+            o.param[OutParam::LpSlope] = 3;
+            InputChannel &in = set->input[ch];
+            for (int b = 0; b < 31; ++b)
+                in.band[b] = EqBand{quint16(eqFreqTable[4 + 15 * (b % 15)]), 600, 95, 0, 0};
+            in.blockA[InputChannel::EqModeByte] = 0;
+        }
+    }
+    gMac.curOutCh = 1;
+    gMac.curOutBand = 0;
+    gMac.curInCh = 2;
+    gMac.curInBand = 0;
+    gMac.outLinkOn = 0;
+}
+
+template <class Graph>
+std::unique_ptr<Graph> makeGraph(int w = 985, int h = 170)
+{
+    auto g = std::make_unique<Graph>();
+    g->resize(w, h);
+    g->show();
+    QCoreApplication::processEvents();
+    g->updateCurve();
+    return g;
+}
+
+}  // namespace
+
+class TestUIEQGraph : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { resetModel(); }
+
+    void handlesSitOnTheirBands()
+    {
+        gMac.workSet.output[1].band[5] = EqBand{1000, 630, 95, 0, 0};
+        gMac.curOutBand = 5;
+        auto g = makeGraph<UIEQGraph>();
+        // x: grid index 136 of 240 over 935 px; y: +3 dB of +-12 dB over 145 px.
+        QCOMPARE(label(g.get(), "F_6")->pos(), QPoint(int(136 * 935 / 240.0) + 40 - 8, int(90 * 145 / 240.0) + 10 - 8));
+        QCOMPARE(label(g.get(), "EQInfo")->text(), QString("1000Hz 1.414Q 3.0dB"));
+        QCOMPARE(label(g.get(), "PassH")->y(), 107);
+        QCOMPARE(label(g.get(), "PassL")->y(), 130);
+    }
+
+    void dragGain_data()
+    {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("gain");
+        QTest::newRow("top edge") << 10 << 720;
+        QTest::newRow("above the plot") << -40 << 720;
+        QTest::newRow("bottom edge") << 155 << 480;
+        QTest::newRow("below the plot") << 400 << 480;
+        QTest::newRow("0 dB") << 83 << 600;
+        QTest::newRow("one step up") << 82 << 601;
+    }
+    void dragGain()
+    {
+        QFETCH(int, y);
+        QFETCH(int, gain);
+        auto g = makeGraph<UIEQGraph>();
+        QSignalSpy pressed(g.get(), &UIEQGraph::sendEQGraphChChangeFun);
+        QSignalSpy data(g.get(), &UIEQGraph::sendEQGraphDataChangeFun);
+        const QPoint start = centreOf(g.get(), "F_4");
+        press(g.get(), start);
+        QCOMPARE(gMac.curOutBand, quint16(3));
+        QCOMPARE(pressed.count(), 1);
+        moveTo(g.get(), QPoint(xOfIndex(100), y));
+        release(g.get(), QPoint(xOfIndex(100), y));
+        const EqBand &b = gMac.workSet.output[1].band[3];
+        QCOMPARE(int(b.gain), gain);
+        QCOMPARE(int(b.freq), 354);
+        QCOMPARE(int(b.q), 95);
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(gMac.workSet.output[0].band[3].gain, quint16(600));
+
+        // The graph's curve is the model's curve of the edited record.
+        auto calc = std::make_unique<EqCurveCalc>();
+        initCurveCalc(*calc);
+        const EqCurve ref = outEQCurve(*calc, gMac.workSet.output[1]);
+        QVERIFY(std::memcmp(ref.data(), g->cachedCurve(1).data(), sizeof(double) * EQ_GRID_COUNT) == 0);
+    }
+
+    void dragFrequencySnaps_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("freq");
+        QTest::newRow("left edge") << 40 << 20;
+        QTest::newRow("left of the plot") << 0 << 20;
+        QTest::newRow("index 6") << xOfIndex(6) << 23;
+        QTest::newRow("index 136") << xOfIndex(136) << 1000;
+        QTest::newRow("index 62") << xOfIndex(62) << 117;
+        QTest::newRow("mouse limit") << 977 << 20000;
+        QTest::newRow("far right") << 3000 << 20000;
+    }
+    void dragFrequencySnaps()
+    {
+        QFETCH(int, x);
+        QFETCH(int, freq);
+        auto g = makeGraph<UIEQGraph>();
+        press(g.get(), centreOf(g.get(), "F_10"));
+        moveTo(g.get(), QPoint(x, 60));
+        release(g.get(), QPoint(x, 60));
+        const int f = gMac.workSet.output[1].band[9].freq;
+        QCOMPARE(f, freq);
+        g->updateCurve();  // the editor's refresh: the handle snaps to its grid point
+        const int index = freqToIndex(f);
+        QCOMPARE(label(g.get(), "F_10")->x() + 8, int(index * 935 / 240.0) + 40);
+    }
+
+    void everyDragStepLandsOnTheGrid()
+    {
+        auto g = makeGraph<UIEQGraph>();
+        press(g.get(), centreOf(g.get(), "F_1"));
+        for (int x = 30; x < 990; x += 7) {
+            moveTo(g.get(), QPoint(x, 70));
+            const int f = gMac.workSet.output[1].band[0].freq;
+            bool onGrid = false;
+            for (double grid : eqFreqTable)
+                onGrid = onGrid || int(grid) == f;
+            QVERIFY2(onGrid, qPrintable(QString::number(f)));
+        }
+        release(g.get(), QPoint(0, 0));
+    }
+
+    void geqMovesOnlyTheGain()
+    {
+        gMac.workSet.output[1].param[OutParam::EqMode] = 1;
+        gMac.workSet.output[1].band[2].freq = 5000;  // a stray frequency: the drag restores the factory one
+        auto g = makeGraph<UIEQGraph>();
+        const int handleX = label(g.get(), "F_3")->x();
+        mouse(g.get(), QEvent::MouseMove, centreOf(g.get(), "F_3"), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(g->cursor().shape(), Qt::SizeVerCursor);
+        press(g.get(), centreOf(g.get(), "F_3"));
+        moveTo(g.get(), QPoint(700, 20));
+        QCOMPARE(gMac.workSet.output[1].band[2].freq, gMac.backupSet.output[1].band[2].freq);
+        QCOMPARE(label(g.get(), "F_3")->x(), handleX);
+        QVERIFY(gMac.workSet.output[1].band[2].gain > 700);
+    }
+
+    void qDragStepsTwoIndexesPerPixel_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("q");
+        QTest::newRow("10 px") << 10 << 20;
+        QTest::newRow("147 px") << 147 << 294;
+        QTest::newRow("148 px") << 148 << 295;
+        QTest::newRow("300 px") << 300 << 295;
+        QTest::newRow("towards the band") << -20 << 0;
+    }
+    void qDragStepsTwoIndexesPerPixel()
+    {
+        QFETCH(int, dx);
+        QFETCH(int, q);
+        gMac.workSet.output[1].band[8] = EqBand{250, 650, 0, 0, 0};
+        auto g = makeGraph<UIEQGraph>();
+        QSignalSpy data(g.get(), &UIEQGraph::sendEQGraphDataChangeFun);
+        press(g.get(), centreOf(g.get(), "F_9"));
+        release(g.get(), centreOf(g.get(), "F_9"));
+        QLabel *qr = label(g.get(), "QR");
+        QVERIFY(qr->isVisibleTo(g.get()));
+        const QPoint place = qr->pos();
+        press(g.get(), place + QPoint(2, 2));
+        moveTo(g.get(), QPoint(place.x() + dx, place.y()));
+        QCOMPARE(int(gMac.workSet.output[1].band[8].q), q);
+        QCOMPARE(int(gMac.workSet.output[1].band[8].gain), 650);
+        QCOMPARE(data.count(), 1);
+    }
+
+    void crossoverHandlesNeverCross()
+    {
+        OutputChannel &o = gMac.workSet.output[1];
+        o.setU16(OutParam::HpFreq, 100);
+        o.setU16(OutParam::LpFreq, 1000);
+        auto g = makeGraph<UIEQGraph>();
+        QSignalSpy pass(g.get(), &UIEQGraph::sendHLPassDataChange);
+        press(g.get(), centreOf(g.get(), "PassH"));
+        moveTo(g.get(), QPoint(900, 100));
+        release(g.get(), QPoint(900, 100));
+        QCOMPARE(o.u16(OutParam::HpFreq), quint16(1000));
+        QCOMPARE(label(g.get(), "PassH")->x(), label(g.get(), "PassL")->x());
+        QCOMPARE(pass.count(), 1);
+
+        o.setU16(OutParam::HpFreq, 500);
+        g->updateCurve();
+        press(g.get(), centreOf(g.get(), "PassL"));
+        moveTo(g.get(), QPoint(45, 100));
+        QCOMPARE(o.u16(OutParam::LpFreq), quint16(500));
+        QCOMPARE(o.u16(OutParam::HpFreq), quint16(500));
+    }
+
+    void rightButtonStartsNoDrag()
+    {
+        auto g = makeGraph<UIEQGraph>();
+        const QPoint c = centreOf(g.get(), "F_2");
+        mouse(g.get(), QEvent::MouseButtonPress, c, Qt::RightButton, Qt::RightButton);
+        moveTo(g.get(), QPoint(600, 12));
+        QCOMPARE(gMac.workSet.output[1].band[1].gain, quint16(600));
+        QCOMPARE(gMac.curOutBand, quint16(0));
+    }
+
+    void damagedRecordsDrawSafely()
+    {
+        OutputChannel &o = gMac.workSet.output[1];
+        o.band[0] = EqBand{0, 65535, 9999, 0, 0};
+        o.band[1] = EqBand{65535, 0, 296, 0, 0};
+        o.setU16(OutParam::LpFreq, 0);
+        o.param[OutParam::LpSlope] = 7;
+        o.setU16(OutParam::HpFreq, 0);
+        auto g = makeGraph<UIEQGraph>();
+        QVERIFY(label(g.get(), "EQInfo")->text().contains("0.404Q"));
+        for (double v : g->cachedCurve(1))
+            QVERIFY(std::isfinite(v));
+        for (int ch = 0; ch < 8; ++ch)
+            g->setChannelOverlay(ch, true);
+        // A maximised window on a wide screen, a tiny one, and nothing at all.
+        for (QSize size : {QSize(5200, 1400), QSize(985, 170), QSize(30, 12), QSize(0, 0)}) {
+            g->resize(size);
+            QCoreApplication::processEvents();
+            QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+            g->render(&img);
+        }
+        gMac.OutGainSpan = 0;  // not initialised yet: no division by zero reaches an integer
+        g->updateCurve();
+        QImage img(100, 100, QImage::Format_ARGB32_Premultiplied);
+        g->render(&img);
+    }
+
+    void inputShowsItsBandsOnly()
+    {
+        gMac.curInCh = 8;
+        auto g = makeGraph<UIEQGraphIn>();
+        for (int i = 1; i <= 31; ++i)
+            QCOMPARE(label(g.get(), QString("F_%1").arg(i))->isVisibleTo(g.get()), i <= 5);
+        QVERIFY(!label(g.get(), "PassH")->isVisibleTo(g.get()));
+        QVERIFY(!label(g.get(), "PassL")->isVisibleTo(g.get()));
+
+        QSignalSpy pressed(g.get(), &UIEQGraphIn::sendEQGraphChChangeFun);
+        const QPoint hidden = centreOf(g.get(), "F_8");
+        press(g.get(), hidden);
+        moveTo(g.get(), QPoint(hidden.x(), 10));
+        QCOMPARE(pressed.count(), 0);
+        QCOMPARE(gMac.workSet.input[8].band[7].gain, quint16(600));
+        release(g.get(), hidden);
+
+        gMac.curInCh = 2;
+        g->updateCurve();
+        for (int i = 1; i <= 31; ++i)
+            QCOMPARE(label(g.get(), QString("F_%1").arg(i))->isVisibleTo(g.get()), i <= 15);
+    }
+
+    void inputDragEditsOnlyTheInput()
+    {
+        gMac.outLinkOn = 1;
+        QByteArray outputs(reinterpret_cast<const char *>(gMac.workSet.output), sizeof(gMac.workSet.output));
+        auto g = makeGraph<UIEQGraphIn>();
+        QSignalSpy data(g.get(), &UIEQGraphIn::sendEQGraphDataChangeFun);
+        press(g.get(), centreOf(g.get(), "F_3"));
+        QCOMPARE(gMac.curInBand, quint16(2));
+        moveTo(g.get(), QPoint(centreOf(g.get(), "F_3").x(), 10));
+        QCOMPARE(gMac.workSet.input[2].band[2].gain, quint16(720));
+        QCOMPARE(gMac.workSet.input[2].band[2].q, quint16(95));
+        QCOMPARE(gMac.workSet.input[3].band[2].gain, quint16(600));
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.workSet.output), sizeof(gMac.workSet.output)), outputs);
+        QCOMPARE(gMac.workSet.input[2].hpFreq, quint16(0));
+        QImage img(g->size(), QImage::Format_ARGB32_Premultiplied);
+        g->render(&img);
+    }
+};
+
+QTEST_MAIN(TestUIEQGraph)
+#include "tst_uieqgraph.moc"

@@ -1,0 +1,336 @@
+// The link when the amplifier misbehaves: silence, rejected firmware, a
+// source change on the amplifier, unplugging, broken answers, failing opens
+// and writes.
+#include "HidEmu.h"
+#include "LinkCheck.h"
+#include "LinkController.h"
+#include "device/CommandBuilders.h"
+#include "device/FrameCodec.h"
+#include <QtTest>
+#include <mutex>
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+bool isPoll(const EmuFrame &f)
+{
+    return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE && f.channelId == LED_DATA;
+}
+
+int nonPollFrames()
+{
+    int n = 0;
+    for (const EmuFrame &f : hidemu::frames())
+        n += !isPoll(f);
+    return n;
+}
+
+QString diffAll()
+{
+    MacData work, image;
+    {
+        Lock lock(gMac.macMutex);
+        work = gMac.workSet;
+        image = gMac.devImage;
+    }
+    QString d = diffAmplifier(hidemu::memory(), work);
+    if (!d.isEmpty())
+        return "amplifier/working set: " + d;
+    d = diffSets(work, image);
+    return d.isEmpty() ? d : "working set/device image: " + d;
+}
+
+void editOutputVolume(int ch)
+{
+    Lock lock(gMac.macMutex);
+    OutputChannel &o = gMac.workSet.output[ch];
+    o.setU16(OutParam::Volume, quint16(o.u16(OutParam::Volume) ^ 0x3C));
+}
+
+} // namespace
+
+class TestLinkFaults : public QObject {
+    Q_OBJECT
+
+    LinkController *ctl = nullptr;
+
+    bool waitFor(const std::function<bool()> &pred, int ms)
+    {
+        return LinkController::waitUntil(pred, ms);
+    }
+    bool connectAndSync(int timeoutMs = 8000)
+    {
+        ctl->start();
+        return waitFor([this] { return ctl->count(2) >= 1; }, timeoutMs);
+    }
+    void expectInStep()
+    {
+        QString d;
+        QVERIFY2(waitFor([&] { d = diffAll(); return d.isEmpty(); }, 4000), qPrintable(d));
+    }
+
+private slots:
+    void init()
+    {
+        hidemu::reset();
+        LinkController::resetModel();
+        ctl = new LinkController;
+    }
+
+    void cleanup()
+    {
+        delete ctl;
+        ctl = nullptr;
+        QCOMPARE(hidemu::openHandleCount(), 0);
+        const auto v = hidemu::violations();
+        QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
+    }
+
+    // Three sends, event 0 once, the frame still at the head; then the user
+    // reconnects and a new sync brings everything back in step.
+    void threeUnansweredSends()
+    {
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        hidemu::setAnswerFilter([](const EmuFrame &f) { return f.frameType != FRAME_WRITE; });
+        ctl->clearLog();
+        editOutputVolume(4);
+
+        QVERIFY(waitFor([&] { return ctl->count(0) >= 1; }, 6000));
+        QTest::qWait(300);
+        QCOMPARE(ctl->count(0), 1);
+        QCOMPARE(ctl->count(3), 0);
+        int writes = 0;
+        for (const EmuFrame &f : hidemu::frames())
+            if (f.frameType == FRAME_WRITE) {
+                ++writes;
+                QCOMPARE(int(f.channelId), 4);
+                QCOMPARE(int(f.dataId), 31);
+            }
+        QCOMPARE(writes, 3);
+        QByteArray head;
+        QVERIFY(peekSendHead(&head, nullptr));
+        QCOMPARE(quint8(head[4]), quint8(FRAME_WRITE));
+        QCOMPARE(quint8(head[7]), quint8(OUTPUT_TYPE));
+        QCOMPARE(quint8(head[8]), quint8(4));
+        QCOMPARE(quint8(head[9]), quint8(31));
+        QCOMPARE(int(gMac.usbConnected), 0);
+        QCOMPARE(int(gMac.autoConnectOff), 1);
+        // Suspended: nothing more goes out.
+        const size_t count = hidemu::frames().size();
+        QTest::qWait(300);
+        QCOMPARE(hidemu::frames().size(), count);
+
+        hidemu::setAnswerFilter(nullptr);
+        ctl->connectButton();
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        QCOMPARE(hidemu::stats().opens, 1);   // the suspended handle was read again
+        expectInStep();
+    }
+
+    void rejectedVersion_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("variant");
+        QTest::newRow("own family") << "KEVU-EV1.00" << true << 0;
+        QTest::newRow("second variant") << "KEVU-DV2.10" << true << 1;
+        QTest::newRow("foreign tag") << "KEVU-XV1.00" << false << 0;
+        QTest::newRow("six characters") << "KEVU-E" << false << 0;
+    }
+
+    void rejectedVersion()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, accepted);
+        QFETCH(int, variant);
+        hidemu::setVersionText(version.toStdString());
+        hidemu::setLatencyMs(1);
+        ctl->start();
+        if (accepted) {
+            QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+            QCOMPARE(ctl->count(6), 0);
+            QCOMPARE(int(gMac.deviceVariant), variant);
+            return;
+        }
+        QVERIFY(waitFor([&] { return ctl->count(6) >= 1; }, 3000));
+        QCOMPARE(int(ctl->events[0].type), 3);
+        QCOMPARE(int(ctl->events[0].channelId), int(SOFTWARE_VERSION));
+        QCOMPARE(int(ctl->events[1].type), 6);
+        QTest::qWait(300);
+        QCOMPARE(ctl->count(2), 0);
+        QCOMPARE(int(gMac.firmwareOk), 0);
+        QCOMPARE(int(gMac.usbConnected), 0);
+        QCOMPARE(int(gMac.autoConnectOff), 1);
+        const size_t count = hidemu::frames().size();
+        QVERIFY(count < 33);
+        QTest::qWait(200);
+        QCOMPARE(hidemu::frames().size(), count);
+    }
+
+    void sourceChangeReportedOnce()
+    {
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        QTest::qWait(400);   // first polls settle the last reported source
+        ctl->clearLog();
+
+        hidemu::setMainSource(3);
+        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
+        QTest::qWait(500);
+        QCOMPARE(ctl->count(5), 1);
+        for (const LinkController::Event &e : ctl->events)
+            if (e.type == 5) {
+                QCOMPARE(int(e.frameType), int(FRAME_DATA));
+                QCOMPARE(int(e.dataType), int(SYSTEM_TYPE));
+                QCOMPARE(int(e.channelId), int(LED_DATA));
+            }
+        {
+            Lock lock(gMac.macMutex);
+            QCOMPARE(int(gMac.workSet.mainSourceRec[0]), 3);
+        }
+        expectInStep();
+    }
+
+    void unplugDuringSync_data()
+    {
+        QTest::addColumn<bool>("writesFail");
+        QTest::newRow("write fails at once") << true;
+        QTest::newRow("removal noticed late") << false;
+    }
+
+    void unplugDuringSync()
+    {
+        QFETCH(bool, writesFail);
+        hidemu::setLatencyMs(5);
+        ctl->start();
+        QVERIFY(waitFor([&] { return hidemu::frames().size() >= 10; }, 3000));
+        hidemu::unplug(0, writesFail);
+
+        if (writesFail) {
+            // A failed write is reported once and the dead handle is closed.
+            QVERIFY(waitFor([&] { return ctl->sendErrors >= 1; }, 3000));
+            QTest::qWait(300);
+            QCOMPARE(ctl->sendErrors, 1);
+            QCOMPARE(ctl->count(0), 0);
+            QCOMPARE(hidemu::openHandleCount(), 0);
+            hidemu::plug(0);
+        } else {
+            // Writes vanish: three sends, event 0, the frame stays queued.
+            QVERIFY(waitFor([&] { return ctl->count(0) >= 1; }, 6000));
+            QCOMPARE(ctl->count(0), 1);
+            QVERIFY(sendQueueLength() > 0);
+            QCOMPARE(int(gMac.autoConnectOff), 1);
+            hidemu::plug(0);
+            // The user presses connect: the old handle is dead, the write
+            // fails, the transport opens the amplifier again.
+            ctl->connectButton();
+        }
+        QCOMPARE(ctl->count(2), 0);
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QCOMPARE(ctl->sendErrors, 1);
+        // The main window's late "searching" may make the transport open the
+        // amplifier once more; the handle it replaces is closed.
+        QCOMPARE(hidemu::openHandleCount(), 1);
+        QVERIFY(hidemu::stats().opens >= 2);
+        expectInStep();
+    }
+
+    void answerFaults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("bad checksum") << 0 << 34 << "KEVU-EV1.00";
+        QTest::newRow("bad tail") << 1 << 34 << "KEVU-EV1.00";
+        QTest::newRow("short report") << 2 << 34 << "KEVU-EV1.00";
+        QTest::newRow("two silent sends") << 3 << 35 << "KEVU-EV1.00";
+        QTest::newRow("error answer") << 4 << 33 << "";
+        QTest::newRow("short answer") << 5 << 33 << "KEVU-EV1";
+    }
+
+    // The first frame of the sync (the version read) meets the fault.
+    void answerFaults()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, frames);
+        QFETCH(QString, version);
+        switch (fault) {
+        case 0: hidemu::badChecksumNext(1); break;
+        case 1: hidemu::badTailNext(1); break;
+        case 2: hidemu::shortReportNext(1); break;
+        case 3: hidemu::silenceNext(2); break;
+        case 4: hidemu::nakNext(1); break;
+        default: hidemu::shortAnswerNext(1); break;
+        }
+        QVERIFY(connectAndSync(10000));
+        QCOMPARE(nonPollFrames(), frames);
+        QCOMPARE(ctl->count(3), 33);
+        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(6), 0);
+        {
+            Lock lock(gMac.macMutex);
+            QCOMPARE(gMac.mcuVersionText, version);
+        }
+        expectInStep();
+    }
+
+    // The queue is emptied and refilled while the worker waits for its head;
+    // the late answer removes nothing of the new list, whose identical first
+    // frame is still sent.
+    void refilledQueueKeepsItsHead()
+    {
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        QTest::qWait(100);
+        auto isVersionRead = [](const EmuFrame &f) {
+            return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE
+                   && f.channelId == SOFTWARE_VERSION;
+        };
+        hidemu::setAnswerFilter([=](const EmuFrame &f) { return !isVersionRead(f); });
+        ctl->clearLog();
+        const size_t mark = hidemu::frames().size();
+        auto versionReads = [&] {
+            const std::vector<EmuFrame> all = hidemu::frames();
+            int n = 0;
+            for (size_t k = mark; k < all.size(); ++k)
+                n += isVersionRead(all[k]);
+            return n;
+        };
+        syncInitList();
+        ctl->showProgress();
+        QVERIFY(waitFor([&] { return versionReads() >= 1; }, 2000));
+        syncInitList();
+        ctl->showProgress();
+        hidemu::setAnswerFilter(nullptr);
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        QCOMPARE(versionReads(), 3);
+        const std::vector<EmuFrame> all = hidemu::frames();
+        int sent = 0;
+        for (size_t k = mark; k < all.size(); ++k)
+            sent += !isPoll(all[k]);
+        QCOMPARE(sent, 35);   // the first head twice, then the whole new list
+        expectInStep();
+    }
+
+    void failingOpensAndWrites()
+    {
+        hidemu::failOpensNext(2);
+        QVERIFY(connectAndSync());
+        QCOMPARE(ctl->connects, 1);
+        QCOMPARE(hidemu::stats().opens, 1);
+
+        ctl->clearLog();
+        hidemu::failWritesNext(1);
+        editOutputVolume(2);
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QCOMPARE(ctl->sendErrors, 1);
+        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(hidemu::openHandleCount(), 1);
+        expectInStep();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkFaults)
+#include "tst_linkfaults.moc"

@@ -1,0 +1,558 @@
+// The link doing its ordinary work against the emulated amplifier: connection
+// sync, edits, preset groups, whole-device read, factory reset, firmware
+// upgrade and a stress run.
+#include "HidEmu.h"
+#include "LinkCheck.h"
+#include "LinkController.h"
+#include "device/ChannelRecords.h"
+#include "device/CommandBuilders.h"
+#include "device/FirmwarePackets.h"
+#include "device/FrameCodec.h"
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+bool isPoll(const EmuFrame &f)
+{
+    return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE && f.channelId == LED_DATA;
+}
+
+// Frames the amplifier received from index `from` on, status polls left out.
+std::vector<EmuFrame> framesSince(size_t from)
+{
+    const std::vector<EmuFrame> all = hidemu::frames();
+    std::vector<EmuFrame> out;
+    for (size_t i = from; i < all.size(); ++i)
+        if (!isPoll(all[i]))
+            out.push_back(all[i]);
+    return out;
+}
+
+// Amplifier vs working set, then working set vs device image.
+QString diffAll()
+{
+    MacData work, image;
+    {
+        Lock lock(gMac.macMutex);
+        work = gMac.workSet;
+        image = gMac.devImage;
+    }
+    QString d = diffAmplifier(hidemu::memory(), work);
+    if (!d.isEmpty())
+        return "amplifier/working set: " + d;
+    d = diffSets(work, image);
+    return d.isEmpty() ? d : "working set/device image: " + d;
+}
+
+// The 8 bytes of the item an edit kind touches, and the edit itself.
+struct EditCase {
+    int dataType, channel, dataId;
+};
+
+EditCase applyEdit(int kind)
+{
+    Lock lock(gMac.macMutex);
+    MacData &w = gMac.workSet;
+    switch (kind) {
+    case 0:
+        w.output[3].setU16(OutParam::Volume, quint16(w.output[3].u16(OutParam::Volume) ^ 0x55));
+        return {OUTPUT_TYPE, 3, 31};
+    case 1:
+        w.output[0].band[20].gain ^= 0x11;
+        return {OUTPUT_TYPE, 0, 20};
+    case 2:
+        w.output[7].param[OutParam::Threshold] ^= 0x0F;
+        return {OUTPUT_TYPE, 7, 35};
+    case 3:
+        w.input[2].band[5].q ^= 0x07;
+        return {INPUT_TYPE, 2, 5};
+    case 4:
+        w.input[9].blockB[0] ^= 0x40;
+        return {INPUT_TYPE, 9, 16};
+    case 5:
+        w.input[0].blockA[4] ^= 0x03;
+        return {INPUT_TYPE, 0, 15};
+    default:
+        w.mainVolumeRec[0] ^= 0x05;
+        return {SYSTEM_TYPE, MAIN_VOLUME_DATA, 0};
+    }
+}
+
+} // namespace
+
+class TestLinkFlow : public QObject {
+    Q_OBJECT
+
+    LinkController *ctl = nullptr;
+
+    bool connectAndSync(int timeoutMs = 8000)
+    {
+        ctl->start();
+        return LinkController::waitUntil([this] { return ctl->count(2) >= 1; }, timeoutMs);
+    }
+
+private slots:
+    void init()
+    {
+        hidemu::reset();
+        LinkController::resetModel();
+        ctl = new LinkController;
+    }
+
+    void cleanup()
+    {
+        delete ctl;
+        ctl = nullptr;
+        // Every handle the transport opened is closed again.
+        QCOMPARE(hidemu::openHandleCount(), 0);
+        const auto v = hidemu::violations();
+        QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
+    }
+
+    void connectionSync_data()
+    {
+        QTest::addColumn<int>("latency");
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<bool>("merged");
+        QTest::addColumn<int>("lateDuplicateMs");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("immediate answers") << 0 << false << false << -1 << true;
+        QTest::newRow("1 ms") << 1 << false << false << -1 << true;
+        QTest::newRow("25 ms") << 25 << false << false << -1 << true;
+        QTest::newRow("split across reports") << 0 << true << false << -1 << true;
+        QTest::newRow("merged into reports") << 1 << false << true << -1 << true;
+        QTest::newRow("split and merged") << 0 << true << true << -1 << false;
+        QTest::newRow("late duplicates") << 0 << false << false << 4 << false;
+    }
+
+    void connectionSync()
+    {
+        QFETCH(int, latency);
+        QFETCH(bool, split);
+        QFETCH(bool, merged);
+        QFETCH(int, lateDuplicateMs);
+        QFETCH(bool, exact);
+        hidemu::setLatencyMs(latency);
+        hidemu::setSplitAnswers(split);
+        hidemu::setMergedAnswers(merged);
+        hidemu::setLateDuplicateMs(lateDuplicateMs);
+
+        QVERIFY(connectAndSync());
+        QCOMPARE(ctl->connects, 1);
+
+        if (exact) {
+            const std::vector<EmuFrame> f = hidemu::frames();
+            QVERIFY(f.size() >= 33);
+            static const int sys[9] = {4, 18, 19, 2, 52, 5, 6, 7, 8};
+            for (int k = 0; k < 9; ++k) {
+                QCOMPARE(int(f[k].frameType), int(FRAME_READ));
+                QCOMPARE(int(f[k].dataType), int(SYSTEM_TYPE));
+                QCOMPARE(int(f[k].channelId), sys[k]);
+                QCOMPARE(int(f[k].data.size()), 8);
+            }
+            for (int i = 0; i < 10; ++i) {
+                QCOMPARE(int(f[9 + i].dataType), int(INPUT_TYPE));
+                QCOMPARE(int(f[9 + i].channelId), i);
+                QCOMPARE(int(f[9 + i].dataId), int(WHOLE_RECORD));
+            }
+            for (int g = 0; g < 6; ++g) {
+                QCOMPARE(int(f[19 + g].dataType), int(SYSTEM_TYPE));
+                QCOMPARE(int(f[19 + g].channelId), 0);
+                QCOMPARE(int(f[19 + g].userId), g + 1);
+            }
+            for (int j = 0; j < 8; ++j) {
+                QCOMPARE(int(f[25 + j].dataType), int(OUTPUT_TYPE));
+                QCOMPARE(int(f[25 + j].channelId), j);
+            }
+            for (size_t k = 33; k < f.size(); ++k)
+                QVERIFY(isPoll(f[k]));
+            // One event 3 per answered frame, however fast the answer came,
+            // and the sync ends with 3, 4 (nothing left), 2.
+            QCOMPARE(ctl->count(3), 33);
+            QCOMPARE(ctl->count(2), 1);
+            QCOMPARE(ctl->maxQueueSeen, 32);
+            int at2 = -1;
+            for (int k = 0; k < ctl->events.size(); ++k)
+                if (ctl->events[k].type == 2)
+                    at2 = k;
+            QVERIFY(at2 >= 2);
+            QCOMPARE(int(ctl->events[at2 - 1].type), 4);
+            QCOMPARE(int(ctl->events[at2 - 1].frameType), 0);
+            QCOMPARE(int(ctl->events[at2 - 2].type), 3);
+            QCOMPARE(int(ctl->events[at2 - 2].dataType), int(OUTPUT_TYPE));
+            QCOMPARE(int(ctl->events[at2 - 2].channelId), 7);
+        }
+
+        QString d;
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 4000),
+                 qPrintable(d));
+
+        const EmuMemory amp = hidemu::memory();
+        {
+            Lock lock(gMac.macMutex);
+            for (int g = 1; g <= 6; ++g) {
+                QVERIFY(std::memcmp(gMac.workSet.groupNameRaw[g], amp.groupName[g], 16) == 0);
+                QCOMPARE(gMac.workSet.groupName[g], QString("Emu 1/%1").arg(g));
+            }
+            QVERIFY(std::memcmp(gMac.workSet.softwarePassword, amp.softwarePassword, 8) == 0);
+            QVERIFY(std::memcmp(gMac.workSet.lockPassword, amp.lockPassword, 8) == 0);
+            QCOMPARE(gMac.mcuVersionText, QString("KEVU-EV1.00"));
+            QCOMPARE(gMac.curGroup, 1);
+        }
+        QCOMPARE(int(gMac.firmwareOk), 1);
+        QCOMPARE(ctl->count(0), 0);
+
+        if (exact) {
+            // Connected and in step: only status polls go out.
+            const size_t mark = hidemu::frames().size();
+            QTest::qWait(400);
+            const std::vector<EmuFrame> all = hidemu::frames();
+            QVERIFY(all.size() >= mark + 2);
+            QVERIFY(framesSince(mark).empty());
+        }
+    }
+
+    void editBecomesOneWrite_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("output volume") << 0;
+        QTest::newRow("output band 20") << 1;
+        QTest::newRow("output limiter threshold") << 2;
+        QTest::newRow("input band Q") << 3;
+        QTest::newRow("input block B") << 4;
+        QTest::newRow("input block A") << 5;
+        QTest::newRow("master volume record") << 6;
+    }
+
+    void editBecomesOneWrite()
+    {
+        QFETCH(int, kind);
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        QTest::qWait(150);
+        const size_t mark = hidemu::frames().size();
+        const int events3 = ctl->count(3);
+
+        const EditCase e = applyEdit(kind);
+        QString d;
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+                 qPrintable(d));
+        QTest::qWait(200);
+
+        const std::vector<EmuFrame> sent = framesSince(mark);
+        QCOMPARE(int(sent.size()), 1);
+        const EmuFrame &f = sent.front();
+        QCOMPARE(int(f.frameType), int(FRAME_WRITE));
+        QCOMPARE(int(f.userId), 0);
+        QCOMPARE(int(f.dataType), e.dataType);
+        QCOMPARE(int(f.channelId), e.channel);
+        QCOMPARE(int(f.dataId), e.dataId);
+        QCOMPARE(int(f.data.size()), 8);
+        QCOMPARE(ctl->count(3), events3 + 1);
+        QCOMPARE(ctl->count(0), 0);
+    }
+
+    void storeAndRecallGroup()
+    {
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+
+        // Store: the edited current sound under a new name as group 2.
+        {
+            Lock lock(gMac.macMutex);
+            gMac.workSet.output[1].band[4].gain ^= 0x21;
+            gMac.workSet.input[6].blockA[5] ^= 0x0C;
+            std::memset(gMac.workSet.groupNameRaw[2], 0, 16);
+            std::memcpy(gMac.workSet.groupNameRaw[2], "Stored two", 10);
+        }
+        QString d;
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+                 qPrintable(d));
+        size_t mark = hidemu::frames().size();
+        sendSaveEff(2);
+        ctl->showProgress();
+        QVERIFY(LinkController::waitUntil(
+            [&] { return framesSince(mark).size() >= 19 && sendQueueLength() == 0; }, 5000));
+        std::vector<EmuFrame> sent = framesSince(mark);
+        QCOMPARE(int(sent.size()), 19);
+        QCOMPARE(int(sent[0].dataType), int(SYSTEM_TYPE));
+        QCOMPARE(int(sent[0].channelId), int(USER_GROUP_NAME));
+        QCOMPARE(int(sent[0].userId), 2);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(int(sent[1 + i].data.size()), 136);
+        for (int j = 0; j < 8; ++j)
+            QCOMPARE(int(sent[11 + j].data.size()), 296);
+        EmuMemory amp = hidemu::memory();
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(amp.groupName[2])), QByteArray("Stored two"));
+        {
+            Lock lock(gMac.macMutex);
+            for (int i = 0; i < 10; ++i) {
+                quint8 wire[136];
+                inputSlotToWire(gMac.workSet.input[i], wire);
+                QVERIFY(std::memcmp(amp.input[2][i], wire, 136) == 0);
+            }
+            for (int j = 0; j < 8; ++j)
+                QVERIFY(std::memcmp(amp.output[2][j], gMac.workSet.output[j].bytes(), 296) == 0);
+        }
+
+        // Recall group 3: its records become the working set and the
+        // amplifier's current sound; the list ends like a sync (event 2).
+        ctl->clearLog();
+        mark = hidemu::frames().size();
+        quint8 volume[8];
+        {
+            Lock lock(gMac.macMutex);
+            gMac.workSet.mainVolumeRec[MainVol::MuteFlg] = 1;
+            std::memcpy(volume, gMac.workSet.mainVolumeRec, 8);
+        }
+        sendCallEff(3);
+        ctl->showProgress();
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 5000));
+        sent = framesSince(mark);
+        QVERIFY(sent.size() >= 20);
+        QCOMPARE(int(sent[0].frameType), int(FRAME_WRITE));
+        QCOMPARE(int(sent[0].channelId), int(MAIN_VOLUME_DATA));
+        QCOMPARE(int(sent[0].data[MainVol::MuteFlg]), 0);
+        for (int k = 1; k <= 18; ++k) {
+            QCOMPARE(int(sent[size_t(k)].frameType), int(FRAME_READ));
+            QCOMPARE(int(sent[size_t(k)].userId), 3);
+        }
+        QCOMPARE(int(sent[19].channelId), int(MAIN_VOLUME_DATA));
+        QVERIFY(std::memcmp(sent[19].data.data(), volume, 8) == 0);
+
+        amp = hidemu::memory();
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+                 qPrintable(d));
+        Lock lock(gMac.macMutex);
+        for (int j = 0; j < 8; ++j)
+            QVERIFY(std::memcmp(amp.output[3][j], gMac.workSet.output[j].bytes(), 296) == 0);
+    }
+
+    void wholeDeviceRead()
+    {
+        hidemu::setLatencyMs(1);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("whole-device.preset");
+        QVERIFY(connectAndSync());
+        {
+            Lock lock(gMac.macMutex);
+            gMac.wholeSavePath = path;
+        }
+        const size_t mark = hidemu::frames().size();
+        readWholeDevice();
+        ctl->showProgress();
+        QVERIFY(LinkController::waitUntil(
+            [&] { return !gMac.wholeReadActive && sendQueueLength() == 0; }, 10000));
+        QCOMPARE(int(framesSince(mark).size()), 114);
+
+        const EmuMemory amp = hidemu::memory();
+        {
+            Lock lock(gMac.macMutex);
+            for (int g = 1; g <= 6; ++g) {
+                const GroupImage &img = gMac.wholeDeviceBuf.group[g];
+                QVERIFY(std::memcmp(img.name, amp.groupName[g], 16) == 0);
+                for (int i = 0; i < 10; ++i)
+                    QVERIFY(std::memcmp(img.input[i], amp.input[g][i], 136) == 0);
+                for (int j = 0; j < 8; ++j)
+                    QVERIFY(std::memcmp(img.output[j].bytes(), amp.output[g][j], 296) == 0);
+            }
+        }
+        QVERIFY(QFileInfo(path).size() > 0);
+        QCOMPARE(ctl->count(0), 0);
+    }
+
+    void factoryReset()
+    {
+        hidemu::setRestartMs(100);
+        QVERIFY(connectAndSync());
+        ctl->clearLog();
+
+        // The acknowledgement comes at once; its event must not be lost.
+        sendRestoreFactory();
+        QVERIFY(LinkController::waitUntil([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
+
+        // The amplifier restarts: the next write fails, the transport finds it
+        // again and the controller syncs the factory sound.
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 8000));
+        QCOMPARE(ctl->factoryResetConfirmed, 1);
+        QCOMPARE(ctl->sendErrors, 1);
+        QVERIFY(ctl->syncsStarted >= 1);
+        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(hidemu::openHandleCount(), 1);
+
+        EmuMemory factory;
+        factory.fill(2);
+        const EmuMemory amp = hidemu::memory();
+        QVERIFY(std::memcmp(amp.output[0][5], factory.output[0][5], 296) == 0);
+        QString d;
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+                 qPrintable(d));
+    }
+
+    void firmwareUpgrade()
+    {
+        hidemu::setRestartMs(200);
+        QVERIFY(connectAndSync());
+        ctl->clearLog();
+        const size_t mark = hidemu::frames().size();
+        const int preamblesBefore = hidemu::stats().preambles;
+
+        QByteArray image(100, '\0');
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char(i * 37 + 5);
+        {
+            Lock lock(gMac.macMutex);
+            gMac.firmwareImage = image;
+        }
+        syncProgramPackage(56);
+        QCOMPARE(sendQueueLength(), 7);
+
+        // Preamble, enter, restart, erase, three packets, end, restart.
+        QVERIFY(LinkController::waitUntil(
+            [&] { return hidemu::upgrades() == 1 && !gMac.iapMode && ctl->countAck(IAP_END) == 1; },
+            15000));
+        QCOMPARE(hidemu::stats().preambles - preamblesBefore, 1);
+        QCOMPARE(ctl->countAck(IAP_ENTER), 1);
+        QCOMPARE(ctl->countAck(IAP_ERASE), 1);
+        QCOMPARE(ctl->countAck(IAP_PROGRAM), 3);
+        const std::vector<EmuFrame> sent = framesSince(mark);
+        const std::vector<int> records = {54, 55, 56, 56, 56, 57};
+        QCOMPARE(int(sent.size()), int(records.size()));
+        for (size_t k = 0; k < sent.size(); ++k)
+            QCOMPARE(int(sent[k].channelId), records[k]);
+
+        const std::vector<uint8_t> installed = hidemu::installedFirmware();
+        QCOMPARE(int(installed.size()), 144);
+        QVERIFY(std::memcmp(installed.data(), image.constData(), 100) == 0);
+        for (size_t k = 100; k < installed.size(); ++k)
+            QCOMPARE(int(installed[k]), 0);
+
+        // Back in the application: the link comes back by itself and syncs.
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 8000));
+        QCOMPARE(int(hidemu::mode()), int(EmuAmplifier::App));
+        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(hidemu::openHandleCount(), 1);
+        QString d;
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+                 qPrintable(d));
+    }
+
+    // A report that arrives while the worker pauses before the erase frame
+    // is not taken for the erase frame's answer.
+    void strayReportBeforeErase()
+    {
+        hidemu::setRestartMs(100);
+        hidemu::setRestartDropsLink(false);
+        QVERIFY(connectAndSync());
+        hidemu::setLatencyMs(30);
+        ctl->clearLog();
+        {
+            Lock lock(gMac.macMutex);
+            gMac.firmwareImage = QByteArray(96, '\x5A');
+        }
+        syncProgramPackage(56);
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, 3000));
+        EmuFrame stray;
+        stray.frameType = FRAME_ACK;
+        stray.devAddr = 1;
+        stray.dataType = SYSTEM_TYPE;
+        stray.channelId = 99;
+        hidemu::injectAnswer(stray, 300);
+
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; }, 10000));
+        QVERIFY(!gMac.iapMode);
+        QCOMPARE(ctl->countAck(99), 0);
+        QVector<int> acks;
+        for (const LinkController::Event &e : ctl->events)
+            if (e.type == 3)
+                acks.append(e.channelId);
+        QCOMPARE(acks, QVector<int>({54, 55, 56, 56, 57}));
+        QCOMPARE(hidemu::upgrades(), 1);
+    }
+
+    // Quitting during the pause before the erase frame ends the worker
+    // without writing the erase frame.
+    void quitDuringErasePause()
+    {
+        hidemu::setRestartMs(100);
+        QVERIFY(connectAndSync());
+        {
+            Lock lock(gMac.macMutex);
+            gMac.firmwareImage = QByteArray(48, '\x11');
+        }
+        syncProgramPackage(56);
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, 3000));
+        ctl->worker->stop();
+        ctl->worker->wait();
+        for (const EmuFrame &f : hidemu::frames())
+            QVERIFY(f.channelId != IAP_ERASE || f.dataType != SYSTEM_TYPE);
+        gMac.iapMode = 0;
+    }
+
+    void stress_data()
+    {
+        QTest::addColumn<int>("latency");
+        QTest::addColumn<bool>("oddReports");
+        QTest::newRow("1 ms answers") << 1 << false;
+        QTest::newRow("split and merged answers") << 0 << true;
+    }
+
+    void stress()
+    {
+        QFETCH(int, latency);
+        QFETCH(bool, oddReports);
+        hidemu::setLatencyMs(latency);
+        hidemu::setSplitAnswers(oddReports);
+        hidemu::setMergedAnswers(oddReports);
+        QVERIFY(connectAndSync());
+
+        QRandomGenerator rng(20240611);
+        QElapsedTimer t;
+        t.start();
+        int edits = 0;
+        while (t.elapsed() < 3000) {
+            {
+                Lock lock(gMac.macMutex);
+                MacData &w = gMac.workSet;
+                const quint8 v = quint8(rng.bounded(256));
+                switch (rng.bounded(3)) {
+                case 0: {
+                    quint8 *slot = w.input[rng.bounded(10)].bytes();
+                    const int k = rng.bounded(136);
+                    slot[k < 120 ? k : (k < 128 ? 248 + k - 120 : 280 + k - 128)] = v;
+                    break;
+                }
+                case 1:
+                    w.output[rng.bounded(8)].bytes()[rng.bounded(296)] = v;
+                    break;
+                default: {
+                    quint8 *recs[5] = {w.mainSourceRec, w.mainVolumeRec, w.speakerTypeRec1,
+                                       w.speakerTypeRec2, w.auxRec};
+                    recs[rng.bounded(5)][rng.bounded(8)] = v;
+                    break;
+                }
+                }
+            }
+            ++edits;
+            QTest::qWait(1 + rng.bounded(4));
+        }
+        QString d;
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 8000),
+                 qPrintable(d));
+        QVERIFY(edits > 100);
+        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(6), 0);
+        QCOMPARE(ctl->sendErrors, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkFlow)
+#include "tst_linkflow.moc"
