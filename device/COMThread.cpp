@@ -10,10 +10,11 @@ COMThread::COMThread(QObject *parent)
     : QThread(parent)
 {
     usbThread = new USBThread(this);
-    usbThread->start();
+    // Connected before the start, so no early signal is lost.
     connect(usbThread, &USBThread::usb_connect, this, &COMThread::rec_Usbconnect);
     connect(usbThread, &USBThread::usb_disconnect, this, &COMThread::rec_Usbdisconnect);
     connect(usbThread, &USBThread::usb_send_error, this, &COMThread::rec_Usbsenderror);
+    usbThread->start();
 }
 
 COMThread::~COMThread()
