@@ -215,8 +215,9 @@ void COMThread::finishFrame()
     {
         std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
         if (gMac.sendQueue.isEmpty() && !gMac.syncDone) {
+            // Replies already went into the device image as they arrived, so
+            // an edit made during the list still differs and is sent next pass.
             gMac.syncDone = 1;
-            sendChangedData(0);
             synced = true;
         }
     }

@@ -165,6 +165,8 @@ void dispatchSystemData(const FrameHead &h)
         return;
     }
     applyRecord(DATA_TYPE_SYSTEM, h.channelId, gMac.rxData);
+    // What the amplifier holds; edits made meanwhile still differ and get sent.
+    unpackChannelRecord(DATA_TYPE_SYSTEM, h.channelId, gMac.rxData);
 }
 
 void dispatchInputData(const FrameHead &h)
@@ -187,6 +189,8 @@ void dispatchInputData(const FrameHead &h)
         return;
     }
     applyRecord(DATA_TYPE_INPUT, h.channelId, gMac.rxData);
+    // What the amplifier holds; edits made meanwhile still differ and get sent.
+    unpackChannelRecord(DATA_TYPE_INPUT, h.channelId, gMac.rxData);
 }
 
 void dispatchOutputData(const FrameHead &h)
@@ -215,6 +219,8 @@ void dispatchOutputData(const FrameHead &h)
         return;
     }
     applyRecord(DATA_TYPE_OUTPUT, h.channelId, gMac.rxData);
+    // What the amplifier holds; edits made meanwhile still differ and get sent.
+    unpackChannelRecord(DATA_TYPE_OUTPUT, h.channelId, gMac.rxData);
 }
 
 void dispatchAck(const FrameHead &h)

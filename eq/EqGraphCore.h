@@ -33,6 +33,20 @@ public:
         QLabel *hlFreq;
     };
 
+    // The labels of a graph form; both graph forms name them alike.
+    template <class Form>
+    static Labels labelsOf(const Form *ui)
+    {
+        return Labels{
+            {ui->F_1,  ui->F_2,  ui->F_3,  ui->F_4,  ui->F_5,  ui->F_6,  ui->F_7,  ui->F_8,
+             ui->F_9,  ui->F_10, ui->F_11, ui->F_12, ui->F_13, ui->F_14, ui->F_15, ui->F_16,
+             ui->F_17, ui->F_18, ui->F_19, ui->F_20, ui->F_21, ui->F_22, ui->F_23, ui->F_24,
+             ui->F_25, ui->F_26, ui->F_27, ui->F_28, ui->F_29, ui->F_30, ui->F_31,
+             ui->PassH, ui->PassL, ui->QL, ui->QR},
+            ui->EQInfo,
+            ui->HLFreq};
+    }
+
     EqGraphCore(QWidget *host, Side side, const Labels &labels);
     ~EqGraphCore();
 

@@ -8,25 +8,11 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
-namespace {
-EqGraphCore::Labels labelsOf(Ui::UIEQGraphIn *ui)
-{
-    return EqGraphCore::Labels{
-        {ui->F_1,  ui->F_2,  ui->F_3,  ui->F_4,  ui->F_5,  ui->F_6,  ui->F_7,  ui->F_8,
-         ui->F_9,  ui->F_10, ui->F_11, ui->F_12, ui->F_13, ui->F_14, ui->F_15, ui->F_16,
-         ui->F_17, ui->F_18, ui->F_19, ui->F_20, ui->F_21, ui->F_22, ui->F_23, ui->F_24,
-         ui->F_25, ui->F_26, ui->F_27, ui->F_28, ui->F_29, ui->F_30, ui->F_31,
-         ui->PassH, ui->PassL, ui->QL, ui->QR},
-        ui->EQInfo,
-        ui->HLFreq};
-}
-}  // namespace
-
 UIEQGraphIn::UIEQGraphIn(QWidget *parent)
     : QWidget(parent), ui(new Ui::UIEQGraphIn)
 {
     ui->setupUi(this);
-    core.reset(new EqGraphCore(this, EqGraphCore::Side::Input, labelsOf(ui)));
+    core.reset(new EqGraphCore(this, EqGraphCore::Side::Input, EqGraphCore::labelsOf(ui)));
     core->chChanged = [this] { emit sendEQGraphChChangeFun(); };
     core->dataChanged = [this] { emit sendEQGraphDataChangeFun(); };
     core->passChanged = [this] { emit sendHLPassDataChange(); };
@@ -44,10 +30,11 @@ void UIEQGraphIn::updateCurve()
 {
     // Inputs 9 and 10 have five bands; bands 16..31 never exist on an input.
     const bool shortInput = gMac.curInCh > 7;
+    const EqGraphCore::Labels labels = EqGraphCore::labelsOf(ui);
     for (int b = 5; b <= 14; ++b)
-        labelsOf(ui).handle[b]->setVisible(!shortInput);
+        labels.handle[b]->setVisible(!shortInput);
     for (int b = 15; b <= 30; ++b)
-        labelsOf(ui).handle[b]->hide();
+        labels.handle[b]->hide();
     core->updateCurve();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-#include <QIcon>
 #include <QWidget>
+#include <memory>
 
 namespace Ui {
 class UIEQItem;
 }
-struct EqBand;
+class EqBandControlCore;
 
 // One column of the output EQ band table: frequency, Q and gain of one band of
 // output curOutCh in the working set.
@@ -40,26 +40,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    EqBand band() const;
-    bool geqMode() const;
-    void takeKeys();
-    void showFreq();
-    void showQ();
-    void showGainView();
-    void stepFreq(bool up);
-    void stepQ(bool up);
-    void stepGain(bool up);
-    void stepColumn(int column, bool up);
     void moveSideways(bool right);
 
     Ui::UIEQItem *ui;
-    int bandIndex = 0;
-    QIcon iconZero;
-    QIcon iconSet;
-    QString styleSelected;
-    QString styleNormal;
-    QString styleFixed;
-    bool editedF = false;
-    bool editedQ = false;
-    bool editedG = false;
+    std::unique_ptr<EqBandControlCore> core;
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include <QIcon>
 #include <QWidget>
+#include <memory>
 
 namespace Ui {
 class UIEQItemIN;
 }
-struct EqBand;
+class EqBandControlCore;
 
 // One column of the input EQ band table: frequency, Q and gain of one band of
 // input curInCh in the working set. Keys and wheel work whoever owns the
@@ -41,25 +41,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    EqBand band() const;
-    bool geqMode() const;
-    void showFreq();
-    void showQ();
-    void showGainView();
-    void stepFreq(bool up);
-    void stepQ(bool up);
-    void stepGain(bool up);
-    void stepColumn(int column, bool up);
     void moveSideways(bool right);
 
     Ui::UIEQItemIN *ui;
-    int bandIndex = 0;
-    QIcon iconZero;
-    QIcon iconSet;
-    QString styleSelected;
-    QString styleNormal;
-    QString styleFixed;
-    bool editedF = false;
-    bool editedQ = false;
-    bool editedG = false;
+    std::unique_ptr<EqBandControlCore> core;
 };

@@ -1,9 +1,11 @@
 // Long random input for the frame receiver: no crash, no write past the
 // receiver's buffers or the model's slots. Runs under ASan/UBSan in CI.
 #include "test_codec_frames.h"
+#include "device/ChannelRecords.h"
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 #include <memory>
 
 using namespace tf;
@@ -63,10 +65,25 @@ void TestCodecFuzz::checkReceiver()
     QVERIFY(gMac.rxInFrame <= 1);
 }
 
-// Replies only ever store into the working set and the whole-device buffer.
+// Replies store into the working set, the device image (the same records) and
+// the whole-device buffer, nowhere else.
 void TestCodecFuzz::checkUntouched()
 {
-    QVERIFY(gMac.devImage.sameAs(*m_devImage));
+    const MacData &w = gMac.workSet;
+    const MacData &d = gMac.devImage;
+    for (int i = 0; i < 16; ++i) {
+        quint8 a[InputChannel::WireSize], b[InputChannel::WireSize];
+        inputSlotToWire(w.input[i], a);
+        inputSlotToWire(d.input[i], b);
+        QVERIFY(std::memcmp(a, b, sizeof a) == 0);
+        QVERIFY(std::memcmp(w.output[i].bytes(), d.output[i].bytes(), sizeof(OutputChannel)) == 0);
+    }
+    QVERIFY(std::memcmp(w.mainSourceRec, d.mainSourceRec, 8) == 0);
+    QVERIFY(std::memcmp(w.mainVolumeRec, d.mainVolumeRec, 8) == 0);
+    QVERIFY(std::memcmp(w.speakerTypeRec1, d.speakerTypeRec1, 8) == 0);
+    QVERIFY(std::memcmp(w.speakerTypeRec2, d.speakerTypeRec2, 8) == 0);
+    QVERIFY(std::memcmp(w.auxRec, d.auxRec, 8) == 0);
+    QVERIFY(std::memcmp(d.effectData, m_devImage->effectData, sizeof d.effectData) == 0);
     QVERIFY(gMac.backupSet.sameAs(*m_backup));
     QCOMPARE(gMac.maxGroup, 0);
     QVERIFY(gMac.sendQueue.isEmpty());

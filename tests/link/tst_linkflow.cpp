@@ -259,6 +259,37 @@ private slots:
         QCOMPARE(ctl->count(0), 0);
     }
 
+    // An edit made after its record was read during the sync still reaches the
+    // amplifier once the sync is over.
+    void editDuringSyncIsSent()
+    {
+        hidemu::setLatencyMs(5);
+        hidemu::editMemory([](EmuMemory &m) {
+            const quint16 vol = 123;
+            std::memcpy(&m.output[0][0][248 + OutParam::Volume], &vol, 2);
+        });
+        ctl->start();
+        QVERIFY(LinkController::waitUntil([] {
+            Lock lock(gMac.macMutex);
+            return gMac.workSet.output[0].u16(OutParam::Volume) == 123;
+        }, 8000));
+        {
+            Lock lock(gMac.macMutex);
+            QVERIFY(!gMac.syncDone);
+            gMac.workSet.output[0].setU16(OutParam::Volume, 321);
+        }
+        QVERIFY(LinkController::waitUntil([this] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(LinkController::waitUntil([] {
+            quint16 vol = 0;
+            const EmuMemory m = hidemu::memory();
+            std::memcpy(&vol, &m.output[0][0][248 + OutParam::Volume], 2);
+            return vol == 321;
+        }, 3000));
+        QString d;
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+                 qPrintable(d));
+    }
+
     void storeAndRecallGroup()
     {
         hidemu::setLatencyMs(1);

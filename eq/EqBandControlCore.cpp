@@ -1,0 +1,317 @@
+#include "eq/EqBandControlCore.h"
+
+#include "device/MacModel.h"
+#include "eq/EqBandEdit.h"
+
+#include <QDebug>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+const char *kSliderStyle =
+    "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;"
+    "padding-left:-1px;padding-right:-1px;padding-top:-1px;padding-bottom:-1px;}"
+    "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:2px;}"
+    "QSlider::add-page:vertical{background:#8bc400;width:10px;border-radius:2px;}"
+    "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}";
+
+const char *const kEditedLog[4] = {"", "leF_textChanged:", "leQ_textChanged:", "leG_textChanged:"};
+
+}  // namespace
+
+EqBandControlCore::EqBandControlCore(const Target &target, const Widgets &widgets)
+    : target(target), ui(widgets)
+{
+    iconZero = QIcon(QStringLiteral(":/images/eq_reset_normal1.png"));
+    iconSet = QIcon(QStringLiteral(":/images/eq_reset_press1.png"));
+    styleSelected = QStringLiteral("color: rgb(57, 158,252);background-color:rgba(255, 255, 255,0);");
+    styleNormal = QStringLiteral("color:#888888;background-color:rgba(255, 255, 255,0);");
+    styleFixed = QStringLiteral("color: rgb(87, 104, 120);background-color:rgba(255, 255, 255,0);");
+}
+
+void EqBandControlCore::setUp(QWidget *host)
+{
+    QFont font(QStringLiteral("Microsoft YaHei"), EqBandEdit::entryPointSize(gMac.screenScale), 10);
+    ui.id->setFont(font);
+    ui.freq->setFont(font);
+    ui.q->setFont(font);
+    ui.gain->setFont(font);
+
+    ui.freq->setMaxLength(5);
+    ui.q->setMaxLength(6);
+    ui.gain->setMaxLength(5);
+    for (QLineEdit *le : {ui.freq, ui.q, ui.gain}) {
+        le->installEventFilter(host);
+        le->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+
+    QObject::connect(ui.freq, SIGNAL(returnPressed()), host, SLOT(leF_returnPress()));
+    QObject::connect(ui.q, SIGNAL(returnPressed()), host, SLOT(leQ_returnPress()));
+    QObject::connect(ui.gain, SIGNAL(returnPressed()), host, SLOT(leG_returnPress()));
+    QObject::connect(ui.freq, SIGNAL(textChanged(QString)), host, SLOT(leF_textChanged(QString)));
+    QObject::connect(ui.q, SIGNAL(textChanged(QString)), host, SLOT(leQ_textChanged(QString)));
+    QObject::connect(ui.gain, SIGNAL(textChanged(QString)), host, SLOT(leG_textChanged(QString)));
+
+    ui.slider->setStyleSheet(QString::fromLatin1(kSliderStyle));
+    ui.slider->setRange(0, *target.gainSpan);
+    ui.slider->setSingleStep(1);
+    ui.slider->setPageStep(1);
+
+    host->setMouseTracking(true);
+}
+
+EqBand EqBandControlCore::band() const
+{
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    return target.band(bandIndex);
+}
+
+bool EqBandControlCore::geqMode() const
+{
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    return target.geqMode();
+}
+
+void EqBandControlCore::takeKeys()
+{
+    if (target.claimsKeys)
+        gMac.focusOwner = PAGE_FUN_EQ;
+}
+
+bool EqBandControlCore::hasKeys() const
+{
+    return !target.claimsKeys || gMac.focusOwner == PAGE_FUN_EQ;
+}
+
+void EqBandControlCore::announceSelection()
+{
+    if (!target.selectedBand || *target.selectedBand != bandIndex)
+        sendUpdate(0, bandIndex);
+}
+
+void EqBandControlCore::setIndex(int band)
+{
+    bandIndex = std::max(0, std::min(band, 30));
+    ui.id->setText(QString::number(bandIndex + 1));
+}
+
+void EqBandControlCore::showFreq()
+{
+    const QSignalBlocker block(ui.freq);
+    ui.freq->setText(EqBandEdit::freqText(band().freq));
+}
+
+void EqBandControlCore::showQ()
+{
+    const QSignalBlocker block(ui.q);
+    ui.q->setText(EqBandEdit::qText(band().q));
+}
+
+void EqBandControlCore::showGainView()
+{
+    const int raw = band().gain;
+    {
+        const QSignalBlocker block(ui.gain);
+        ui.gain->setText(EqBandEdit::gainText(raw));
+    }
+    {
+        const QSignalBlocker block(ui.slider);
+        ui.slider->setValue(raw - *target.gainMin);
+    }
+    ui.reset->setIcon(raw == 600 ? iconZero : iconSet);
+}
+
+void EqBandControlCore::showColumn(int column)
+{
+    if (column == 1)
+        showFreq();
+    else if (column == 2)
+        showQ();
+    else
+        showGainView();
+}
+
+QLineEdit *EqBandControlCore::entry(int column) const
+{
+    return column == 1 ? ui.freq : column == 2 ? ui.q : ui.gain;
+}
+
+void EqBandControlCore::updateUI()
+{
+    showQ();
+    showGainView();
+    showFreq();
+}
+
+void EqBandControlCore::setSelected(bool selected)
+{
+    qint32 &focus = *target.itemFocus;
+    if (geqMode()) {
+        ui.freq->setStyleSheet(styleFixed);
+        ui.q->setStyleSheet(styleFixed);
+        if (selected) {
+            ui.gain->setStyleSheet(styleSelected);
+            focus = 3;
+            if (hasKeys())
+                ui.gain->setFocus();
+        } else {
+            ui.gain->setStyleSheet(styleNormal);
+        }
+        return;
+    }
+    const QString &style = selected ? styleSelected : styleNormal;
+    ui.freq->setStyleSheet(style);
+    ui.q->setStyleSheet(style);
+    ui.gain->setStyleSheet(style);
+    if (!selected)
+        return;
+    if (focus < 1 || focus > 3)
+        focus = 3;
+    if (hasKeys())
+        entry(focus)->setFocus();
+}
+
+// Writes the band under macMutex, then shows the column and tells the host.
+template <class Edit>
+void EqBandControlCore::change(int column, Edit edit)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        edit(target.band(bandIndex));
+    }
+    showColumn(column);
+    sendUpdate(column, bandIndex);
+}
+
+void EqBandControlCore::commit(int column)
+{
+    takeKeys();
+    if (column != 3 && geqMode()) {
+        showColumn(column);  // a graphic EQ keeps its frequency and Q
+        return;
+    }
+    const QString text = entry(column)->text();
+    change(column, [&](EqBand &b) {
+        if (column == 1)
+            b.freq = quint16(EqBandEdit::committedFreq(text, b.freq));
+        else if (column == 2)
+            b.q = quint16(EqBandEdit::committedQ(text, b.q));
+        else
+            b.gain = quint16(EqBandEdit::committedGain(text, b.gain, *target.gainMin, *target.gainSpan));
+    });
+}
+
+void EqBandControlCore::textEdited(int column, const QString &text)
+{
+    if (column < 1 || column > 3)
+        return;
+    qDebug().noquote() << kEditedLog[column] << text;
+    edited[column] = true;
+}
+
+void EqBandControlCore::stepColumn(int column, bool up)
+{
+    if (column < 1 || column > 3 || (column != 3 && geqMode()))
+        return;
+    if (column != 1)
+        takeKeys();  // a frequency step leaves focusOwner alone
+    change(column, [&](EqBand &b) {
+        if (column == 1)
+            b.freq = quint16(EqBandEdit::steppedFreq(b.freq, up));
+        else if (column == 2)
+            b.q = quint16(EqBandEdit::steppedQ(b.q, up));
+        else
+            b.gain = quint16(EqBandEdit::steppedGain(b.gain, up, *target.gainMin, *target.gainSpan));
+    });
+}
+
+void EqBandControlCore::sliderMoved(int value)
+{
+    takeKeys();
+    {
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        const int raw = std::max(0, std::min(value + int(*target.gainMin), 65535));
+        target.band(bandIndex).gain = quint16(raw);
+    }
+    showGainView();
+    announceSelection();
+    sendUpdate(3, bandIndex);
+}
+
+void EqBandControlCore::resetClicked()
+{
+    takeKeys();
+    change(3, [this](EqBand &b) {
+        qint32 &saved = target.savedGain(bandIndex);
+        if (b.gain == 600) {
+            b.gain = quint16(std::max(0, std::min(saved, 65535)));
+        } else {
+            saved = b.gain;
+            b.gain = 600;
+        }
+    });
+}
+
+bool EqBandControlCore::entryEvent(QObject *watched, QEvent *event)
+{
+    const int column = watched == ui.freq ? 1 : watched == ui.q ? 2 : watched == ui.gain ? 3 : 0;
+    if (column == 0)
+        return false;
+    QLineEdit *le = static_cast<QLineEdit *>(watched);
+    const bool fixedColumn = column != 3 && geqMode();
+
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (fixedColumn)
+            break;
+        *target.itemFocus = column;
+        QTimer::singleShot(0, le, &QLineEdit::selectAll);
+        announceSelection();
+        le->setFocus();
+        takeKeys();
+        break;
+    case QEvent::FocusOut:
+        if (!hasKeys() || fixedColumn || !edited[column])
+            break;
+        edited[column] = false;
+        commit(column);
+        break;
+    case QEvent::KeyPress: {
+        if (!hasKeys()) {
+            qDebug().noquote() << "Not in PAGE_FUN_EQ!->" << gMac.focusOwner;
+            break;
+        }
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Left)
+            moveSideways(false);
+        else if (key == Qt::Key_Right)
+            moveSideways(true);
+        else if ((key == Qt::Key_Up || key == Qt::Key_Down) && !fixedColumn)
+            stepColumn(column, key == Qt::Key_Up);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+void EqBandControlCore::wheel(QWheelEvent *event)
+{
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier)
+        return;
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;  // phase-only events of touch pads carry no turn
+    stepColumn(*target.itemFocus, delta > 0);
+}

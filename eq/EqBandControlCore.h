@@ -1,0 +1,103 @@
+#pragma once
+#include <QIcon>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QPushButton;
+class QSlider;
+class QWheelEvent;
+class QWidget;
+struct EqBand;
+
+// The behaviour shared by the output and the input EQ band controls: showing,
+// typing, stepping, the gain slider, the reset button and the keys of the
+// three entries of one band. The widgets own the form and forward to it; what
+// differs between their sides is described by a Target.
+class EqBandControlCore
+{
+public:
+    // Where one side's controls read and write in gMac.
+    struct Target {
+        // Band b and the reset button's saved gain of b for the side's current
+        // channel; called with macMutex held.
+        EqBand &(*band)(int b);
+        qint32 &(*savedGain)(int b);
+        bool (*geqMode)();         // graphic EQ: frequency and Q are fixed
+        const quint16 *gainMin;
+        const quint16 *gainSpan;
+        qint32 *itemFocus;         // keyboard column: 1 frequency, 2 Q, 3 gain
+        // When set, a press on the band the editor already selected is not
+        // announced again.
+        const quint16 *selectedBand;
+        // Using the controls takes focusOwner (PAGE_FUN_EQ), and their keys,
+        // focus and focus-loss commits wait for it. Off: they work whoever
+        // owns the keys.
+        bool claimsKeys;
+    };
+
+    // The form's children. The host declares the slots leF_returnPress,
+    // leQ_returnPress, leG_returnPress and leF/leQ/leG_textChanged(QString).
+    struct Widgets {
+        QLabel *id;
+        QLineEdit *freq;
+        QLineEdit *q;
+        QLineEdit *gain;
+        QSlider *slider;
+        QPushButton *reset;
+    };
+
+    EqBandControlCore(const Target &target, const Widgets &widgets);
+
+    std::function<void(int type, int band)> sendUpdate;  // the host's update signal
+    std::function<void(bool right)> moveSideways;        // Left / Right in an entry
+
+    // Styles the form and hooks its entries to the host. Called once the
+    // callbacks are set: from here on the entries' events reach the core.
+    void setUp(QWidget *host);
+
+    int index() const { return bandIndex; }
+    void setIndex(int band);
+    void setSelected(bool selected);
+    void updateUI();
+
+    // Typed text of a column (1 frequency, 2 Q, 3 gain) into the band.
+    void commit(int column);
+    void textEdited(int column, const QString &text);
+    void sliderMoved(int value);
+    void resetClicked();
+
+    // The host's event filter for the entries: true when watched is one of
+    // them (the event still goes on to it), false for any other object.
+    bool entryEvent(QObject *watched, QEvent *event);
+    void wheel(QWheelEvent *event);
+
+private:
+    EqBand band() const;
+    bool geqMode() const;
+    void takeKeys();
+    bool hasKeys() const;
+    void announceSelection();
+    void showFreq();
+    void showQ();
+    void showGainView();
+    void showColumn(int column);
+    QLineEdit *entry(int column) const;
+    template <class Edit>
+    void change(int column, Edit edit);
+    void stepColumn(int column, bool up);
+
+    Target target;
+    Widgets ui;
+    int bandIndex = 0;
+    QIcon iconZero;
+    QIcon iconSet;
+    QString styleSelected;
+    QString styleNormal;
+    QString styleFixed;
+    bool edited[4] = {};  // by column; 0 unused
+};
