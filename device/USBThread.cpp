@@ -280,16 +280,31 @@ void USBThread::sendLedPoll()
     sendDataWithSignals(frame);
 }
 
+namespace {
+// A report that does not start a frame cannot be told apart from the middle of
+// a password-carrying record, so its bytes are never shown.
+QString reportText(const quint8 *report)
+{
+    static const quint8 start[4] = {0x13, 0x13, 0x13, 0xEE};
+    if (std::memcmp(report, start, 4) == 0)
+        return hexString(QString(), report, USBThread::ReportSize);
+    QString s;
+    for (int i = 0; i < USBThread::ReportSize; ++i)
+        s += QLatin1String("** ");
+    return s;
+}
+} // namespace
+
 QString USBThread::readBufferText()
 {
     HandleLock lock(handleMutex);
-    return hexString(QString(), readBuf, ReportSize);
+    return reportText(readBuf);
 }
 
 QString USBThread::writeBufferText()
 {
     HandleLock lock(handleMutex);
-    return hexString(QString(), writeReport + 1, ReportSize);
+    return reportText(writeReport + 1);
 }
 
 int USBThread::deviceCount()

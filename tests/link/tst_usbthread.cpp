@@ -129,6 +129,31 @@ private slots:
         QCOMPARE(hidemu::openHandleCount(), 0);
     }
 
+    // The report dumps never show the password digits that a whole output
+    // record carries in a later report of its frame.
+    void reportDumpsHidePasswords()
+    {
+        USBThread t;
+        QVERIFY(t.open_usb());
+        EmuFrame f;
+        f.frameType = FRAME_WRITE;
+        f.devAddr = 1;
+        f.dataType = OUTPUT_TYPE;
+        f.channelId = 0;
+        f.data.assign(296, 0);
+        f.data[248 + 36] = '8';
+        f.data[248 + 37] = '6';
+        const std::vector<uint8_t> bytes = f.pack();
+        QByteArray frame(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+        frame.append((64 - frame.size() % 64) % 64, '\0');
+        for (int at = 0; at < frame.size(); at += 64) {
+            QVERIFY(t.sendDataWithSignals(frame.mid(at, 64)));
+            const QString text = t.writeBufferText();
+            QVERIFY2(!text.contains("38 36"), qPrintable(text));
+        }
+        t.close_usb();
+    }
+
     void failedWriteReportedOnce_data()
     {
         QTest::addColumn<bool>("upgrading");
