@@ -153,6 +153,11 @@ int systemAnswerMinLength(int record)
     }
 }
 
+// Set when the last answer of a whole-device read arrived; the file is then
+// written after the model lock is released, so the other threads never wait
+// on the disk.
+thread_local bool tWholeReadDone = false;
+
 void dispatchSystemData(const FrameHead &h)
 {
     if (h.channelId == USER_GROUP_NAME && (h.userId < 0 || h.userId >= kNameSlots)) {
@@ -214,7 +219,7 @@ void dispatchOutputData(const FrameHead &h)
             && gMac.wholeReadActive.load()) {
             gMac.wholeReadActive = 0;
             qDebug() << "读取整机文件同步完成！";
-            writeWholeFile(gMac.wholeSavePath);
+            tWholeReadDone = true;
         }
         return;
     }
@@ -259,6 +264,8 @@ int itemOffset(int dataType, int dataId, int length)
         return 248 + 8 * (dataId - 31);
     return 0;   // whole record or unknown item: assume it starts at 0
 }
+
+void dispatchLocked();
 
 } // namespace
 
@@ -353,14 +360,30 @@ void parseRxByte(quint8 byte)
         // Bytes past the length are zero, never left over from an earlier frame.
         std::memset(m.rxData, 0, sizeof m.rxData);
         std::memcpy(m.rxData, m.rxRaw + 10, size_t(len));
-        dispatchFrame();
     }
+    dispatchFrame();
     m.frameReceived = 1;
 }
 
 void dispatchFrame()
 {
-    Lock lock(gMac.macMutex);
+    tWholeReadDone = false;
+    QString wholePath;
+    {
+        Lock lock(gMac.macMutex);
+        dispatchLocked();
+        if (tWholeReadDone)
+            wholePath = gMac.wholeSavePath;
+    }
+    if (tWholeReadDone) {
+        tWholeReadDone = false;
+        writeWholeFile(wholePath);
+    }
+}
+
+namespace {
+void dispatchLocked()
+{
     const FrameHead h = gMac.rxHead;
     if (h.channelId != LED_DATA) {
         if (h.frameType != FRAME_ACK && h.frameType != FRAME_NAK && h.frameType != FRAME_DATA)
@@ -389,6 +412,7 @@ void dispatchFrame()
         break;
     }
 }
+} // namespace
 
 FrameHead lastRxHead()
 {
