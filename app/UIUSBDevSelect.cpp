@@ -25,7 +25,8 @@ void UIUSBDevSelect::updateDeviceList()
     ui->lbT->setText(translateText(QStringLiteral("设备")));
     ui->cbCon->clear();
     // The count comes from the transport; never list more than its table holds.
-    const int count = qBound(0, static_cast<int>(usbDevCount), static_cast<int>(std::size(usbDevTable)));
+    const int found = mDeviceCount ? mDeviceCount() : static_cast<int>(usbDevCount);
+    const int count = qBound(0, found, static_cast<int>(std::size(usbDevTable)));
     for (int i = 0; i < count; ++i)
         ui->cbCon->addItem(QString::asprintf("USB %d", i + 1));
     if (count > 0)
@@ -35,7 +36,11 @@ void UIUSBDevSelect::updateDeviceList()
 void UIUSBDevSelect::on_btnOK_clicked()
 {
     close();
-    usbDevIndex = ui->cbCon->currentIndex();
+    const int index = ui->cbCon->currentIndex();
+    if (mSelectDevice)
+        mSelectDevice(index);
+    else
+        usbDevIndex = index;
     emit usbDevSelected();
 }
 

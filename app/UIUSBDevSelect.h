@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace Ui {
 class UIUSBDevSelect;
 }
@@ -15,6 +17,16 @@ public:
     explicit UIUSBDevSelect(QWidget *parent = nullptr);
     ~UIUSBDevSelect() override;
 
+    // The transport whose device table is listed; its thread rewrites the
+    // table, so the list is read and the choice stored under its lock. Kept
+    // in the header so only callers that hold a transport link against it.
+    template <class Transport>
+    void setTransport(Transport *transport)
+    {
+        mDeviceCount = [transport] { return transport->deviceCount(); };
+        mSelectDevice = [transport](int index) { transport->selectDevice(index); };
+    }
+
     // Re-sets the texts and lists the devices of the latest enumeration.
     void updateDeviceList();
 
@@ -27,4 +39,6 @@ private slots:
 
 private:
     Ui::UIUSBDevSelect *ui;
+    std::function<int()> mDeviceCount;
+    std::function<void(int)> mSelectDevice;
 };

@@ -323,7 +323,7 @@ void parseRxByte(quint8 byte)
         return;
     const int len = rxLength();
     if (m.rxIndex == 10 && len > FrameLayout::MaxData) {
-        qDebug() << "判断包长出错:" << len;
+        // Dropped without a log line; the sender just sees no answer.
         resetReceiver();
         return;
     }

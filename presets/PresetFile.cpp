@@ -247,7 +247,7 @@ const RecordPart kMusicPart = {
 };
 const RecordPart kOutputPart = {
     "output", kOutputBytes,
-    {"get output return false", "get output return false"},
+    {"get output return false", nullptr},
     {"output Object nSize：", "->output Object nSize："},
     {"output len ：", "->output len ："},
     {"output return false", "->output return false"},
@@ -260,7 +260,10 @@ bool readRecords(const QJsonObject &group, const RecordPart &part, const GroupLo
 {
     const QString key = QLatin1String(part.key);
     if (!group.contains(key)) {
-        log.line(part.missing[0], part.missing[1]);
+        if (part.missing[1])
+            log.line(part.missing[0], part.missing[1]);
+        else
+            qDebug() << part.missing[0];  // same bare line from both readers
         return false;
     }
     const QJsonValue outer = group.value(key);

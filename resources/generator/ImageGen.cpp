@@ -243,8 +243,8 @@ void bell(QPainter &p, const QColor &c)
     p.drawEllipse(QPointF(50, 12), 5, 5);
 }
 
-// Loudspeaker seen from the front; the orientation turns it towards the car's
-// centre; pressed adds a green ring, muted is an 80 px crossed-out speaker.
+// Loudspeaker seen from the front; the notch turns with the rotation (0 faces
+// up); pressed adds a green ring, muted is an 80 px crossed-out speaker.
 void carSpeaker(QPainter &p, qreal rotation, bool pressed)
 {
     p.save();
@@ -760,9 +760,10 @@ QMap<QString, Entry> painters()
         p.drawEllipse(QRectF(2, 2, s.width() - 4, s.height() - 4));
     });
 
-    // Car speaker positions: orientation faces the listener.
+    // Car speaker positions: every picture of a family, muted or not, faces
+    // the direction the family is named after.
     const struct { const char *dir; qreal rot; } dirs[] = {
-        {"left", 90}, {"right", -90}, {"top", 180}, {"down", 0}};
+        {"left", -90}, {"right", 90}, {"top", 0}, {"down", 180}};
     for (const auto &d : dirs) {
         const qreal rot = d.rot;
         sq(qPrintable(QStringLiteral("%1_normal.png").arg(QLatin1String(d.dir))),
@@ -770,9 +771,9 @@ QMap<QString, Entry> painters()
         sq(qPrintable(QStringLiteral("%1_press.png").arg(QLatin1String(d.dir))),
            [rot](QPainter &p) { carSpeaker(p, rot, true); });
         sq(qPrintable(QStringLiteral("%1_normal_mute.png").arg(QLatin1String(d.dir))),
-           [rot](QPainter &p) { carSpeakerMuted(p, rot + 90, false); });
+           [rot](QPainter &p) { carSpeakerMuted(p, rot - 90, false); });
         sq(qPrintable(QStringLiteral("%1_press_mute.png").arg(QLatin1String(d.dir))),
-           [rot](QPainter &p) { carSpeakerMuted(p, rot + 90, true); });
+           [rot](QPainter &p) { carSpeakerMuted(p, rot - 90, true); });
     }
     sq("atoms_car_spkl.png", [](QPainter &p) { carSpeaker(p, 0, false); });
 

@@ -5,8 +5,12 @@
 #include "app/UIDialogTitleBar.h"
 #include "app/UIUSBDevSelect.h"
 #include "device/MacModel.h"
+#include "device/USBThread.h"
+
+#include "HidEmu.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -348,6 +352,45 @@ private slots:
         panel.updateDeviceList();
         QCOMPARE(combo->count(), 0);
         usbDevCount = 0;
+    }
+
+    // While it searches, the transport's thread rewrites its device table
+    // every few hundred ms; the panel lists and chooses through the transport.
+    void usbChoiceWithRunningTransport()
+    {
+        hidemu::reset();
+        hidemu::setAmplifierCount(3);
+        hidemu::failOpensNext(1 << 30);  // keeps the transport searching
+        {
+            USBThread transport;
+            transport.start();
+            UIUSBDevSelect panel(nullptr);
+            panel.setTransport(&transport);
+            auto *combo = panel.findChild<QComboBox *>(QStringLiteral("cbCon"));
+            auto *ok = panel.findChild<QPushButton *>(QStringLiteral("btnOK"));
+            QSignalSpy spy(&panel, &UIUSBDevSelect::usbDevSelected);
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 700) {
+                panel.show();
+                panel.updateDeviceList();
+                QCOMPARE(combo->count(), 3);
+                combo->setCurrentIndex(2);
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QTest::qWait(15);
+            }
+            QVERIFY(spy.count() > 0);
+            transport.stopUsbThread();
+            transport.wait();
+            panel.show();
+            panel.updateDeviceList();
+            combo->setCurrentIndex(1);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QCOMPARE(usbDevIndex, 1);
+        }
+        hidemu::reset();
+        usbDevCount = 0;
+        usbDevIndex = 0;
     }
 
     void usbChoiceTexts()

@@ -5,6 +5,9 @@
 #include <QSet>
 #include <QtTest>
 
+#include <cmath>
+#include <functional>
+
 namespace {
 QStringList listedImages()
 {
@@ -49,6 +52,52 @@ private slots:
         }
         // the form of the resource path without a slash reaches the same files
         QVERIFY(!QImage(QStringLiteral(":images/delayset_mcar.png")).isNull());
+    }
+
+    // A family's speaker pictures all face the side the family is named after:
+    // the notch of the plain speaker and the cross of the muted one.
+    void speakerFamiliesFaceTheirSide_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QPoint>("side");
+        QTest::newRow("left") << "left" << QPoint(-1, 0);
+        QTest::newRow("right") << "right" << QPoint(1, 0);
+        QTest::newRow("top") << "top" << QPoint(0, -1);
+        QTest::newRow("down") << "down" << QPoint(0, 1);
+    }
+    void speakerFamiliesFaceTheirSide()
+    {
+        QFETCH(QString, family);
+        QFETCH(QPoint, side);
+        // Mean offset from the centre of the pixels that pass, reduced to the
+        // main axis.
+        const auto facing = [](const QImage &img, const std::function<bool(QRgb, qreal)> &take) {
+            const QPointF c(img.width() / 2.0, img.height() / 2.0);
+            QPointF sum;
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QPointF d = QPointF(x + 0.5, y + 0.5) - c;
+                    if (take(img.pixel(x, y), std::hypot(d.x(), d.y()) / img.width())) {
+                        sum += d;
+                        ++n;
+                    }
+                }
+            if (n == 0)
+                return QPoint();
+            if (std::abs(sum.x()) > std::abs(sum.y()))
+                return QPoint(sum.x() > 0 ? 1 : -1, 0);
+            return QPoint(0, sum.y() > 0 ? 1 : -1);
+        };
+        const QImage plain(QStringLiteral(":/images/%1_normal.png").arg(family));
+        const QImage muted(QStringLiteral(":/images/%1_normal_mute.png").arg(family));
+        QVERIFY(!plain.isNull() && !muted.isNull());
+        // the notch is the only opaque part outside the speaker's rim
+        QCOMPARE(facing(plain, [](QRgb c, qreal r) { return qAlpha(c) > 128 && r > 0.40; }), side);
+        QCOMPARE(facing(muted, [](QRgb c, qreal) {
+                     return qAlpha(c) > 128 && qRed(c) > 180 && qGreen(c) < 110 && qBlue(c) < 110;
+                 }),
+                 side);
     }
 
     // Every image our forms and code name must be on the list.

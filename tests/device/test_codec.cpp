@@ -44,12 +44,16 @@ private slots:
     void init() { resetModel(); }
 
     void emptyFrameLayout();
+    void writeData_data();
+    void writeData();
 
     void receive_data();
     void receive();
     void twoFramesInOneReport();
     void frameSplitOverReports();
     void checksumByteEqualToTail();
+    void droppedFrameLog_data();
+    void droppedFrameLog();
 
     void versionAnswer_data();
     void versionAnswer();
@@ -82,6 +86,116 @@ void TestCodec::emptyFrameLayout()
     QVERIFY(gMac.sendQueue.isEmpty());
     QVERIFY(packFrame(0).isEmpty());
     QCOMPARE(gMac.sendQueue, QList<QByteArray>{f});
+}
+
+void TestCodec::writeData_data()
+{
+    QTest::addColumn<int>("frameType");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("dataId");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("source");   // field of the device image the data come from
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("log");      // expected debug line, if any
+
+    const int A = FRAME_WRITE;
+    QTest::newRow("output band 0") << A << 0 << 4 << 5 << 0 << 8 << "out" << 0 << "";
+    QTest::newRow("output band 30") << A << 0 << 4 << 5 << 30 << 8 << "out" << 240 << "";
+    QTest::newRow("output item 31") << A << 0 << 4 << 5 << 31 << 8 << "out" << 248 << "";
+    QTest::newRow("output item 33") << A << 0 << 4 << 5 << 33 << 8 << "out" << 264 << "";
+    QTest::newRow("output item 34") << A << 0 << 4 << 5 << 34 << 8 << "out" << 272 << "";
+    QTest::newRow("output item 36") << A << 0 << 4 << 5 << 36 << 8 << "out" << 288 << "";
+    QTest::newRow("output item 37 carries nothing") << A << 0 << 4 << 5 << 37 << 8 << "none" << 0 << "";
+    QTest::newRow("output whole record") << A << 6 << 4 << 5 << 0 << 296 << "out" << 0 << "";
+    QTest::newRow("input band 14") << A << 0 << 3 << 4 << 14 << 8 << "in" << 112 << "";
+    QTest::newRow("input block A") << A << 0 << 3 << 4 << 15 << 8 << "in" << 248 << "";
+    QTest::newRow("input block B") << A << 0 << 3 << 4 << 16 << 8 << "in" << 280 << "";
+    QTest::newRow("input item 17 carries nothing") << A << 0 << 3 << 4 << 17 << 8 << "none" << 0 << "";
+    QTest::newRow("input whole record") << A << 2 << 3 << 4 << 0 << 136 << "in-wire" << 0 << "";
+    QTest::newRow("group name 3") << A << 3 << 9 << 0 << 0 << 16 << "name3" << 0 << "";
+    QTest::newRow("record 2") << A << 0 << 9 << 2 << 0 << 8 << "rec2" << 0 << "";
+    QTest::newRow("record 6") << A << 0 << 9 << 6 << 0 << 8 << "rec6" << 0 << "";
+    QTest::newRow("record 7") << A << 0 << 9 << 7 << 0 << 8 << "rec7" << 0 << "";
+    QTest::newRow("record 8") << A << 0 << 9 << 8 << 0 << 8 << "rec8" << 0 << "";
+    QTest::newRow("record 18") << A << 0 << 9 << 18 << 0 << 8 << "rec18" << 0 << "";
+    QTest::newRow("record 19") << A << 0 << 9 << 19 << 0 << 8 << "rec19" << 0 << "";
+    QTest::newRow("record 1 logs only") << A << 0 << 9 << 1 << 0 << 0 << "none" << 0
+                                        << "请增加代码！EFF_GROUP_NAME";
+    QTest::newRow("record 3 logs only") << A << 0 << 9 << 3 << 0 << 0 << "none" << 0
+                                        << "请增加代码！LED_DATA";
+    QTest::newRow("record 52 logs only") << A << 0 << 9 << 52 << 0 << 0 << "none" << 0
+                                         << "请增加代码！CUR_PROGRAM_INFO";
+    QTest::newRow("record 151 logs only") << A << 0 << 9 << 151 << 0 << 0 << "none" << 0
+                                          << "请增加代码！UNLOCK_DEVICE";
+    QTest::newRow("unlisted record") << A << 0 << 9 << 99 << 0 << 0 << "none" << 0 << "";
+    QTest::newRow("erase") << A << 0 << 9 << 55 << 0 << 4 << "erase" << 0
+                           << "-----升级开始(擦除FLASH)";
+    QTest::newRow("factory reset") << A << 0 << 9 << 96 << 0 << 0 << "none" << 0
+                                   << "//恢复出厂设置成功！";
+    QTest::newRow("read of 8") << int(FRAME_READ) << 0 << 9 << 5 << 0 << 8 << "zeros" << 0 << "";
+    QTest::newRow("read of a record") << int(FRAME_READ) << 1 << 4 << 5 << 119 << 0 << "none" << 0 << "";
+    QTest::newRow("answer type carries nothing") << int(FRAME_ACK) << 0 << 4 << 5 << 31 << 8 << "none" << 0 << "";
+    QTest::newRow("effect type carries nothing") << A << 0 << 2 << 5 << 31 << 8 << "none" << 0 << "";
+}
+
+void TestCodec::writeData()
+{
+    QFETCH(int, frameType);
+    QFETCH(int, user);
+    QFETCH(int, dataType);
+    QFETCH(int, channel);
+    QFETCH(int, dataId);
+    QFETCH(int, length);
+    QFETCH(QString, source);
+    QFETCH(int, offset);
+    QFETCH(QString, log);
+
+    MacData &d = gMac.devImage;
+    for (int i = 0; i < 296; ++i)
+        d.output[5].bytes()[i] = quint8(i * 7 + 1);
+    for (int i = 0; i < 288; ++i)
+        d.input[4].bytes()[i] = quint8(i * 5 + 3);
+    const struct { const char *name; quint8 *rec; int size; } fields[] = {
+        {"name3", d.groupNameRaw[3], 16}, {"rec2", d.mainSourceRec, 8},
+        {"rec6", d.speakerTypeRec1, 8}, {"rec7", d.speakerTypeRec2, 8}, {"rec8", d.auxRec, 8},
+        {"rec18", d.softwarePassword, 8}, {"rec19", d.lockPassword, 8}};
+    int seed = 0x31;
+    for (const auto &f : fields)
+        for (int i = 0; i < f.size; ++i)
+            f.rec[i] = quint8(seed++);
+
+    QByteArray data;
+    if (source == "out")
+        data = bytesOf(d.output[5].bytes() + offset, length);
+    else if (source == "in")
+        data = bytesOf(d.input[4].bytes() + offset, length);
+    else if (source == "in-wire")
+        data = inputWire(d.input[4]);
+    else if (source == "zeros")
+        data = QByteArray(length, '\0');
+    else if (source == "erase")
+        data = hx("08005000");
+    for (const auto &f : fields)
+        if (source == f.name)
+            data = bytesOf(f.rec, f.size);
+
+    gMac.frameDesc = FrameHead{};
+    gMac.frameDesc.frameType = frameType;
+    gMac.frameDesc.devAddr = 1;
+    gMac.frameDesc.userId = user;
+    gMac.frameDesc.dataType = dataType;
+    gMac.frameDesc.channelId = channel;
+    gMac.frameDesc.dataId = dataId;
+    gMac.frameDesc.length = length;
+    LogCapture capture;
+    const QByteArray f = packFrame(1);
+    QCOMPARE(f, makeFrame(frameType, user, dataType, channel, dataId, data, length));
+    if (!log.isEmpty())
+        QVERIFY2(capture.all().contains(log), qPrintable(capture.all()));
+    else
+        QVERIFY2(capture.all().isEmpty(), qPrintable(capture.all()));
 }
 
 void TestCodec::receive_data()
@@ -180,6 +294,37 @@ void TestCodec::checksumByteEqualToTail()
     feedReports(f);
     QVERIFY(gMac.frameReceived.load());
     QCOMPARE(gMac.curGroup, 0xC4);
+}
+
+void TestCodec::droppedFrameLog_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QString>("log");   // the whole debug output
+
+    QByteArray badTail = sourceAnswer();
+    badTail[badTail.size() - 1] = char(0xAB);
+    QTest::newRow("wrong tail, decimal") << badTail << QString::fromUtf8("判断包尾出错: 171");
+
+    QByteArray badXor = sourceAnswer();
+    const int got = quint8(badXor[badXor.size() - 2]) ^ 0x01;
+    const int computed = quint8(badXor[badXor.size() - 2]);
+    badXor[badXor.size() - 2] = char(got);
+    QTest::newRow("wrong checksum, decimal")
+        << badXor << QString::fromUtf8("判断校验出错 G: %1 ,C: %2").arg(got).arg(computed);
+
+    QTest::newRow("length above 500 is dropped silently")
+        << hx("131313ee 53 01 00 09 02 00 00 00 f5 01") << QString();
+}
+
+void TestCodec::droppedFrameLog()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, log);
+    LogCapture capture;
+    feedReports(stream);
+    QVERIFY(!gMac.frameReceived.load());
+    QCOMPARE(gMac.rxInFrame, decltype(gMac.rxInFrame)(0));
+    QCOMPARE(capture.all(), log);
 }
 
 void TestCodec::versionAnswer_data()

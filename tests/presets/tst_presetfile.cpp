@@ -43,6 +43,15 @@ bool logHas(const QString &text)
             return true;
     return false;
 }
+// A line that is the text, or the text followed by logged values.
+bool logHasLine(const QString &text)
+{
+    std::lock_guard<std::mutex> l(gLogMutex);
+    for (const QString &line : gLog)
+        if (line == text || line.startsWith(text + QLatin1Char(' ')))
+            return true;
+    return false;
+}
 
 QByteArray fixture(const char *name)
 {
@@ -640,13 +649,13 @@ private slots:
                        g.insert("output", QJsonObject{{"output", QJsonArray{QJsonArray{1, QJsonValue()}}}});
                    });
                }))
-            << "->output return false";
+            << "4 ->output return false";
         QTest::newRow("whole string in group_name")
             << 1
             << scrambled(editJson(whole, [](QJsonObject &r) {
                    editGroup(r, 2, [](QJsonObject &g) { g.insert("group_name", QJsonArray{65, "B"}); });
                }))
-            << "->group_name return false";
+            << "2 ->group_name return false";
 
         QTest::newRow("single missing group_name")
             << 0
@@ -659,11 +668,17 @@ private slots:
             << scrambled(editJson(whole, [](QJsonObject &r) {
                    editGroup(r, 6, [](QJsonObject &g) { g.remove("group_name"); });
                }))
-            << "->get group_name return false";
+            << "6 ->get group_name return false";
         QTest::newRow("single missing output")
             << 0
             << scrambled(editJson(single, [](QJsonObject &r) {
                    editGroup(r, -1, [](QJsonObject &g) { g.remove("output"); });
+               }))
+            << "get output return false";
+        QTest::newRow("whole missing output")
+            << 1
+            << scrambled(editJson(whole, [](QJsonObject &r) {
+                   editGroup(r, 5, [](QJsonObject &g) { g.remove("output"); });
                }))
             << "get output return false";
         QTest::newRow("single missing data")
@@ -677,7 +692,7 @@ private slots:
             << 1 << scrambled(editJson(whole, [](QJsonObject &r) { r.insert("system", QJsonArray{1, "2"}); }))
             << "system return false";
         QTest::newRow("whole three groups")
-            << 1 << scrambled(fixture("whole_three_groups.json")) << "fewer than 7 groups";
+            << 1 << scrambled(fixture("whole_three_groups.json")) << "data holds fewer than 7 groups";
         QTest::newRow("whole data not an array")
             << 1 << scrambled(editJson(whole, [](QJsonObject &r) { r.insert("data", QJsonObject()); }))
             << "(data Object is not Array!)";
@@ -688,16 +703,16 @@ private slots:
                    a.replace(1, 5);
                    r.insert("data", a);
                }))
-            << "data Object is Not Object!";
+            << "1 data Object is Not Object!";
         QTest::newRow("whole music without array")
             << 1
             << scrambled(editJson(whole, [](QJsonObject &r) {
                    editGroup(r, 3, [](QJsonObject &g) { g.insert("music", QJsonObject{{"music", 1}}); });
                }))
-            << "->music is not an array";
+            << "3 ->music is not an array";
 
-        QTest::newRow("single oversize") << 0 << QByteArray("oversize") << "too large";
-        QTest::newRow("whole oversize") << 1 << QByteArray("oversize") << "too large";
+        QTest::newRow("single oversize") << 0 << QByteArray("oversize") << "preset text too large:";
+        QTest::newRow("whole oversize") << 1 << QByteArray("oversize") << "preset text too large:";
     }
 
     // Each refusal leaves the working set, device image and file images as
@@ -738,7 +753,7 @@ private slots:
         }
         const bool read = kind == 0 ? readSingleFile(plain) : readWholeFile(plain);
         QVERIFY(!read);
-        QVERIFY2(logHas(logLine), qPrintable(logLine));
+        QVERIFY2(logHasLine(logLine), qPrintable(logLine));
 
         ModelSnapshot after;
         after.take();
@@ -787,6 +802,15 @@ private slots:
         QVERIFY(info.value("data_upload_time").toString() != QStringLiteral("2001/01/01-00:00:00.000"));
         QCOMPARE(info.value("noteArr").toArray().at(1).toString(), QStringLiteral("n2"));
         QCOMPARE(info.value("noteCar").toString(), QStringLiteral("car-s"));
+        {
+            // The writer takes the notes into the image but keeps its upload time.
+            Lock lock(gMac.macMutex);
+            QCOMPARE(gMac.singleFile.header.data_upload_time,
+                     QStringLiteral("2001/01/01-00:00:00.000"));
+            QCOMPARE(gMac.singleFile.header.noteArr[1], QStringLiteral("n2"));
+            QCOMPARE(gMac.wholeFile.noteCar, QStringLiteral("car-s"));
+            QVERIFY(gMac.wholeFile.data_upload_time.isEmpty());
+        }
         QCOMPARE(whole.value("com").toObject().value("company_name").toString(),
                  QStringLiteral("某某音响电子有限公司"));
         QCOMPARE(whole.value("data_info").toObject().value("data_head_data").toInt(), 94);
@@ -851,6 +875,169 @@ private slots:
         quint8 wire[136];
         inputSlotToWire(gMac.workSet.input[5], wire);
         QCOMPARE(std::memcmp(gMac.wholeDeviceBuf.group[0].input[5], wire, 136), 0);
+    }
+
+    void acceptedSingleFiles_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("musicCount");
+        QTest::addColumn<bool>("nameFromFile");
+        QTest::addColumn<bool>("slot0FromFile");
+
+        const QByteArray single = fixture("single_small.json");
+        auto group = [&](const std::function<void(QJsonObject &)> &edit) {
+            return editJson(single, [&](QJsonObject &r) { editGroup(r, -1, edit); });
+        };
+        QTest::newRow("as written") << single << 2 << true << true;
+        QTest::newRow("without fileType")
+            << editJson(single, [](QJsonObject &r) { r.remove("fileType"); }) << 2 << true << true;
+        QTest::newRow("system ignored")
+            << editJson(single, [](QJsonObject &r) { r.insert("system", "x"); }) << 2 << true << true;
+        QTest::newRow("group_name a string")
+            << group([](QJsonObject &g) { g.insert("group_name", "ABC"); }) << 2 << false << true;
+        QTest::newRow("music not nested")
+            << group([](QJsonObject &g) { g.insert("music", QJsonArray{QJsonArray{1, 2}}); })
+            << 0 << true << false;
+        QTest::newRow("record not an array")
+            << group([](QJsonObject &g) {
+                   g.insert("music", QJsonObject{{"music", QJsonArray{5, QJsonArray{1, 2}}}});
+               })
+            << 2 << true << false;
+    }
+
+    // Shapes a one-group file may take; what the file does not give comes
+    // from the current sound.
+    void acceptedSingleFiles()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, musicCount);
+        QFETCH(bool, nameFromFile);
+        QFETCH(bool, slot0FromFile);
+
+        fillWorkingSet(31);
+        QVERIFY(readSingleFile(text));
+        Lock lock(gMac.macMutex);
+        const GroupImage &g = gMac.singleFile.group;
+        QCOMPARE(int(g.musicCount), musicCount);
+        if (nameFromFile)
+            QCOMPARE(int(g.name[0]), 206);
+        else
+            QCOMPARE(std::memcmp(g.name, gMac.workSet.groupNameRaw[0], 16), 0);
+        quint8 wire[136];
+        inputSlotToWire(gMac.workSet.input[0], wire);
+        if (slot0FromFile)
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(g.input[0]), 4),
+                     QByteArray("\x01\x02\x03\x04", 4));
+        else
+            QCOMPARE(std::memcmp(g.input[0], wire, 136), 0);
+    }
+
+    void headerLayout_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("single") << false;
+        QTest::newRow("whole") << true;
+    }
+
+    // Header keys, their order and the defaults of a program that has read
+    // no file; group objects nest their records one level down.
+    void headerLayout()
+    {
+        QFETCH(bool, whole);
+        const QString p = path(whole ? "header.zvea" : "header.zves");
+        QVERIFY(whole ? writeWholeFile(p) : writeSingleFile(p));
+        const QByteArray plain = readPlain(p);
+        const QJsonObject root = QJsonDocument::fromJson(plain).object();
+
+        struct Entry {
+            const char *key;
+            const char *value;  // exact JSON text; null: any text value
+        };
+        static const Entry info[] = {
+            {"data_android_version", "\"(Beta V1.02)\""},
+            {"data_car_brand", "\"2016-08-06\""},
+            {"data_car_type", "\"吉利博越\""},
+            {"data_eff_briefing", "\"木吉他\""},
+            {"data_encryption_bool", "\"0\""},
+            {"data_encryption_byte", "0"},
+            {"data_group_name", "\"share\""},
+            {"data_group_num", "0"},
+            {"data_head_data", "94"},
+            {"data_ios_version", "\"IOS-TQ-\""},
+            {"data_json_version", "\"JsonV1.00\""},
+            {"data_machine_type", "\"W730\""},
+            {"data_mcu_version", "\"XV1.00\""},
+            {"data_pc_version", "\"XV1.03\""},
+            {"data_upload_time", nullptr},
+            {"data_user_info", nullptr},
+            {"data_user_mailbox", "\"\""},
+            {"data_user_name", nullptr},
+            {"data_user_tel", nullptr},
+        };
+        QCOMPARE(root.value("data_info").toObject().size(), 21);
+        int at = plain.indexOf("\"data_info\":{");
+        QVERIFY(at > 0);
+        for (const Entry &e : info) {
+            const QByteArray lead = QByteArray("\"") + e.key + "\":";
+            const int next = plain.indexOf(lead, at);
+            QVERIFY2(next > at, e.key);
+            const QByteArray rest = plain.mid(next + lead.size());
+            if (e.value)
+                QVERIFY2(rest.startsWith(QByteArray(e.value) + ","), e.key);
+            else
+                QVERIFY2(rest.startsWith('"'), e.key);
+            at = next;
+        }
+        const int notes = plain.indexOf("\"noteArr\":[", at);
+        QVERIFY(notes > at);
+        QVERIFY(plain.indexOf("\"noteCar\":\"", notes) > notes);
+
+        static const char *companyKeys[] = {
+            "company_brand", "company_briefing_en", "company_briefing_zh",
+            "company_contacts", "company_name", "company_qq", "company_tel",
+            "company_web", "company_weixin"};
+        for (const char *which : {"com", "client"}) {
+            const QJsonObject c = root.value(QLatin1String(which)).toObject();
+            QCOMPARE(c.size(), 9);
+            QStringList keys;
+            for (const char *k : companyKeys) {
+                QVERIFY2(c.value(QLatin1String(k)).isString(), k);
+                keys << QLatin1String(k);
+            }
+            QCOMPARE(c.keys(), keys);
+        }
+        const QJsonObject com = root.value("com").toObject();
+        const QJsonObject client = root.value("client").toObject();
+        QCOMPARE(com.value("company_brand").toString(), QStringLiteral("XX"));
+        QCOMPARE(client.value("company_brand").toString(), QStringLiteral("2"));
+        QCOMPARE(client.value("company_qq").toString(), QStringLiteral("QQ"));
+        QCOMPARE(client.value("company_weixin").toString(), QStringLiteral("WEIXIN"));
+
+        const int name = plain.indexOf("{\"group_name\":[");
+        QVERIFY(name > 0);
+        const int music = plain.indexOf("],\"music\":{\"music\":[[", name);
+        QVERIFY(music > name);
+        QVERIFY(plain.indexOf("]]},\"output\":{\"output\":[[", music) > music);
+    }
+
+    // A refused whole-device file has already replaced the notes; the group
+    // names of the working set stay.
+    void refusedWholeFileTookItsNotes()
+    {
+        {
+            Lock lock(gMac.macMutex);
+            gMac.notes[5] = QStringLiteral("old");
+            gMac.workSet.groupName[1] = QStringLiteral("keep");
+        }
+        const QByteArray text = editJson(fixture("whole_small.json"), [](QJsonObject &r) {
+            r.insert("system", QJsonArray{1, "2"});
+        });
+        QVERIFY(!readWholeFile(text));
+        Lock lock(gMac.macMutex);
+        QCOMPARE(gMac.notes[0], QStringLiteral("w1"));
+        QVERIFY(gMac.notes[5].isEmpty());
+        QCOMPARE(gMac.noteCar, QStringLiteral("car-w"));
+        QCOMPARE(gMac.workSet.groupName[1], QStringLiteral("keep"));
     }
 
     void writerReportsFailure()
