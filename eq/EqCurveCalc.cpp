@@ -101,9 +101,8 @@ const double kBesselLowFactor[8] = {1, 0.83, 0.76, 0.765, 0.7332, 0.771, 0.717, 
 
 void filterResponse(double *out, quint16 freq, quint8 type, quint8 slope, bool highPass)
 {
-    // The edges of the grid mean "off". A high-pass below 20 Hz or a low-pass
-    // above 20 kHz (only from a damaged record) is off as well.
-    const bool flat = slope == 8 || (highPass ? freq <= 20 : freq >= 20000);
+    // The edges of the grid mean "off"; any other frequency is a real filter.
+    const bool flat = slope == 8 || (highPass ? freq == 20 : freq == 20000);
     if (flat) {
         std::fill(out, out + EQ_GRID_COUNT, 0.0);
         return;
@@ -115,9 +114,10 @@ void filterResponse(double *out, quint16 freq, quint8 type, quint8 slope, bool h
         if (type == 1)
             factor = highPass ? kBesselHighFactor[slope] : kBesselLowFactor[slope];
     }
-    // A low-pass below 20 Hz (0 in an empty record) is held to 20 Hz rather
-    // than computed as a filter of zero gain; a high-pass above 20 kHz likewise.
-    const double hz = std::min(20000.0, std::max(20.0, double(freq)));
+    // A low-pass at 0 Hz (an empty record) has no gain anywhere and would put
+    // log(0) on the curve: it is drawn as a 20 Hz low-pass instead. A high-pass
+    // at 0 Hz comes out as exactly 0 dB by itself.
+    const double hz = (!highPass && freq == 0) ? 20.0 : double(freq);
     const double w0 = hz * factor * kOmegaPerHz;
     const double cw = std::cos(w0);
     const double sw = std::sin(w0);

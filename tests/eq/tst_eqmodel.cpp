@@ -329,6 +329,43 @@ private slots:
             QCOMPARE((high ? c->highPass : c->lowPass)[j], 0.0);
     }
 
+    // Only exactly 20 Hz (high-pass) and 20 kHz (low-pass) mean "off"; any
+    // other frequency a record holds is a real filter.
+    void filtersOffTheGridAreComputed_data()
+    {
+        QTest::addColumn<bool>("high");
+        QTest::addColumn<int>("freq");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("slope");
+        QTest::newRow("HP 10 Hz LR 48") << true << 10 << 0 << 7;
+        QTest::newRow("HP 19 Hz Bessel 18") << true << 19 << 1 << 2;
+        QTest::newRow("HP 30 kHz Butterworth 24") << true << 30000 << 2 << 3;
+        QTest::newRow("LP 25 kHz LR 24") << false << 25000 << 0 << 3;
+        QTest::newRow("LP 20001 Hz Bessel 6") << false << 20001 << 1 << 0;
+        QTest::newRow("LP 10 Hz Butterworth 12") << false << 10 << 2 << 1;
+    }
+    void filtersOffTheGridAreComputed()
+    {
+        QFETCH(bool, high);
+        QFETCH(int, freq);
+        QFETCH(int, type);
+        QFETCH(int, slope);
+        auto c = std::make_unique<EqCurveCalc>();
+        if (high) {
+            c->hpFreq = quint16(freq), c->hpType = quint8(type), c->hpSlope = quint8(slope);
+            highPassResponse(*c);
+        } else {
+            c->lpFreq = quint16(freq), c->lpType = quint8(type), c->lpSlope = quint8(slope);
+            lowPassResponse(*c);
+        }
+        const double *curve = high ? c->highPass : c->lowPass;
+        for (int j = 0; j < EQ_GRID_COUNT; ++j) {
+            const double ref = refFilterDb(high, freq, type, slope, eqFreqTable[j]);
+            QVERIFY2(std::abs(curve[j] - ref) < 1e-4,
+                     qPrintable(QString("point %1: %2 vs %3").arg(j).arg(curve[j]).arg(ref)));
+        }
+    }
+
     void highPassAt21HzIsComputed()
     {
         calc->hpFreq = 21;

@@ -155,6 +155,7 @@ private slots:
         item.setIndex(1);
         auto *leG = item.findChild<QLineEdit *>("leG");
         QSignalSpy spy(&item, &UIEQItem::sendEQItem_singals_Update);
+        QTest::ignoreMessage(QtDebugMsg, "leG_textChanged: 3");
         typeInto(leG, "3");
         QTest::keyClick(leG, Qt::Key_Return);
         focusOut(leG);
@@ -170,12 +171,22 @@ private slots:
         item.setIndex(5);
         auto *leQ = item.findChild<QLineEdit *>("leQ");
         QSignalSpy spy(&item, &UIEQItem::sendEQItem_singals_Update);
+        QTest::ignoreMessage(QtDebugMsg, "Not in PAGE_FUN_EQ!-> 0");
         QTest::keyClick(leQ, Qt::Key_Up);  // focusOwner is still 0
         QCOMPARE(outBand(2, 5).q, quint16(95));
         QVERIFY(spy.isEmpty());
         gMac.focusOwner = PAGE_FUN_OUTPUT;
+        QTest::ignoreMessage(QtDebugMsg, "Not in PAGE_FUN_EQ!-> 4");
         QTest::keyClick(leQ, Qt::Key_Left);
         QVERIFY(spy.isEmpty());
+        QCOMPARE(gMac.focusOwner, int(PAGE_FUN_OUTPUT));
+
+        // The wheel works whoever owns the keys; a frequency step leaves the owner alone.
+        gMac.eqItemFocus = 1;
+        wheel(&item, 120);
+        QCOMPARE(outBand(2, 5).freq, quint16(1001));
+        QCOMPARE(gMac.focusOwner, int(PAGE_FUN_OUTPUT));
+        QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{1, 5}}));
     }
 
     void stepsStayInRange_data()
