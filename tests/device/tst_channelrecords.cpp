@@ -49,6 +49,13 @@ void withOutputRelease(int ch, quint16 word, quint8 marker = 0x20)
     applyRecord(DATA_TYPE_OUTPUT, ch, reinterpret_cast<const quint8 *>(rec.constData()));
 }
 
+QStringList gLog;
+
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    gLog << msg;
+}
+
 } // namespace
 
 class TestChannelRecords : public QObject {
@@ -68,6 +75,8 @@ private slots:
     void encryptionMarker_data();
     void encryptionMarker();
     void systemPasswordsAndStatus();
+    void logLines_data();
+    void logLines();
     void groupNames_data();
     void groupNames();
     void badChannelsChangeNothing_data();
@@ -94,6 +103,14 @@ void TestChannelRecords::factoryBytes_data()
                "140001000a000000" "20202020202020" "00");
     QTest::newRow("output 3 mix") << int(OutRecord) << 3 << 248 + 16
         << hex("0000006400000000" "0000006400000064");
+    QTest::newRow("output 5 parameters") << int(OutRecord) << 5 << 248
+        << hex("0100580200000006" "14000001204e0001"
+               "0064000000000000" "0000006400640000"
+               "140001000a000000" "2020202020202000");
+    QTest::newRow("output 6 mix") << int(OutRecord) << 6 << 248 + 16
+        << hex("0000640000000000" "0000640000006400");
+    QTest::newRow("input 8 blocks") << int(InWire) << 8 << 120
+        << hex("0000010100003200" "2020202020202000");
     QTest::newRow("input 0") << int(InWire) << 0 << 0
         << hex("190058020e000000" "280058020e000000");
     QTest::newRow("input 7 blocks") << int(InWire) << 7 << 120
@@ -278,6 +295,82 @@ void TestChannelRecords::systemPasswordsAndStatus()
     QCOMPARE(bytesOf(gMac.devImage.auxRec, 8), hex("00003c0000000000"));
 }
 
+void TestChannelRecords::logLines_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("length");        // reply length seen by the receiver
+    QTest::addColumn<QStringList>("lines"); // in order; each a line's exact text
+    QTest::addColumn<QString>("secret");    // must appear in no line
+
+    QByteArray out0(296, '\0');
+    out0[248 + 40] = 'A';
+    QTest::newRow("encryption marker set") << 4 << 0 << out0 << 296
+        << QStringList{QString::fromUtf8("加密字：标记加密 ！！！")} << QString();
+    out0[248 + 40] = 0x20;
+    QTest::newRow("marker clear logs nothing") << 4 << 0 << out0 << 296 << QStringList() << QString();
+    QByteArray out2(296, '\0');
+    out2[248 + 36] = '5';
+    out2[248 + 37] = '6';
+    QTest::newRow("password digits never logged") << 4 << 2 << out2 << 296 << QStringList()
+                                                  << QString("56");
+    QTest::newRow("version accepted") << 9 << 4 << QByteArray("KEVU-DV2.10\0\0\0\0\0", 16) << 16
+        << QStringList{QString::fromUtf8("读取->MCU版本号: \"KEVU-DV2.10\""),
+                       "R MCU: 4b 45 56 55 2d 44 56 32 2e 31 30 00 00 00 00 00 ",
+                       "P MCU: KEVU-EV1.00", QString::fromUtf8("读取固件版本正确")}
+        << QString();
+    QTest::newRow("version rejected") << 9 << 4 << QByteArray("ABCD\0\0\0\0\0\0\0\0\0\0\0\0", 16) << 16
+        << QStringList{QString::fromUtf8("读取->MCU版本号: \"ABCD\""),
+                       "R MCU: 41 42 43 44 00 00 00 00 00 00 00 00 00 00 00 00 ",
+                       "P MCU: KEVU-EV1.00", QString::fromUtf8("读取固件版本不匹配")}
+        << QString();
+    QTest::newRow("group name too long") << 9 << 0 << QByteArray("Jazz").leftJustified(16, '\0') << 20
+        << QStringList{QString::fromUtf8("3 用户数据组名称 长度有误！ 20"),
+                       QString::fromUtf8("3 用户数据组名称 长度: 16"), "3 -USER_GROUP_NAME \"Jazz\""}
+        << QString();
+    QTest::newRow("effect group name") << 9 << 1 << QByteArray(8, '\0') << 8
+        << QStringList{QString::fromUtf8("请增加代码！EFF_GROUP_NAME")} << QString();
+    QTest::newRow("current group") << 9 << 52 << QByteArray("\x04\0\0\0\0\0\0\0", 8) << 8
+        << QStringList{QString::fromUtf8("当前音效组: 4")} << QString();
+    QTest::newRow("factory restore") << 9 << 96 << QByteArray(8, '\0') << 8
+        << QStringList{QString::fromUtf8("请增加代码！RESTORE_FACTORY_DEVICE")} << QString();
+    QTest::newRow("software password never logged") << 9 << 18 << QByteArray("918273\0\0", 8) << 8
+        << QStringList() << QString("918273");
+    QTest::newRow("lock password never logged") << 9 << 19 << QByteArray("564738\0\0", 8) << 8
+        << QStringList() << QString("564738");
+    QTest::newRow("system records log nothing") << 9 << 5 << QByteArray(8, '\x07') << 8
+        << QStringList() << QString();
+}
+
+void TestChannelRecords::logLines()
+{
+    QFETCH(int, type);
+    QFETCH(int, channel);
+    QFETCH(QByteArray, data);
+    QFETCH(int, length);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, secret);
+
+    QTextCodec *const oldCodec = QTextCodec::codecForLocale();
+    struct Restore {
+        QTextCodec *c;
+        ~Restore() { QTextCodec::setCodecForLocale(c); }
+    } restore{oldCodec};
+    gMac.rxHead.userId = 3;
+    gMac.rxHead.length = length;
+    const QByteArray buf = data.leftJustified(512, '\0');
+    gLog.clear();
+    QtMessageHandler old = qInstallMessageHandler(captureLog);
+    applyRecord(type, channel, reinterpret_cast<const quint8 *>(buf.constData()));
+    qInstallMessageHandler(old);
+
+    QCOMPARE(gLog, lines);
+    if (!secret.isEmpty())
+        for (const QString &l : qAsConst(gLog))
+            QVERIFY2(!l.contains(secret), qPrintable(l));
+}
+
 void TestChannelRecords::groupNames_data()
 {
     QTest::addColumn<int>("group");
@@ -408,9 +501,10 @@ void TestChannelRecords::unpackGoesToDeviceImage()
     const quint8 rec5[8] = {30, 0, 1, 1, 1, 0, 0, 1};
     unpackChannelRecord(DATA_TYPE_SYSTEM, MAIN_VOLUME_DATA, rec5);
     QCOMPARE(bytesOf(gMac.devImage.mainVolumeRec, 8), bytesOf(rec5, 8));
+    const QByteArray versionBefore = bytesOf(gMac.devImage.mcuVersion, 16);
     unpackChannelRecord(DATA_TYPE_SYSTEM, SOFTWARE_VERSION, p);
     unpackChannelRecord(DATA_TYPE_SYSTEM, USER_GROUP_NAME, p);
-    QCOMPARE(bytesOf(gMac.devImage.mcuVersion, 16), QByteArray(16, '\0'));
+    QCOMPARE(bytesOf(gMac.devImage.mcuVersion, 16), versionBefore);
     QVERIFY(gMac.workSet.sameAs(gMac.backupSet));
 }
 
