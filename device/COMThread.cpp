@@ -175,6 +175,9 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
         // The raw wake-up report of an upgrade needs no answer.
         sendData(head);
         removeSendHead(seq);
+        // Counts as answered, so a rejected version is reported here too.
+        if (!gMac.firmwareOk)
+            emit update(6, 0, 0, 0, 0, 0);
         finishFrame();
         return;
     }

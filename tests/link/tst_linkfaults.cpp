@@ -173,7 +173,8 @@ private slots:
     {
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(400);   // first polls settle the last reported source
+        // The first poll reports the amplifier's source against none yet.
+        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
         ctl->clearLog();
 
         hidemu::setMainSource(3);

@@ -12,7 +12,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -268,6 +270,13 @@ private slots:
             const quint16 vol = 123;
             std::memcpy(&m.output[0][0][248 + OutParam::Volume], &vol, 2);
         });
+        // The last read of the sync stays unanswered until the edit is made,
+        // so the edit surely falls inside the sync.
+        auto holdLast = std::make_shared<std::atomic<bool>>(true);
+        hidemu::setAnswerFilter([holdLast](const EmuFrame &f) {
+            return !(*holdLast && f.frameType == FRAME_READ && f.dataType == OUTPUT_TYPE
+                     && f.channelId == 7);
+        });
         ctl->start();
         QVERIFY(LinkController::waitUntil([] {
             Lock lock(gMac.macMutex);
@@ -278,6 +287,7 @@ private slots:
             QVERIFY(!gMac.syncDone);
             gMac.workSet.output[0].setU16(OutParam::Volume, 321);
         }
+        *holdLast = false;
         QVERIFY(LinkController::waitUntil([this] { return ctl->count(2) >= 1; }, 8000));
         QVERIFY(LinkController::waitUntil([] {
             quint16 vol = 0;
@@ -288,6 +298,36 @@ private slots:
         QString d;
         QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
                  qPrintable(d));
+    }
+
+    void preambleNeedsNoAnswer_data()
+    {
+        QTest::addColumn<bool>("firmwareOk");
+        QTest::newRow("accepted version") << true;
+        QTest::newRow("rejected version") << false;
+    }
+
+    // The raw wake-up report of an upgrade goes out once and counts as
+    // answered at once: no event 3, no repeat, and like every answered entry
+    // it reports a rejected version.
+    void preambleNeedsNoAnswer()
+    {
+        QFETCH(bool, firmwareOk);
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        ctl->clearLog();
+        const int before = hidemu::stats().preambles;
+        gMac.firmwareOk = firmwareOk ? 1 : 0;
+        enqueueFrame(iapPreamble());
+        QVERIFY(LinkController::waitUntil(
+            [&] { return hidemu::stats().preambles > before && sendQueueLength() == 0; }, 3000));
+        if (!firmwareOk)
+            QVERIFY(LinkController::waitUntil([&] { return ctl->count(6) >= 1; }, 3000));
+        QTest::qWait(100);
+        QCOMPARE(hidemu::stats().preambles, before + 1);
+        QCOMPARE(ctl->count(3), 0);
+        QCOMPARE(ctl->count(6), firmwareOk ? 0 : 1);
+        QCOMPARE(ctl->count(0), 0);
     }
 
     void storeAndRecallGroup()
@@ -474,6 +514,38 @@ private slots:
         QString d;
         QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
                  qPrintable(d));
+    }
+
+    // During an upgrade an answer is awaited 400 steps, not 100, before the
+    // frame goes out again.
+    void upgradeWaitsLongerForAnswers()
+    {
+        hidemu::setRestartMs(100);
+        hidemu::setRestartDropsLink(false);
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        auto enters = std::make_shared<std::atomic<int>>(0);
+        hidemu::setAnswerFilter([enters](const EmuFrame &f) {
+            if (f.dataType != SYSTEM_TYPE || f.channelId != IAP_ENTER)
+                return true;
+            return enters->fetch_add(1) > 0;   // the first one stays unanswered
+        });
+        ctl->clearLog();
+        {
+            Lock lock(gMac.macMutex);
+            gMac.firmwareImage = QByteArray(48, '\x33');
+        }
+        syncProgramPackage(56);
+        QVERIFY(LinkController::waitUntil([&] { return enters->load() >= 1; }, 3000));
+        // An ordinary frame would have been sent again after 1.01 s.
+        QTest::qWait(1500);
+        QCOMPARE(enters->load(), 1);
+        QVERIFY(LinkController::waitUntil([&] { return enters->load() >= 2; }, 6000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; }, 8000));
+        QCOMPARE(enters->load(), 2);
+        QCOMPARE(ctl->countAck(IAP_ENTER), 1);
+        QCOMPARE(hidemu::upgrades(), 1);
+        QCOMPARE(ctl->count(0), 0);
     }
 
     // A report that arrives while the worker pauses before the erase frame
