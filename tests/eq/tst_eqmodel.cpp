@@ -90,7 +90,22 @@ OutputChannel flatOutput()
 
 const int kProbe[] = {0, 17, 58, 100, 120, 136, 150, 190, 222, 240};
 
+// One crossover filter computed alone into a fresh work record.
+std::unique_ptr<EqCurveCalc> filterCalc(bool high, int freq, int type, int slope)
+{
+    auto c = std::make_unique<EqCurveCalc>();
+    if (high) {
+        c->hpFreq = quint16(freq), c->hpType = quint8(type), c->hpSlope = quint8(slope);
+        highPassResponse(*c);
+    } else {
+        c->lpFreq = quint16(freq), c->lpType = quint8(type), c->lpSlope = quint8(slope);
+        lowPassResponse(*c);
+    }
+    return c;
+}
+
 }  // namespace
+
 
 class TestEqModel : public QObject
 {
@@ -317,14 +332,7 @@ private slots:
         QFETCH(int, freq);
         QFETCH(int, type);
         QFETCH(int, slope);
-        auto c = std::make_unique<EqCurveCalc>();
-        if (high) {
-            c->hpFreq = quint16(freq), c->hpType = quint8(type), c->hpSlope = quint8(slope);
-            highPassResponse(*c);
-        } else {
-            c->lpFreq = quint16(freq), c->lpType = quint8(type), c->lpSlope = quint8(slope);
-            lowPassResponse(*c);
-        }
+        const auto c = filterCalc(high, freq, type, slope);
         for (int j = 0; j < EQ_GRID_COUNT; ++j)
             QCOMPARE((high ? c->highPass : c->lowPass)[j], 0.0);
     }
@@ -350,14 +358,7 @@ private slots:
         QFETCH(int, freq);
         QFETCH(int, type);
         QFETCH(int, slope);
-        auto c = std::make_unique<EqCurveCalc>();
-        if (high) {
-            c->hpFreq = quint16(freq), c->hpType = quint8(type), c->hpSlope = quint8(slope);
-            highPassResponse(*c);
-        } else {
-            c->lpFreq = quint16(freq), c->lpType = quint8(type), c->lpSlope = quint8(slope);
-            lowPassResponse(*c);
-        }
+        const auto c = filterCalc(high, freq, type, slope);
         const double *curve = high ? c->highPass : c->lowPass;
         for (int j = 0; j < EQ_GRID_COUNT; ++j) {
             const double ref = refFilterDb(high, freq, type, slope, eqFreqTable[j]);

@@ -1,4 +1,5 @@
 #include "LinkCheck.h"
+#include <QtTest>
 #include "device/ChannelRecords.h"
 #include <cstring>
 
@@ -60,4 +61,11 @@ QString diffSets(const MacData &a, const MacData &b)
         d = firstDiff("system record", rec, systemRecord(a, rec), systemRecord(b, rec), 8);
     }
     return d;
+}
+
+void checkEmulatorClean()
+{
+    QCOMPARE(hidemu::openHandleCount(), 0);
+    const auto v = hidemu::violations();
+    QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
 }

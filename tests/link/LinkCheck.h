@@ -9,3 +9,7 @@
 QString diffAmplifier(const EmuMemory &amp, const MacData &set);
 // The same between two data sets.
 QString diffSets(const MacData &a, const MacData &b);
+
+// Test cleanup: every handle the transport opened is closed again and the
+// emulator saw no protocol violation.
+void checkEmulatorClean();

@@ -82,9 +82,7 @@ private slots:
     {
         delete ctl;
         ctl = nullptr;
-        QCOMPARE(hidemu::openHandleCount(), 0);
-        const auto v = hidemu::violations();
-        QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
+        checkEmulatorClean();
     }
 
     // Three sends, event 0 once, the frame still at the head; then the user

@@ -112,10 +112,7 @@ private slots:
     {
         delete ctl;
         ctl = nullptr;
-        // Every handle the transport opened is closed again.
-        QCOMPARE(hidemu::openHandleCount(), 0);
-        const auto v = hidemu::violations();
-        QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
+        checkEmulatorClean();
     }
 
     void connectionSync_data()
