@@ -34,9 +34,7 @@ bool waitFor(const std::function<bool()> &pred, int timeoutMs)
 
 double cpuSeconds()
 {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+    return double(std::clock()) / CLOCKS_PER_SEC;   // CPU time of the whole process
 }
 
 // The main window's part: the transport opens the amplifier by itself, then

@@ -180,19 +180,11 @@ void applySystem(int rec, const quint8 *bytes)
         qDebug() << "请增加代码！EFF_GROUP_NAME";
         break;
     case MAIN_SOURCE_DATA:
-        std::memcpy(w.mainSourceRec, bytes, 8);
-        break;
     case MAIN_VOLUME_DATA:
-        std::memcpy(w.mainVolumeRec, bytes, 8);
-        break;
     case SPEAKER_TYPE_DATA_1:
-        std::memcpy(w.speakerTypeRec1, bytes, 8);
-        break;
     case SPEAKER_TYPE_DATA_2:
-        std::memcpy(w.speakerTypeRec2, bytes, 8);
-        break;
     case AUX_DATA:
-        std::memcpy(w.auxRec, bytes, 8);
+        std::memcpy(w.systemRecord(rec), bytes, 8);
         break;
     case LED_DATA:
         gMac.polledSource = bytes[0];
@@ -335,20 +327,10 @@ void unpackChannelRecord(int type, int ch, const quint8 *bytes)
         if (channelOk(ch))
             std::memcpy(d.output[ch].bytes(), bytes, sizeof(OutputChannel));
         break;
-    case DATA_TYPE_SYSTEM: {
-        quint8 *rec = nullptr;
-        switch (ch) {
-        case MAIN_SOURCE_DATA: rec = d.mainSourceRec; break;
-        case MAIN_VOLUME_DATA: rec = d.mainVolumeRec; break;
-        case SPEAKER_TYPE_DATA_1: rec = d.speakerTypeRec1; break;
-        case SPEAKER_TYPE_DATA_2: rec = d.speakerTypeRec2; break;
-        case AUX_DATA: rec = d.auxRec; break;
-        default: break;
-        }
-        if (rec)
+    case DATA_TYPE_SYSTEM:
+        if (quint8 *rec = d.systemRecord(ch))
             std::memcpy(rec, bytes, 8);
         break;
-    }
     default:
         break;
     }

@@ -14,24 +14,10 @@ constexpr int kSlots = 16;
 constexpr int kWholeGroups = 7;   // wholeDeviceBuf groups, UserID 0..6
 constexpr int kInBands = 15;      // DataID 15 and 16 follow the input bands
 constexpr int kOutBands = 31;
-constexpr int kSystemRecords[5] = {MAIN_SOURCE_DATA, MAIN_VOLUME_DATA, SPEAKER_TYPE_DATA_1,
-                                   SPEAKER_TYPE_DATA_2, AUX_DATA};
 
 int inputCount() { return qBound(0, int(gMac.InMaxCh), kSlots); }
 int outputCount() { return qBound(0, int(gMac.OutMaxCh), kSlots); }
 int groupCount() { return qBound(0, int(gMac.GroupMax), kWholeGroups - 1); }
-
-quint8 *systemRecord(MacData &set, int record)
-{
-    switch (record) {
-    case MAIN_SOURCE_DATA: return set.mainSourceRec;
-    case MAIN_VOLUME_DATA: return set.mainVolumeRec;
-    case SPEAKER_TYPE_DATA_1: return set.speakerTypeRec1;
-    case SPEAKER_TYPE_DATA_2: return set.speakerTypeRec2;
-    case AUX_DATA: return set.auxRec;
-    default: return nullptr;
-    }
-}
 
 // Copies one 8-byte item into the device image when it differs; with send
 // queues its write. Returns true when the item differed.
@@ -50,11 +36,26 @@ void applyWholeGroup0(int outputs)
 {
     WholeDeviceBuffer &buf = gMac.wholeDeviceBuf;
     for (int r = 0; r < 5; ++r)
-        applyRecord(DATA_TYPE_SYSTEM, kSystemRecords[r], buf.system + 8 * r);
+        applyRecord(DATA_TYPE_SYSTEM, kSetSystemRecords[r], buf.system + 8 * r);
     for (int i = 0; i < kSlots; ++i)
         applyRecord(DATA_TYPE_INPUT, i, buf.group[0].input[i]);
     for (int k = 0; k < outputs; ++k)
         applyRecord(DATA_TYPE_OUTPUT, k, buf.group[0].output[k].bytes());
+}
+
+// Every header field of the descriptor, set right before a frame is packed.
+void fillFrameDesc(int frameType, int userId, int dataType, int channelId, int dataId, int length)
+{
+    FrameHead &d = gMac.frameDesc;
+    d.frameType = frameType;
+    d.devAddr = gMac.DevAddr;
+    d.userId = userId;
+    d.dataType = dataType;
+    d.channelId = channelId;
+    d.dataId = dataId;
+    d.res10 = 0;
+    d.res11 = 0;
+    d.length = length;
 }
 
 int storedOutputCount(int group)
@@ -67,16 +68,7 @@ int storedOutputCount(int group)
 void queueCommand(int frameType, int userId, int dataType, int channelId, int dataId, int length)
 {
     Lock lock(gMac.macMutex);
-    FrameHead &d = gMac.frameDesc;
-    d.frameType = frameType;
-    d.devAddr = gMac.DevAddr;
-    d.userId = userId;
-    d.dataType = dataType;
-    d.channelId = channelId;
-    d.dataId = dataId;
-    d.res10 = 0;
-    d.res11 = 0;
-    d.length = length;
+    fillFrameDesc(frameType, userId, dataType, channelId, dataId, length);
     gMac.frameQueued = 1;
     packFrame(0);
 }
@@ -88,8 +80,8 @@ void sendChangedData(int send)
     MacData &work = gMac.workSet;
     MacData &dev = gMac.devImage;
 
-    for (int record : kSystemRecords)
-        syncItem(systemRecord(dev, record), systemRecord(work, record), s, SYSTEM_TYPE, record, 0);
+    for (int record : kSetSystemRecords)
+        syncItem(dev.systemRecord(record), work.systemRecord(record), s, SYSTEM_TYPE, record, 0);
 
     const int inBands = qBound(0, int(gMac.InMaxBand), kInBands);
     for (int i = 0; i < inputCount(); ++i) {
@@ -117,16 +109,7 @@ void sendChangedData(int send)
 QByteArray packLedPoll()
 {
     Lock lock(gMac.macMutex);
-    FrameHead &d = gMac.frameDesc;
-    d.frameType = FRAME_READ;
-    d.devAddr = gMac.DevAddr;
-    d.userId = 0;
-    d.dataType = SYSTEM_TYPE;
-    d.channelId = LED_DATA;
-    d.dataId = 0;
-    d.res10 = 0;
-    d.res11 = 0;
-    d.length = 0;
+    fillFrameDesc(FRAME_READ, 0, SYSTEM_TYPE, LED_DATA, 0, 0);
     return packFrame(1);
 }
 
@@ -249,7 +232,7 @@ void writeWholeDevice()
     }
     applyWholeGroup0(storedOutputCount(0));
     sendChangedData(0);
-    for (int record : kSystemRecords)
+    for (int record : kSetSystemRecords)
         queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, record, 0, 8);
 }
 

@@ -42,13 +42,13 @@ void appendSystemWrite(QByteArray &f, const FrameHead &d, const MacData &dev)
             appendZeros(f, 16);
         break;
     case EFF_GROUP_NAME: qDebug() << "请增加代码！EFF_GROUP_NAME"; break;
-    case MAIN_SOURCE_DATA: appendRecordBytes(f, dev.mainSourceRec, 8); break;
+    case MAIN_SOURCE_DATA:
+    case MAIN_VOLUME_DATA:
+    case SPEAKER_TYPE_DATA_1:
+    case SPEAKER_TYPE_DATA_2:
+    case AUX_DATA: appendRecordBytes(f, dev.systemRecord(d.channelId), 8); break;
     case LED_DATA: qDebug() << "请增加代码！LED_DATA"; break;
     case SOFTWARE_VERSION: qDebug() << "请增加代码！SOFTWARE_VERSION"; break;
-    case MAIN_VOLUME_DATA: appendRecordBytes(f, dev.mainVolumeRec, 8); break;
-    case SPEAKER_TYPE_DATA_1: appendRecordBytes(f, dev.speakerTypeRec1, 8); break;
-    case SPEAKER_TYPE_DATA_2: appendRecordBytes(f, dev.speakerTypeRec2, 8); break;
-    case AUX_DATA: appendRecordBytes(f, dev.auxRec, 8); break;
     case LOGO_INFO: qDebug() << "请增加代码！LOGO_INFO"; break;
     case SYSTEM_MCU_INFO: qDebug() << "请增加代码！SYSTEM_MCU_INFO"; break;
     case SOFTWARE_PASSWORD: appendRecordBytes(f, dev.softwarePassword, 8); break;

@@ -25,3 +25,20 @@ bool MacData::sameAs(const MacData &o) const
             return false;
     return true;
 }
+
+const quint8 *MacData::systemRecord(int record) const
+{
+    switch (record) {
+    case 2: return mainSourceRec;
+    case 5: return mainVolumeRec;
+    case 6: return speakerTypeRec1;
+    case 7: return speakerTypeRec2;
+    case 8: return auxRec;
+    default: return nullptr;
+    }
+}
+
+quint8 *MacData::systemRecord(int record)
+{
+    return const_cast<quint8 *>(static_cast<const MacData *>(this)->systemRecord(record));
+}

@@ -24,7 +24,14 @@ struct MacData {
 
     // Byte-wise equality of every stored field (texts compared as texts).
     bool sameAs(const MacData &o) const;
+
+    // The 8-byte system record `record` (2, 5, 6, 7 or 8); nullptr otherwise.
+    quint8 *systemRecord(int record);
+    const quint8 *systemRecord(int record) const;
 };
+
+// The system records a set holds, in their file and sending order.
+constexpr int kSetSystemRecords[5] = {2, 5, 6, 7, 8};
 
 // Main-volume record (system record 5) byte offsets.
 namespace MainVol {

@@ -10,26 +10,6 @@ UsbDevEntry usbDevTable[10] = {};
 
 namespace {
 
-void zeroSet(MacData &d)
-{
-    std::memset(d.effectData, 0, sizeof d.effectData);
-    std::memset(static_cast<void *>(d.input), 0, sizeof d.input);
-    std::memset(static_cast<void *>(d.output), 0, sizeof d.output);
-    std::memset(d.mainSourceRec, 0, sizeof d.mainSourceRec);
-    std::memset(d.mainVolumeRec, 0, sizeof d.mainVolumeRec);
-    std::memset(d.speakerTypeRec1, 0, sizeof d.speakerTypeRec1);
-    std::memset(d.speakerTypeRec2, 0, sizeof d.speakerTypeRec2);
-    std::memset(d.auxRec, 0, sizeof d.auxRec);
-    std::memset(d.groupNameRaw, 0, sizeof d.groupNameRaw);
-    for (QString &s : d.groupName)
-        s.clear();
-    std::memset(d.iapPacket, 0, sizeof d.iapPacket);
-    std::memset(d.softwarePassword, 0, sizeof d.softwarePassword);
-    std::memset(d.encryptionPassword, 0, sizeof d.encryptionPassword);
-    std::memset(d.lockPassword, 0, sizeof d.lockPassword);
-    std::memset(d.mcuVersion, 0, sizeof d.mcuVersion);
-}
-
 void zeroGroup(GroupImage &g)
 {
     std::memset(static_cast<void *>(&g), 0, sizeof g);
@@ -92,9 +72,10 @@ void copyHeader(PresetHeader &to, const PresetHeader &from)
 
 MacModel::MacModel()
 {
-    zeroSet(workSet);
-    zeroSet(devImage);
-    zeroSet(backupSet);
+    // Value-initialised: every byte zero, every text empty.
+    workSet = MacData();
+    devImage = MacData();
+    backupSet = MacData();
     std::memset(rxData, 0, sizeof rxData);
     std::memset(rxRaw, 0, sizeof rxRaw);
     for (Link &l : linkArr) {

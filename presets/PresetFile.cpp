@@ -540,11 +540,8 @@ void packChannelRecord(int type, int channel, quint8 *dest)
             std::memcpy(dest, w.output[channel].bytes(), kOutputBytes);
         break;
     case DATA_TYPE_SYSTEM:
-        std::memcpy(dest, w.mainSourceRec, 8);
-        std::memcpy(dest + 8, w.mainVolumeRec, 8);
-        std::memcpy(dest + 16, w.speakerTypeRec1, 8);
-        std::memcpy(dest + 24, w.speakerTypeRec2, 8);
-        std::memcpy(dest + 32, w.auxRec, 8);
+        for (int r = 0; r < 5; ++r)
+            std::memcpy(dest + 8 * r, w.systemRecord(kSetSystemRecords[r]), 8);
         break;
     default:
         break;
