@@ -194,7 +194,7 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
     sendData(head);
     const WaitResult r = waitAnswer(head, gMac.iapMode ? int(UpgradeAnswerTicks) : int(AnswerTicks));
     if (r == Failed) {
-        emit update(0, 0, 0, 0, 0, 0);
+        emitCommFailure();
         logPacketHead("RetryCnt 3 发送失败", head);
         holdAfterFailure();
         return;
@@ -254,7 +254,7 @@ void COMThread::idlePass()
         if (changed)
             emitAnswer(5);
     } else if (r == Failed) {
-        emit update(0, 0, 0, 0, 0, 0);
+        emitCommFailure();
         logPacketHead("灯包 3 发送失败", poll);
         holdAfterFailure();
     }

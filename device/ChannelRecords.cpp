@@ -108,17 +108,6 @@ QString latinText(const quint8 *b, int max)
     return QString::fromLatin1(reinterpret_cast<const char *>(b), n);
 }
 
-QString gbkText(const quint8 *b, int max)
-{
-    int n = 0;
-    while (n < max && b[n] != 0)
-        ++n;
-    const char *s = reinterpret_cast<const char *>(b);
-    if (QTextCodec *gbk = QTextCodec::codecForName("GBK"))
-        return gbk->toUnicode(s, n);
-    return QString::fromLocal8Bit(s, n);
-}
-
 void storeGroupName(const quint8 *bytes)
 {
     const int g = gMac.rxHead.userId;
@@ -137,7 +126,7 @@ void storeGroupName(const quint8 *bytes)
     std::memset(raw, 0, 16);
     std::memcpy(raw, bytes, size_t(n));
     if (g < 20) {
-        gMac.workSet.groupName[g] = gbkText(raw, 16);
+        gMac.workSet.groupName[g] = groupNameText(raw);
         qDebug() << g << "-USER_GROUP_NAME" << gMac.workSet.groupName[g];
     }
     if (g <= 6)
@@ -231,6 +220,17 @@ void assemblePassword()
 }
 
 } // namespace
+
+QString groupNameText(const quint8 *raw16)
+{
+    int n = 0;
+    while (n < 16 && raw16[n] != 0)
+        ++n;
+    const char *s = reinterpret_cast<const char *>(raw16);
+    if (QTextCodec *gbk = QTextCodec::codecForName("GBK"))
+        return gbk->toUnicode(s, n);
+    return QString::fromLatin1(s, n);
+}
 
 void inputSlotToWire(const InputChannel &slot, quint8 *wire136)
 {

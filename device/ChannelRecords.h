@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
 
 // Factory values and record helpers over the working set and device image.
@@ -10,5 +11,7 @@ void unpackChannelRecord(int type, int ch, const quint8 *bytes);
 // Copies an input slot's 136-byte wire record out of / into a MacData slot.
 void inputSlotToWire(const struct InputChannel &slot, quint8 *wire136);
 void wireToInputSlot(const quint8 *wire136, struct InputChannel &slot);
+// A 16-byte group name (GBK, ended by a zero byte or the field) as text.
+QString groupNameText(const quint8 *raw16);
 void copyOutEQ(int from, int to);
 void copyLinkedOutEQ();

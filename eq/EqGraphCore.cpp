@@ -906,13 +906,8 @@ void EqGraphCore::paint(QPainter &p)
         const double x = handleCentreX(id);
         p.drawLine(QLineF(x, plotTop, x, bottom));
     };
-    if (dragging) {
-        if (activeHandle <= IdPassL)
-            drawGuide(activeHandle);
-    } else if (hovering) {
-        if (activeHandle <= IdPassL)
-            drawGuide(activeHandle);
-    }
+    if ((dragging || hovering) && activeHandle <= IdPassL)
+        drawGuide(activeHandle);
     if (selGuideOnce) {
         selGuideOnce = false;
         if (curBand() <= 30)

@@ -13,7 +13,6 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QSaveFile>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <cmath>
@@ -180,17 +179,6 @@ void takeNotes(PresetHeader &h)
 
 // ---- reader --------------------------------------------------------------
 
-QString decodeGbk(const quint8 *bytes)
-{
-    int n = 0;
-    while (n < kNameBytes && bytes[n] != 0)
-        ++n;
-    const char *p = reinterpret_cast<const char *>(bytes);
-    if (QTextCodec *codec = QTextCodec::codecForName("GBK"))
-        return codec->toUnicode(p, n);
-    return QString::fromLatin1(p, n);
-}
-
 // Reader messages: the one-group reader logs the bare text, the whole-device
 // reader the group index followed by the text with its "->" prefix.
 struct GroupLog {
@@ -317,7 +305,7 @@ bool readGroup(const QJsonObject &group, GroupImage &img, const GroupLog &log, b
         }
         nameGiven = true;
         if (log.whole)
-            qDebug() << log.index << "->解码整机音效名：" << decodeGbk(img.name);
+            qDebug() << log.index << "->解码整机音效名：" << groupNameText(img.name);
     }
     if (!readRecords(group, kMusicPart, log, strict, inputSlot, img, img.musicCount))
         return false;
@@ -718,7 +706,7 @@ bool readWholeFile(const QByteArray &json)
     for (int g = 0; g < kGroups; ++g) {
         gMac.wholeDeviceBuf.group[g] = img->group[g];
         if (img->nameGiven[g])
-            gMac.workSet.groupName[g] = decodeGbk(img->group[g].name);
+            gMac.workSet.groupName[g] = groupNameText(img->group[g].name);
     }
     std::memcpy(gMac.wholeDeviceBuf.system, img->system, kSystemBytes);
     gMac.maxGroup = kGroups;
