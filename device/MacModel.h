@@ -44,7 +44,7 @@ enum : int {
 using Flag = std::atomic<quint8>;
 
 // The program's complete image of the amplifier and the state shared around
-// it. One global instance, gMac; fields in their specified order.
+// it. One global instance, gMac; the field order is kept stable on purpose.
 struct MacModel {
     // 1. Header and limits (initMacInfo).
     quint16 GroupMax = 0;
