@@ -28,7 +28,8 @@ struct LanguageScope
 
 bool sameImage(const QPixmap &a, const QString &resource)
 {
-    const QImage want = QImage(resource).convertToFormat(QImage::Format_ARGB32);
+    // Both sides go through a pixmap, so the premultiplied round trip rounds alike.
+    const QImage want = QPixmap(resource).toImage().convertToFormat(QImage::Format_ARGB32);
     return !want.isNull() && a.toImage().convertToFormat(QImage::Format_ARGB32) == want;
 }
 
