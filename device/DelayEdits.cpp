@@ -1,0 +1,3 @@
+#include "device/DelayEdits.h"
+
+#include "device/MacModel.h"

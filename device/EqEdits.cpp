@@ -1,0 +1,3 @@
+#include "device/EqEdits.h"
+
+#include "device/MacModel.h"

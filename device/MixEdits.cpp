@@ -1,0 +1,3 @@
+#include "device/MixEdits.h"
+
+#include "device/MacModel.h"

@@ -1,0 +1,3 @@
+#include "device/OutputEdits.h"
+
+#include "device/MacModel.h"

@@ -1,0 +1,3 @@
+#include "device/PanelEdits.h"
+
+#include "device/MacModel.h"

@@ -1,0 +1,5 @@
+#include "mixer/UIMMIX.h"
+
+UIMMIX::UIMMIX(QWidget *parent) : QWidget(parent) {}
+
+void UIMMIX::updateUI() {}
