@@ -53,6 +53,7 @@ void EqBandControlCore::setUp(QWidget *host)
     for (QLineEdit *le : {ui.freq, ui.q, ui.gain}) {
         le->installEventFilter(host);
         le->setContextMenuPolicy(Qt::NoContextMenu);
+        le->setFrame(false);  // five digits fit the narrow column
     }
 
     QObject::connect(ui.freq, SIGNAL(returnPressed()), host, SLOT(leF_returnPress()));
@@ -105,22 +106,34 @@ void EqBandControlCore::setIndex(int band)
     ui.id->setText(QString::number(bandIndex + 1));
 }
 
+// Each entry remembers the value it shows, so that a refresh of an unchanged
+// band (the editor refreshes all bands on every drag step) sets no text.
+// Typing forgets it: the next refresh then shows the model again.
 void EqBandControlCore::showFreq()
 {
+    const int freq = band().freq;
+    if (freq == shown[1])
+        return;
+    shown[1] = freq;
     const QSignalBlocker block(ui.freq);
-    ui.freq->setText(EqBandEdit::freqText(band().freq));
+    ui.freq->setText(EqBandEdit::freqText(freq));
 }
 
 void EqBandControlCore::showQ()
 {
+    const int q = band().q;
+    if (q == shown[2])
+        return;
+    shown[2] = q;
     const QSignalBlocker block(ui.q);
-    ui.q->setText(EqBandEdit::qText(band().q));
+    ui.q->setText(EqBandEdit::qText(q));
 }
 
 void EqBandControlCore::showGainView()
 {
     const int raw = band().gain;
-    {
+    if (raw != shown[3]) {
+        shown[3] = raw;
         const QSignalBlocker block(ui.gain);
         ui.gain->setText(EqBandEdit::gainText(raw));
     }
@@ -235,6 +248,7 @@ void EqBandControlCore::textEdited(int column, const QString &text)
         return;
     qDebug().noquote() << kEditedLog[column] << text;
     edited[column] = true;
+    shown[column] = -1;
 }
 
 void EqBandControlCore::stepColumn(int column, bool up)

@@ -104,4 +104,5 @@ private:
     QString styleNormal;
     QString styleFixed;
     bool edited[4] = {};  // by column; 0 unused
+    int shown[4] = {-1, -1, -1, -1};  // value each entry shows; -1 unknown
 };
