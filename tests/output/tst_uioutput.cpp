@@ -111,7 +111,7 @@ private slots:
             out(ch).param[OutParam::LpType] = 0;
             out(ch).param[OutParam::LpSlope] = 3;
         }
-        DialogRunner::setAnswer(DialogRunner::Answer());
+        DialogRunner::setAnswerer(DialogRunner::Answerer());
         page = new UIMEQ;
         page->resize(1300, 750);
         row = page->findChild<UIOutCh *>();
@@ -125,7 +125,7 @@ private slots:
 
     void cleanup()
     {
-        DialogRunner::setAnswer(DialogRunner::Answer());
+        DialogRunner::setAnswerer(DialogRunner::Answerer());
         delete page;
         page = nullptr;
     }
@@ -436,10 +436,9 @@ private slots:
         QFETCH(int, emissions);
         std::memset(gMac.workSet.speakerTypeRec1, 5, 8);
         QString message;
-        DialogRunner::setAnswer([&](QDialog *d) {
+        DialogRunner::setAnswerer([&](QDialog *d) {
             message = d->findChild<QLabel *>("lbMsg")->text();
             d->findChild<QPushButton *>(button)->click();
-            return 0;
         });
         QSignalSpy spy(panel, SIGNAL(sendDataChange()));
         in<QPushButton>(panel, "btnReset")->click();
@@ -473,10 +472,7 @@ private slots:
     void linkButtonPairsAndCopies()
     {
         QString shown;
-        DialogRunner::setAnswer([&](QDialog *d) {
-            shown = d->findChild<QLabel *>("lbMsg")->text();
-            return 0;
-        });
+        DialogRunner::setAnswerer([&](QDialog *d) { shown = d->findChild<QLabel *>("lbMsg")->text(); });
         std::memset(gMac.workSet.speakerTypeRec1, 0, 8);
         gMac.workSet.speakerTypeRec1[1] = 31;   // a subwoofer has no partner
         in<QPushButton>(panel, "btnLink")->click();
@@ -510,9 +506,10 @@ private slots:
     {
         QString text;
         int answer = 1;
-        DialogRunner::setAnswer([&](QDialog *d) {
+        DialogRunner::setAnswerer([&](QDialog *d) {
             text = d->findChild<QLabel *>("lbMsg")->text();
-            return answer;
+            if (QPushButton *b = d->findChild<QPushButton *>(answer ? "btnOK" : "btnCancel"))
+                b->click();
         });
         std::memset(gMac.workSet.speakerTypeRec1, 0, 8);
         std::memset(gMac.workSet.speakerTypeRec2, 0, 8);
