@@ -7,6 +7,7 @@
 #include "device/CommandBuilders.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
+#include "presets/PresetNames.h"
 #include "presets/ModalRunner.h"
 
 #include <QDebug>
@@ -45,7 +46,7 @@ void EffGroupCore::refreshButtons()
 {
     for (int g = 1; g <= 6; ++g) {
         const QString name = groupName(g);
-        mButtons[g - 1]->setText(name.isEmpty() ? translateText(QStringLiteral("预置%1").arg(g)) : name);
+        mButtons[g - 1]->setText(name.isEmpty() ? translateText(presetDefaultName(g)) : name);
     }
     selectGroup(gMac.curGroup);
 }
