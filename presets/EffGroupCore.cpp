@@ -1,6 +1,7 @@
 #include "presets/EffGroupCore.h"
 
 #include "app/DialogACK.h"
+#include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
 #include "app/MessageCountdown.h"
 #include "app/TextTable.h"
@@ -8,7 +9,6 @@
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
 #include "presets/PresetNames.h"
-#include "presets/ModalRunner.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -104,9 +104,7 @@ bool EffGroupCore::mouseRelease(QMouseEvent *event)
         return false;
     mAck->show();
     mAck->setMsg(1, translateText(QStringLiteral("提示")), translateText(QStringLiteral("是否删除此组场景！")));
-    const int answer = ModalRunner::exec(mAck);
-    mAck->hide();
-    if (answer != 1)
+    if (DialogRunner::exec(mAck) != 1)
         return false;
     clearUserGroup(g);
     return true;
