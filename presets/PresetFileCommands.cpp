@@ -18,12 +18,6 @@ namespace {
 
 const QString kLastPathKey = QStringLiteral("SETTINGS_FILEPATHLAST");
 
-PresetFileCommands::Chooser &chooserHook()
-{
-    static PresetFileCommands::Chooser hook;
-    return hook;
-}
-
 QString qtChooser(QWidget *parent, bool save, const QString &title, const QString &folder, const QString &filter)
 {
     // Qt's own dialog: the same on every desktop and reachable by tests.
@@ -40,11 +34,6 @@ PresetFileCommands::PresetFileCommands(QWidget *window, const Host &host)
     mWatch = new QTimer(this);
     mWatch->setInterval(100);
     connect(mWatch, &QTimer::timeout, this, &PresetFileCommands::watchWholeSave);
-}
-
-void PresetFileCommands::setChooser(const Chooser &chooser)
-{
-    chooserHook() = chooser;
 }
 
 QString PresetFileCommands::startFolder()
@@ -105,8 +94,8 @@ QString PresetFileCommands::choose(bool save, bool whole, const char *title)
         qDebug() << "fileRoot:" << folder;
     const QString filter = QStringLiteral("*.%1").arg(extension(whole));
     const QString t = translateText(QString::fromUtf8(title));
-    const QString path = chooserHook() ? chooserHook()(mWindow, save, t, folder, filter)
-                                       : qtChooser(mWindow, save, t, folder, filter);
+    const QString path = mHost.choose ? mHost.choose(mWindow, save, t, folder, filter)
+                                      : qtChooser(mWindow, save, t, folder, filter);
     if (!path.isEmpty())
         Setting().write(kLastPathKey, path);
     return path;

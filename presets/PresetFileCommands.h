@@ -16,14 +16,15 @@ class PresetFileCommands : public QObject
     Q_OBJECT
 
 public:
+    // Returns the chosen path or an empty text when cancelled.
+    using Chooser = std::function<QString(QWidget *parent, bool save, const QString &title, const QString &folder,
+                                          const QString &filter)>;
     struct Host {
         std::function<void(int type, const QString &title, const QString &text)> showMsg;  // translated texts
         std::function<void()> showProgress;
         std::function<void()> refreshAll;
+        Chooser choose;   // empty: Qt's own (non-native) file dialog
     };
-    // Returns the chosen path or an empty text when cancelled.
-    using Chooser = std::function<QString(QWidget *parent, bool save, const QString &title, const QString &folder,
-                                          const QString &filter)>;
 
     PresetFileCommands(QWidget *window, const Host &host);
 
@@ -31,9 +32,6 @@ public:
     void saveLocalScene();
     void loadWholeScene();
     void saveWholeScene();
-
-    // Tests answer the chooser; empty restores Qt's own (non-native) dialog.
-    static void setChooser(const Chooser &chooser);
 
     // Folder of the last chosen preset file (settings), else the root folder.
     static QString startFolder();

@@ -8,7 +8,10 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetFileCommands.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -74,17 +77,16 @@ private slots:
         };
         host.showProgress = [this] { ++progress; };
         host.refreshAll = [this] { ++refreshes; };
-        cmds = new PresetFileCommands(&window, host);
-        PresetFileCommands::setChooser([this](QWidget *parent, bool save, const QString &title,
-                                              const QString &folder, const QString &filter) {
+        host.choose = [this](QWidget *parent, bool save, const QString &title, const QString &folder,
+                             const QString &filter) {
             Q_ASSERT(parent == &window);
             calls << ChooserCall{save, title, folder, filter};
             return answer;
-        });
+        };
+        cmds = new PresetFileCommands(&window, host);
     }
     void cleanupTestCase()
     {
-        PresetFileCommands::setChooser({});
         Setting::setFilePathOverride(QString());
         QDir::setCurrent(oldCwd);
     }
@@ -131,6 +133,30 @@ private slots:
         QVERIFY(msgs.isEmpty());
         QCOMPARE(progress, 0);
         QVERIFY(!QFile::exists(QStringLiteral("single.zves")));
+    }
+
+    void defaultChooserIsQtsOwnDialog()
+    {
+        PresetFileCommands plain(&window, PresetFileCommands::Host{});
+        bool seen = false;
+        bool nonNative = false;
+        // Polled, so the dialog is closed whenever its modal loop is up.
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!fd)
+                return;
+            poll.stop();
+            seen = true;
+            nonNative = fd->testOption(QFileDialog::DontUseNativeDialog);
+            QCOMPARE(fd->nameFilters(), QStringList{QStringLiteral("*.zves")});
+            fd->reject();
+        });
+        poll.start();
+        plain.loadLocalScene();
+        QVERIFY(seen);
+        QVERIFY(nonNative);
     }
 
     void extensionsByVariant()
