@@ -336,6 +336,7 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /* 329 */ {QStringLiteral("压限释放(MS)"), QStringLiteral("Release(MS)")},
     /* 330 */ {QStringLiteral("压限启动(MS)"), QStringLiteral("Attack(MS)")},
     /* 331 */ {QStringLiteral("固件文件过大！"), QStringLiteral("The firmware file is too large!")},
+    /* 332 */ {QStringLiteral("保存失败！"), QStringLiteral("Save failed!")},
 };
 
 QString translateText(const QString &text)
