@@ -64,6 +64,24 @@ QString css(const char *s)
     return QString::fromUtf8(s);
 }
 
+// The sound-on icon is loaded only when the state changes.
+void setMuteIcon(QPushButton *b, bool on)
+{
+    const QVariant shown = b->property("soundOn");
+    if (shown.isValid() && shown.toBool() == on)
+        return;
+    b->setProperty("soundOn", on);
+    b->setIcon(QIcon(on ? QStringLiteral(":/images/speakon.png") : QStringLiteral(":/images/speakoff.png")));
+}
+
+// Re-applying an unchanged style sheet re-polishes the whole strip.
+void setCss(QWidget *w, const char *s)
+{
+    const QString style = css(s);
+    if (w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
 int outputsInUse()
 {
     return qBound(1, int(gMac.OutMaxCh), 16);
@@ -76,26 +94,26 @@ UIOutChItem::UIOutChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutChI
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
 
-    ui->btnSpeakType->setStyleSheet(css(kLedOff));
-    ui->btnCH->setStyleSheet(css(kChNormal));
+    setCss(ui->btnSpeakType, kLedOff);
+    setCss(ui->btnCH, kChNormal);
     for (QLineEdit *le : {ui->leOutVol, ui->leDelayVal, ui->lePhase}) {
         le->setStyleSheet(css(kEdit));
         le->setContextMenuPolicy(Qt::NoContextMenu);
     }
     ui->lePhase->hide();
 
-    ui->btnPhase->setStyleSheet(css(kGreyButton));
-    ui->btnMute->setStyleSheet(css(kGreyButton));
-    ui->btnLink->setStyleSheet(css(kSyncOff));
-    ui->sbOutVol->setStyleSheet(css(kSlider));
+    setCss(ui->btnPhase, kGreyButton);
+    setCss(ui->btnMute, kGreyButton);
+    setCss(ui->btnLink, kSyncOff);
+    setCss(ui->sbOutVol, kSlider);
     ui->sbOutVol->setRange(0, OutputEdits::volumeMax());
     ui->sbOutVol->setSingleStep(1);
     ui->sbOutVol->setPageStep(1);
 
-    ui->btnDelayType->setStyleSheet(css(kTransparent));
+    setCss(ui->btnDelayType, kTransparent);
     ui->btnDelayType->setEnabled(false);
-    ui->gbVol->setStyleSheet(css(kTransparent));
-    ui->gbPM->setStyleSheet(css(kTransparent));
+    setCss(ui->gbVol, kTransparent);
+    setCss(ui->gbPM, kTransparent);
 
     ui->leOutVol->installEventFilter(this);
     ui->leDelayVal->installEventFilter(this);
@@ -151,11 +169,11 @@ void UIOutChItem::buildSpeakerTypeActions()
 void UIOutChItem::updateUI()
 {
     ui->btnCH->setText(QString::asprintf("OUT%d", ch + 1));
-    ui->btnCH->setStyleSheet(css(gMac.curOutCh == ch ? kChSelected : kChNormal));
+    setCss(ui->btnCH, gMac.curOutCh == ch ? kChSelected : kChNormal);
     updatePhase();
     showSync();
     const OutputEdits::StripValues v = OutputEdits::stripValues(ch);
-    ui->btnMute->setIcon(QIcon(v.on ? QStringLiteral(":/images/speakon.png") : QStringLiteral(":/images/speakoff.png")));
+    setMuteIcon(ui->btnMute, v.on);
     showPolarity(v.inverted);
     updateDelay();
     updateVolume();
@@ -200,7 +218,7 @@ void UIOutChItem::updatePhase()
 void UIOutChItem::updateLed()
 {
     const bool on = ch >= 0 && ch < 8 && gMac.outLed[ch] != 0;
-    ui->btnSpeakType->setStyleSheet(css(on ? kLedOn : kLedOff));
+    setCss(ui->btnSpeakType, on ? kLedOn : kLedOff);
 }
 
 QLineEdit *UIOutChItem::edit(int field) const
@@ -217,12 +235,12 @@ void UIOutChItem::setSelected(bool on)
     for (QLineEdit *le : {ui->leOutVol, ui->leDelayVal, ui->lePhase})
         le->deselect();
     if (!on) {
-        ui->btnCH->setStyleSheet(css(kChNormal));
-        ui->gbAll->setStyleSheet(css(kAllNormal));
+        setCss(ui->btnCH, kChNormal);
+        setCss(ui->gbAll, kAllNormal);
         return;
     }
-    ui->btnCH->setStyleSheet(css(kChSelected));
-    ui->gbAll->setStyleSheet(css(kAllSelected));
+    setCss(ui->btnCH, kChSelected);
+    setCss(ui->gbAll, kAllSelected);
     if (gMac.focusOwner != PAGE_FUN_OUTPUT)
         return;
     int field = gMac.outItemFocus;
@@ -238,16 +256,16 @@ void UIOutChItem::setSelected(bool on)
 
 void UIOutChItem::setLinkHighlight(bool on)
 {
-    ui->btnCH->setStyleSheet(css(on ? kChSelected : kChNormal));
+    setCss(ui->btnCH, on ? kChSelected : kChNormal);
 }
 
 void UIOutChItem::showPolarity(bool inverted)
 {
     if (inverted) {
-        ui->btnPhase->setStyleSheet(css(kPhaseInverted));
+        setCss(ui->btnPhase, kPhaseInverted);
         ui->btnPhase->setText(translateText(QStringLiteral("反相")));
     } else {
-        ui->btnPhase->setStyleSheet(css(kGreyButton));
+        setCss(ui->btnPhase, kGreyButton);
         ui->btnPhase->setText(translateText(QStringLiteral("正相")));
     }
 }
@@ -255,7 +273,7 @@ void UIOutChItem::showPolarity(bool inverted)
 void UIOutChItem::showSync()
 {
     const bool synced = ch >= 0 && ch < 16 && gMac.outVolLink[ch];
-    ui->btnLink->setStyleSheet(css(synced ? kSyncOn : kSyncOff));
+    setCss(ui->btnLink, synced ? kSyncOn : kSyncOff);
 }
 
 void UIOutChItem::reportSelected()
@@ -286,7 +304,7 @@ void UIOutChItem::on_btnMute_clicked()
 {
     gMac.focusOwner = PAGE_FUN_OUTPUT;
     const bool on = OutputEdits::toggleOn(ch);
-    ui->btnMute->setIcon(QIcon(on ? QStringLiteral(":/images/speakon.png") : QStringLiteral(":/images/speakoff.png")));
+    setMuteIcon(ui->btnMute, on);
     emit sendOutItem_singals_Update(1, ch);
 }
 
