@@ -41,8 +41,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void build();
+    QString cellStyle(bool selected) const;
     int value() const;
     void showValue(int v);
     void showSwitch(int v);
@@ -50,7 +53,7 @@ private:
     void stepDown();
     void walk(bool right);
 
-    Ui::UIMixItemI *ui;
+    Ui::UIMixItemI *ui = nullptr;
     int ch = 0;
     int id = 0;
     bool edited = false;
