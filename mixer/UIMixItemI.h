@@ -11,7 +11,8 @@ class UIMixItemI;
 // field and an on/off switch. The level lives in the working set (MixEdits);
 // the cell keeps no value of its own, so any number of cells may show one
 // output. Selection is the host's: the cell asks with sendOpt and is told with
-// setSelected; Left/Right walk from gMac's curOutCh/curMixCh.
+// setSelected; Left/Right walk from gMac's curOutCh/curMixCh. The field and
+// the switch exist from the cell's first show on.
 class UIMixItemI : public QWidget
 {
     Q_OBJECT
