@@ -3,6 +3,7 @@
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
 #include "app/DialogStyle.h"
+#include "app/FirmwareFile.h"
 #include "app/Setting.h"
 #include "app/TextTable.h"
 #include "device/FirmwarePackets.h"
@@ -123,35 +124,23 @@ void DialogUpgrade::on_BtnLoad_clicked()
         return;
     mSetting->write(QStringLiteral("SETTINGS_FILEPATHLAST"), path);
 
-    QFile file(path);
-    if (QFileInfo(path).size() > MaxImageBytes) {
-        imageLoaded = false;
-        showMsg(0, translateText(QStringLiteral("打开失败")), translateText(QStringLiteral("固件文件过大！")));
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    const FirmwareFile::Load r = FirmwareFile::read(path, bytes);
+    if (r != FirmwareFile::Load::Ok) {
         imageLoaded = false;
         showMsg(0, translateText(QStringLiteral("打开失败")),
-                translateText(QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
-        return;
-    }
-    // Read at most one byte past the cap, in case the file grew meanwhile.
-    QByteArray bytes = file.read(MaxImageBytes + 1);
-    file.close();
-    if (bytes.size() > MaxImageBytes) {
-        imageLoaded = false;
-        showMsg(0, translateText(QStringLiteral("打开失败")), translateText(QStringLiteral("固件文件过大！")));
+                r == FirmwareFile::Load::TooLarge
+                    ? translateText(QStringLiteral("固件文件过大！"))
+                    : translateText(QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
         return;
     }
     appendLog(true, QString());
     appendLog(false, translateText(QStringLiteral("文件路径：")) + path);
     appendLog(false, translateText(QStringLiteral("文件大小：")) + QString::number(bytes.size())
                          + translateText(QStringLiteral("字节")));
-    if (bytes.size() > 7)
-        bytes.remove(0, 8);
     {
         std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        gMac.firmwareImage = bytes;
+        gMac.firmwareImage = FirmwareFile::imageOf(bytes);
     }
     imageLoaded = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FirmwareFile.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -17,8 +19,7 @@ class DialogUpgrade : public QDialog
     Q_OBJECT
 
 public:
-    // Firmware images are far smaller; anything larger is not one.
-    static constexpr qint64 MaxImageBytes = 4 * 1024 * 1024;
+    static constexpr qint64 MaxImageBytes = FirmwareFile::MaxBytes;
 
     explicit DialogUpgrade(QWidget *parent = nullptr);
     ~DialogUpgrade() override;

@@ -1,0 +1,121 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class UIMSYS;
+}
+class DialogACK;
+class DialogInputStr;
+class DialogShowMsg;
+class QPushButton;
+class QTimer;
+
+// System page: product information, language, the six preset groups, preset
+// files, firmware upgrade, noise gate and the advanced functions, on one page
+// a window can host. The host connects the page's signals to its slots of the
+// same stem (attachHost) and calls updateUI when it refreshes its pages.
+class UIMSYS : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit UIMSYS(QWidget *parent = nullptr);
+    ~UIMSYS() override;
+
+    // Connects the three signals the host handles to its slots
+    // recUIMSYS_Signals_Fun_UpdateLanguage / _EFFFILEOPT / _MenuOPT.
+    void attachHost(QObject *host);
+
+    void updateUI();
+    // No upgrade, no transfer and none of the page's dialogs showing.
+    bool canOperate() const;
+    void showMsg(int type, const QString &title, const QString &text);
+    void startProgress();
+    void setProgress(int value);
+    void upgradeFinished();
+
+    int groupOperation() const { return groupOpt; }
+    int selectedGroupId() const { return selectedGroup; }
+    bool programReady() const { return programLoaded; }
+
+signals:
+    void sendUIMSYS_Signals_Fun_UpdateLanguage();
+    void sendUIMSYS_Signals_Fun_UpdateOPT(int ch);
+    void sendUIMSYS_Signals_Fun_EFFFILEOPT(int ch);
+    void sendUIMSYS_Signals_Fun_MenuOPT(int ch);
+
+private slots:
+    void on_btnEffCall_clicked();
+    void on_btnEffSave_clicked();
+    void on_btnEffDelete_clicked();
+    void on_btnLanAtuo_clicked();
+    void on_btnLanCh_clicked();
+    void on_btnLanEn_clicked();
+    void on_btnEff_1_clicked();
+    void on_btnEff_2_clicked();
+    void on_btnEff_3_clicked();
+    void on_btnEff_4_clicked();
+    void on_btnEff_5_clicked();
+    void on_btnEff_6_clicked();
+    void on_btnEff_7_clicked();
+    void on_btnEff_8_clicked();
+    void on_btnEff_9_clicked();
+    void on_btnEff_10_clicked();
+    void on_BtnLoad_clicked();
+    void on_BtnMCU_clicked();
+    void on_btnAdvFun_2_clicked();
+    void on_btnAdvFun_3_clicked();
+    void on_btnAdvFun_4_clicked();
+    void timeoutSlot();
+    void recInputStr(QString Str);
+    void leNoise_returnPress();
+    void leNoise_textChanged(QString edit);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void effOptWithId(int id);
+    void openNameDialog(int id);
+    void updateGroupNames();
+    void updateOptButtons();
+    void updateLanguageButtons();
+    void effFileOpt(int op);
+    void importSingleFile();
+    void importWholeFile();
+    void exportSingleFile();
+    void exportWholeFile();
+    bool readPresetChosen(const QString &path, QByteArray &plain);
+    void showNoiseValue();
+    void commitNoise();
+    void appendProgramInfo(bool clear, const QString &text);
+    void selectGroupOperation(int op);
+    void languageChosen();
+    QPushButton *presetButton(int group) const;
+
+    Ui::UIMSYS *ui;
+    DialogShowMsg *msgDialog = nullptr;
+    DialogInputStr *nameDialog = nullptr;
+    DialogACK *ackDialog = nullptr;
+    QTimer *timer = nullptr;
+    QByteArray programBytes;
+    bool noiseEdited = false;
+    int msgCountdown = 0;
+    int selectedGroup = 0;
+    int groupOpt = 0;
+    int lastLanguage = 255;
+    bool programLoaded = false;
+
+    QString sliderStyle;
+    QString noiseBoxStyle;
+    QString presetNormal, presetSelected;
+    QString fileNormal, filePressed;
+    QString advNormal[4], advPressed[4];
+    QString optHeadSelected, optHeadNormal;
+    QString optMidSelected, optMidNormal;
+    QString optTailSelected, optTailNormal;
+    QString titleStyle;
+};
