@@ -16,6 +16,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
@@ -50,6 +51,17 @@ QString tips()
 QString startFolder()
 {
     return QDir(QDir::currentPath()).absolutePath();
+}
+
+// Shrinks the font of a fixed-size button until its text fits (long English
+// captions on the 150 px advanced buttons).
+void fitText(QPushButton *b, const QFont &base)
+{
+    QFont f = base;
+    const int room = b->maximumWidth() - 12;
+    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(b->text()) > room)
+        f.setPointSize(f.pointSize() - 1);
+    b->setFont(f);
 }
 
 QString imageButton(const char *image, const char *text, const char *border, const char *extra = "")
@@ -265,6 +277,8 @@ void UIMSYS::updateUI()
         else if (auto *b = qobject_cast<QPushButton *>(t.widget))
             b->setText(translated(t.text));
     }
+    for (QPushButton *b : {ui->btnAdvFun_2, ui->btnAdvFun_3, ui->btnAdvFun_4})
+        fitText(b, font());
 }
 
 void UIMSYS::updateLanguageButtons()

@@ -544,6 +544,7 @@ private:
     static void grab(Hosted &h, const char *tag)
     {
         const QString dir = qEnvironmentVariable("QUENDRAL_SHOTS");
+        QTest::qWait(50);   // let the layouts follow the new texts
         if (!dir.isEmpty())
             h.window.grab().save(QDir(dir).filePath(QStringLiteral("uimsys_%1.png").arg(QLatin1String(tag))));
     }
