@@ -224,10 +224,25 @@ void UIMSYS::timeoutSlot()
 {
     if (msgCountdown > 0)
         --msgCountdown;
+    watchWholeSave();
     // A message that outlived its countdown during an upgrade goes once the
     // upgrade has ended; otherwise it would hold the page's gate shut.
     if (msgCountdown == 0 && !gMac.iapMode && msgDialog->isVisible())
         msgDialog->hide();
+}
+
+void UIMSYS::watchWholeSave()
+{
+    if (!wholeSaveWatching)
+        return;
+    // The file is written when the last reply arrives; say how it ended.
+    if (wholeFilesWritten() != wholeWrittenAtStart) {
+        wholeSaveWatching = false;
+        showMsg(0, tips(), translateText(QStringLiteral("保存成功！")));
+    } else if (wholeFilesFailed() != wholeFailedAtStart || !gMac.usbConnected) {
+        wholeSaveWatching = false;
+        showMsg(0, tips(), translateText(QStringLiteral("保存失败！")));
+    }
 }
 
 void UIMSYS::startProgress()
@@ -469,6 +484,11 @@ void UIMSYS::recInputStr(QString Str)
         setGroupName(selectedGroup, Str);
         updateGroupNames();
     }
+    // The link may have gone while the name was being typed.
+    if (!gMac.usbConnected) {
+        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        return;
+    }
     sendSaveEff(selectedGroup);
     startProgress();
 }
@@ -538,6 +558,9 @@ void UIMSYS::exportWholeFile()
         std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
         gMac.wholeSavePath = path;
     }
+    wholeWrittenAtStart = wholeFilesWritten();
+    wholeFailedAtStart = wholeFilesFailed();
+    wholeSaveWatching = true;
     readWholeDevice();
     startProgress();
     emit sendUIMSYS_Signals_Fun_UpdateLanguage();

@@ -89,6 +89,7 @@ private:
     void exportSingleFile();
     void exportWholeFile();
     bool readPresetChosen(const QString &path, QByteArray &plain);
+    void watchWholeSave();
     void showNoiseValue();
     void commitNoise();
     void appendProgramInfo(bool clear, const QString &text);
@@ -108,6 +109,9 @@ private:
     int groupOpt = 0;
     int lastLanguage = 255;
     bool programLoaded = false;
+    bool wholeSaveWatching = false;
+    quint32 wholeWrittenAtStart = 0;
+    quint32 wholeFailedAtStart = 0;
 
     QString sliderStyle;
     QString noiseBoxStyle;

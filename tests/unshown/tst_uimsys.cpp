@@ -179,6 +179,16 @@ private slots:
         QCOMPARE(h.button("btnEff_3")->text(), QStringLiteral("预置3"));
         QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().groupName[3][0] == 0; }));
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(hidemu::memory().groupName[3]), 16), QByteArray(16, '\0'));
+
+        // The link goes while a name is being typed: said so, no transfer.
+        h.click("btnEffSave");
+        h.click("btnEff_6");
+        QVERIFY(names->isVisible());
+        h.fx.window()->usbdisconnect();
+        entry->setText(QStringLiteral("Late"));
+        MainWindowFixture::click(names->findChild<QPushButton *>(QStringLiteral("BtnOK")));
+        QCOMPARE(h.messageText(), QStringLiteral("设备未连接！"));
+        QVERIFY(!gMac.transferring);
     }
 
     void groupWithoutLink()
@@ -271,6 +281,8 @@ private slots:
         QVERIFY(gMac.transferring);
         QVERIFY(MainWindowFixture::waitUntil([&] { return wholeFilesWritten() != written; }, 20000));
         QVERIFY(h.waitIdle());
+        QVERIFY(MainWindowFixture::waitUntil([&] { return h.messageText() == QStringLiteral("保存成功！"); }, 2000));
+        h.dismiss();
         // The language state went to the settings through the main window.
         QCOMPARE(QSettings(h.fx.settingsFile(), QSettings::IniFormat).value("SETTINGS_LANGUAGE").toString(),
                  QStringLiteral("0"));
