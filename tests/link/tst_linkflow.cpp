@@ -505,9 +505,20 @@ private slots:
         for (size_t k = 100; k < installed.size(); ++k)
             QCOMPARE(int(installed[k]), 0);
 
-        // Back in the application: the link comes back by itself and syncs.
+        // Back in the application: the link comes back by itself and syncs,
+        // and nothing goes out on it before the sync.
         QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 8000));
         QCOMPARE(int(hidemu::mode()), int(EmuAmplifier::App));
+        {
+            std::vector<EmuFrame> appLink;
+            for (const EmuFrame &f : hidemu::frames())
+                if (f.link == hidemu::stats().opens)
+                    appLink.push_back(f);
+            QVERIFY(appLink.size() >= 33);
+            QCOMPARE(int(appLink[0].channelId), int(SOFTWARE_VERSION));
+            for (size_t k = 0; k < 33; ++k)
+                QVERIFY(!isPoll(appLink[k]));
+        }
         QCOMPARE(ctl->count(0), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);
         QString d;
