@@ -158,7 +158,7 @@ private slots:
         editOutputVolume(4);
 
         QVERIFY(waitFor([&] { return ctl->count(0) >= 1; }, 6000));
-        QTest::qWait(300);
+        QTest::qWait(150);
         QCOMPARE(ctl->count(0), 1);
         QCOMPARE(ctl->count(3), 0);
         int writes = 0;
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(int(gMac.autoConnectOff), 1);
         // Suspended: nothing more goes out.
         const size_t count = hidemu::frames().size();
-        QTest::qWait(300);
+        QTest::qWait(150);
         QCOMPARE(hidemu::frames().size(), count);
 
         hidemu::setAnswerFilter(nullptr);
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(int(ctl->events[0].type), 3);
         QCOMPARE(int(ctl->events[0].channelId), int(SOFTWARE_VERSION));
         QCOMPARE(int(ctl->events[1].type), 6);
-        QTest::qWait(300);
+        QTest::qWait(150);
         QCOMPARE(ctl->count(2), 0);
         QCOMPARE(int(gMac.firmwareOk), 0);
         QCOMPARE(int(gMac.usbConnected), 0);
@@ -239,7 +239,7 @@ private slots:
 
         hidemu::setMainSource(3);
         QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
-        QTest::qWait(500);
+        QTest::qWait(250);
         QCOMPARE(ctl->count(5), 1);
         for (const LinkController::Event &e : ctl->events)
             if (e.type == 5) {

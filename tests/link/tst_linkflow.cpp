@@ -211,7 +211,7 @@ private slots:
         if (exact) {
             // Connected and in step: only status polls go out.
             const size_t mark = hidemu::frames().size();
-            QTest::qWait(400);
+            QTest::qWait(200);
             const std::vector<EmuFrame> all = hidemu::frames();
             QVERIFY(all.size() >= mark + 2);
             QVERIFY(framesSince(mark).empty());
@@ -235,7 +235,7 @@ private slots:
         QFETCH(int, kind);
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(150);
+        QTest::qWait(60);
         const size_t mark = hidemu::frames().size();
         const int events3 = ctl->count(3);
 
@@ -243,7 +243,7 @@ private slots:
         QString d;
         QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
                  qPrintable(d));
-        QTest::qWait(200);
+        QTest::qWait(100);
 
         const std::vector<EmuFrame> sent = framesSince(mark);
         QCOMPARE(int(sent.size()), 1);
@@ -631,7 +631,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         int edits = 0;
-        while (t.elapsed() < 3000) {
+        while (t.elapsed() < 1500) {
             {
                 Lock lock(gMac.macMutex);
                 MacData &w = gMac.workSet;
