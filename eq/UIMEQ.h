@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class UIOutCh;
+class UIOutHLFilter;
+
 // Output EQ page: output strips, crossover panel and the output EQ editor.
 class UIMEQ : public QWidget
 {
@@ -13,4 +16,18 @@ public:
     void updateUI();
     void updateLed();
     void updateVolume();
+
+    UIOutCh *outCh() const { return OutCHQW; }
+    UIOutHLFilter *outHLFilter() const { return OutHLFilterQW; }
+
+private slots:
+    void recDataChange_OutHLFilterQW();
+    void recUIOutHLFilter_singals_Update(int type, int ch);
+    void recUIOutCh_Signals_Fun_UpdateChannelUI();
+    void recUIOutCh_Signals_Fun_UpdateChannelData();
+
+private:
+    UIOutHLFilter *OutHLFilterQW;
+    UIOutCh *OutCHQW;
+    int lastShownCh = 255;
 };

@@ -122,21 +122,23 @@ private slots:
         menu->close();
         w->setLanguageEnglish();
         w->setLanguageChinese();
-        QCOMPARE(bar->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size(), actionsBefore);
         QVERIFY(MainWindowFixture::waitUntil(
             [&] { return bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).isEmpty(); }, 1000));
+        QCOMPARE(bar->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size(), actionsBefore);
         QCOMPARE(option->text(), QStringLiteral("选项"));
     }
 
     void aboutBoxShowsFirmware()
     {
         MainWindowFixture fx;
+        hidemu::unplug(0);
         MainWindow *w = fx.start();
         w->recUITitleBar_Signals_MenuOpt(107);
         auto *about = fx.dialog<DialogAboutUs>();
         QVERIFY(about->isVisible());
         QCOMPARE(labelText(about, "lbHDV"), QString());
         about->hide();
+        hidemu::plug(0);
         QVERIFY(fx.waitForSync());
         w->recUITitleBar_Signals_MenuOpt(107);
         QCOMPARE(labelText(about, "lbHDV"), QStringLiteral("V1.00"));
