@@ -11,6 +11,7 @@ LinkController::LinkController(QObject *parent)
     : QObject(parent)
 {
     worker = new COMThread(this);
+    core = std::make_unique<ConnectionCore>(worker);
     connect(worker, &COMThread::usb_connect, this, &LinkController::usbconnect);
     connect(worker, &COMThread::usb_disconnect, this, &LinkController::usbdisconnect);
     connect(worker, &COMThread::usb_send_error, this, &LinkController::usbsenderror);
@@ -94,70 +95,43 @@ void LinkController::clearLog()
     connects = sendErrors = syncsStarted = factoryResetConfirmed = 0;
 }
 
-void LinkController::setConnected()
-{
-    gMac.usbConnected = 1;
-}
-
-void LinkController::setDisconnected()
-{
-    worker->setUsbSearching();
-    gMac.transferring = 0;
-    gMac.usbConnected = 0;
-    gMac.syncDone = 0;
-}
-
 void LinkController::showProgress()
 {
-    if (gMac.usbConnected)
-        gMac.transferring = 1;
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    gMac.transferTotal = gMac.sendQueue.size();
+    core->beginTransfer();
 }
 
 void LinkController::usbconnect(QString)
 {
     ++connects;
-    setConnected();
-    if (!gMac.iapMode) {
+    if (core->onUsbConnect()) {
         ++syncsStarted;
-        syncInitList();
         showProgress();
     }
 }
 
 void LinkController::usbdisconnect()
 {
-    setDisconnected();
-    gMac.autoConnectOff = 0;
+    core->onLinkLost();
 }
 
 void LinkController::usbsenderror()
 {
     ++sendErrors;
-    setDisconnected();
-    gMac.autoConnectOff = 0;
+    core->onLinkLost();
 }
 
 void LinkController::connectButton()
 {
-    if (gMac.usbConnected) {
-        gMac.autoConnectOff = 1;
-        setDisconnected();
-        return;
-    }
-    if (gMac.autoConnectOff) {
-        worker->setUsbReading();
-        gMac.autoConnectOff = 0;
-        setConnected();
+    switch (core->connectButton(false)) {
+    case ConnectionCore::ButtonResumed:
         ++syncsStarted;
-        syncInitList();
         showProgress();
-        return;
-    }
-    if (worker->transport()->deviceCount() >= 1) {
-        worker->transport()->selectDevice(0);
-        worker->requestOpenUsb();
+        break;
+    case ConnectionCore::ButtonChooseDevice:
+        core->openChosen(0);
+        break;
+    default:
+        break;
     }
 }
 
@@ -165,36 +139,9 @@ void LinkController::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, q
                               quint16 ChannelID, quint16 DataID)
 {
     events.append({Type, FrameType, UserID, DataType, ChannelID, DataID});
-    switch (Type) {
-    case 0:
-        if (gMac.iapMode)
-            break;
-        gMac.autoConnectOff = 1;
-        setDisconnected();
-        break;
-    case 2:
-        gMac.transferring = 0;
-        break;
-    case 3:
-        if (DataType == SYSTEM_TYPE && FrameType == FRAME_ACK && ChannelID == RESTORE_FACTORY_DEVICE)
-            ++factoryResetConfirmed;
-        break;
-    case 4:
+    if (Type == 4)
         maxQueueSeen = qMax(maxQueueSeen, int(FrameType));
-        if (FrameType == 0)
-            gMac.transferring = 0;
-        break;
-    case 5: {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        if (gMac.workSet.mainSourceRec[0] != quint8(gMac.polledSource))
-            gMac.workSet.mainSourceRec[0] = quint8(gMac.polledSource);
-        break;
-    }
-    case 6:
-        gMac.autoConnectOff = 1;
-        setDisconnected();
-        break;
-    default:
-        break;
-    }
+    const ConnectionCore::EventResult r = core->onWorkerEvent(Type, FrameType, DataType, ChannelID);
+    if (r.factoryResetDone)
+        ++factoryResetConfirmed;
 }
