@@ -7,7 +7,9 @@
 //                   time per wall second and the memory, and quit
 #include "HidEmu.h"
 #include "app/AppStartup.h"
+#include "app/DialogShowMsg.h"
 #include "app/MainWindow.h"
+#include "app/TextTable.h"
 #include "app/Setting.h"
 #include "device/MacModel.h"
 #include <QApplication>
@@ -81,6 +83,17 @@ private:
     bool mDone = false;
 };
 
+void showMessage(MainWindow *w)
+{
+    w->showMsg(0, translateText(QStringLiteral("提示")), translateText(QStringLiteral("升级时间较长，请勿断电！")));
+}
+
+void hideMessage(MainWindow *w)
+{
+    if (auto *m = w->findChild<DialogShowMsg *>(QString(), Qt::FindDirectChildrenOnly))
+        m->hide();
+}
+
 // Runs the steps one after another, each after the previous plus delayMs.
 void runSteps(const QList<std::function<void()>> &steps, int delayMs, int index = 0)
 {
@@ -117,10 +130,12 @@ int main(int argc, char *argv[])
             runSteps({[dir] { shoot(dir, "1-connected-zh.png"); },
                       [w] { w->showUpgradeDialog(); },
                       [dir] { shoot(dir, "2-upgrade-zh.png"); },
-                      [w] { w->showMsg(0, QStringLiteral("提示"), QStringLiteral("升级时间较长，请勿断电！")); },
+                      [w] { showMessage(w); },
                       [dir] { shoot(dir, "3-message-zh.png"); },
-                      [w] { w->setLanguageEnglish(); },
-                      [dir] { shoot(dir, "4-upgrade-message-en.png"); },
+                      [w] { w->setLanguageEnglish(); hideMessage(w); },
+                      [dir] { shoot(dir, "4-upgrade-en.png"); },
+                      [w] { showMessage(w); },
+                      [dir] { shoot(dir, "5-message-en.png"); },
                       [w] { w->close(); }},
                      400);
         });
