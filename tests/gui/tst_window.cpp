@@ -257,6 +257,17 @@ private slots:
         w->showBanner(false, 0);
         QVERIFY(banner->isHidden());
     }
+    void closeButtonFadesThenCloses()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QTest::mouseDClick(w->findChild<UITitleBar *>(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 15));
+        QVERIFY(MainWindowFixture::waitUntil([&] { return w->isMaximized(); }, 1000));
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnClose")));
+        QTest::qWait(300);
+        QVERIFY(w->isVisible());
+        QVERIFY(MainWindowFixture::waitUntil([&] { return !w->isVisible(); }, 3000));
+    }
 };
 
 QTEST_MAIN(TestWindow)
