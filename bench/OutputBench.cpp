@@ -41,6 +41,20 @@ void BM_FullRefreshRowAndPanel(benchmark::State &state)
 }
 BENCHMARK(BM_FullRefreshRowAndPanel)->Unit(benchmark::kMicrosecond);
 
+void BM_FullRefreshSameOutput(benchmark::State &state)
+{
+    fill();
+    QWidget host;
+    auto *row = new UIOutCh(&host);
+    auto *panel = new UIOutHLFilter(&host);
+    host.show();
+    for (auto _ : state) {
+        panel->updateUI();
+        row->updateUI();
+    }
+}
+BENCHMARK(BM_FullRefreshSameOutput)->Unit(benchmark::kMicrosecond);
+
 void BM_IndicatorRefresh(benchmark::State &state)
 {
     fill();

@@ -256,7 +256,7 @@ private slots:
         page->updateUI();
         for (int i = 0; i < 16; ++i)
             QCOMPARE(strip(i)->isVisible(), i < 4);
-        QVERIFY(in<QGroupBox>(strip(5), "gbAll")->styleSheet().contains("#8bc400"));
+        QVERIFY(strip(5)->isFrameSelected());
         gMac.deviceVariant = 0;
         page->updateUI();
         QVERIFY(strip(7)->isVisible());
@@ -270,7 +270,7 @@ private slots:
         gMac.outLinkOn = 1;
         row->updateSelection();
         QVERIFY(selectedLook(in<QPushButton>(strip(2), "btnCH")));
-        QVERIFY(!in<QGroupBox>(strip(2), "gbAll")->styleSheet().contains("#8bc400"));
+        QVERIFY(!strip(2)->isFrameSelected());
     }
 
     // Typing in one strip and then turning to another (click, wheel or
