@@ -9,7 +9,7 @@
 #include "presets/DialogEffSave.h"
 #include "presets/DialogInputStr.h"
 #include "presets/EffGroupCore.h"
-#include "presets/ModalRunner.h"
+#include "app/DialogRunner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,12 +56,12 @@ struct AnswerScope {
     int asked = 0;
     explicit AnswerScope(int answer)
     {
-        ModalRunner::setAnswer([this, answer](QDialog *d) {
+        DialogRunner::setAnswer([this, answer](QDialog *d) {
             ++asked;
             return qobject_cast<DialogACK *>(d) ? answer : -1;
         });
     }
-    ~AnswerScope() { ModalRunner::setAnswer({}); }
+    ~AnswerScope() { DialogRunner::setAnswer({}); }
 };
 
 } // namespace
