@@ -1,31 +1,74 @@
 #include "app/DialogRunner.h"
 
 #include <QDialog>
-
-namespace DialogRunner {
+#include <QFileDialog>
+#include <QPointer>
 
 namespace {
-Answer &installed()
+DialogRunner::Answerer &answererRef()
 {
-    static Answer answer;
-    return answer;
+    static DialogRunner::Answerer a;
+    return a;
 }
-}  // namespace
-
-int exec(QDialog *dialog)
+DialogRunner::FileAnswerer &fileAnswererRef()
 {
-    if (!installed())
+    static DialogRunner::FileAnswerer a;
+    return a;
+}
+} // namespace
+
+void DialogRunner::setAnswerer(const Answerer &answerer)
+{
+    answererRef() = answerer;
+}
+
+void DialogRunner::setFileAnswerer(const FileAnswerer &answerer)
+{
+    fileAnswererRef() = answerer;
+}
+
+bool DialogRunner::answered()
+{
+    return bool(answererRef());
+}
+
+int DialogRunner::exec(QDialog *dialog)
+{
+    if (!dialog)
+        return 0;
+    const Answerer answerer = answererRef();
+    if (!answerer)
         return dialog->exec();
-    if (dialog->isHidden())
-        dialog->show();
-    const int result = installed()(dialog);
-    dialog->hide();
-    return result;
+    QPointer<QDialog> guard(dialog);
+    dialog->setResult(0);
+    dialog->show();
+    answerer(dialog);
+    if (!guard)
+        return 0;
+    // Never left waiting: what the answerer did not finish counts as cancelled.
+    if (dialog->isVisible())
+        dialog->done(0);
+    return dialog->result();
 }
 
-void setAnswer(Answer answer)
+QString DialogRunner::openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter)
 {
-    installed() = std::move(answer);
+    const FileAnswerer answerer = fileAnswererRef();
+    if (answerer)
+        return answerer(caption, dir, filter, false);
+    if (answererRef())
+        return QString();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-}  // namespace DialogRunner
+QString DialogRunner::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter)
+{
+    const FileAnswerer answerer = fileAnswererRef();
+    if (answerer)
+        return answerer(caption, dir, filter, true);
+    if (answererRef())
+        return QString();
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}

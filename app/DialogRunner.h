@@ -1,20 +1,33 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QDialog;
+class QWidget;
 
-// Every modal run of a dialog goes through here, so that a test can answer a
-// dialog instead of blocking on it.
-namespace DialogRunner {
+// Every modal dialog and file choice of the program goes through here, so a
+// test can answer it instead of a user: with an answerer installed, a dialog
+// is shown, handed to the answerer (which clicks and types in it) and closed
+// with result 0 if the answerer left it open. Without one, the usual modal
+// loop and file dialogs run.
+class DialogRunner
+{
+public:
+    using Answerer = std::function<void(QDialog *dialog)>;
+    // caption, start folder, filter, save (true) or open (false) -> path or "".
+    using FileAnswerer = std::function<QString(const QString &caption, const QString &dir,
+                                               const QString &filter, bool save)>;
 
-using Answer = std::function<int(QDialog *dialog)>;
+    static int exec(QDialog *dialog);
+    static QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                const QString &filter);
+    static QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                const QString &filter);
 
-// Runs `dialog` modally (exec) unless an answer is installed; then the answer
-// is called with the shown dialog and its result returned.
-int exec(QDialog *dialog);
-
-// Installs an answer for every following run; an empty one restores exec.
-void setAnswer(Answer answer);
-
-}  // namespace DialogRunner
+    // An empty function restores the interactive behaviour.
+    static void setAnswerer(const Answerer &answerer);
+    static void setFileAnswerer(const FileAnswerer &answerer);
+    static bool answered();
+};

@@ -17,9 +17,6 @@ public:
     void updateLed();
     void updateVolume();
 
-    UIOutCh *outCh() const { return OutCHQW; }
-    UIOutHLFilter *outHLFilter() const { return OutHLFilterQW; }
-
 private slots:
     void recDataChange_OutHLFilterQW();
     void recUIOutHLFilter_singals_Update(int type, int ch);

@@ -33,9 +33,6 @@ PresetLoad loadPresetFile(const QString &path, QByteArray &plain);
 // types and channels outside 0..15 copy nothing.
 void packChannelRecord(int type, int channel, quint8 *dest);
 
-// Local time as "yyyy/MM/dd-hh:mm:ss.zzz".
-QString timeStamp();
-
 // Write the current sound / the whole device. False when the file could not
 // be written; an existing file is then left as it was.
 bool writeSingleFile(const QString &path);

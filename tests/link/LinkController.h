@@ -16,9 +16,6 @@ public:
     explicit LinkController(QObject *parent = nullptr);
     ~LinkController() override;
 
-    // Back to a freshly started program: defaults, empty queue, flags clear.
-    static void resetModel();
-
     void start() { worker->start(); }
     // The connect button: suspend, resume or open, as the main window does.
     void connectButton();

@@ -74,7 +74,7 @@ private slots:
     void init()
     {
         hidemu::reset();
-        LinkController::resetModel();
+        resetMacModel();
         ctl = new LinkController;
     }
 

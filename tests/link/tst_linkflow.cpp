@@ -104,7 +104,7 @@ private slots:
     void init()
     {
         hidemu::reset();
-        LinkController::resetModel();
+        resetMacModel();
         ctl = new LinkController;
     }
 
@@ -420,6 +420,8 @@ private slots:
         QVERIFY(LinkController::waitUntil(
             [&] { return !gMac.wholeReadActive && sendQueueLength() == 0; }, 10000));
         QCOMPARE(int(framesSince(mark).size()), 114);
+        // Written on this thread when the worker's hand-off arrives.
+        QVERIFY(LinkController::waitUntil([&] { return QFileInfo(path).size() > 0; }, 3000));
 
         const EmuMemory amp = hidemu::memory();
         {
