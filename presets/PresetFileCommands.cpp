@@ -212,6 +212,13 @@ void PresetFileCommands::saveWholeScene()
     mWatch->start();
 }
 
+void PresetFileCommands::writeWholeRead(const QString &path)
+{
+    if (!path.isEmpty())
+        writeWholeFile(path);
+    watchWholeSave();
+}
+
 void PresetFileCommands::watchWholeSave()
 {
     if (!mWatching) {

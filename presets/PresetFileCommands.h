@@ -47,6 +47,10 @@ public:
 
     bool wholeSavePending() const { return mWatching; }
 
+public slots:
+    // The last answer of a whole-device read has arrived: write its file.
+    void writeWholeRead(const QString &path);
+
 private slots:
     void watchWholeSave();
 

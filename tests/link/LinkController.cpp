@@ -5,12 +5,14 @@
 #include "presets/PresetFile.h"
 #include <QElapsedTimer>
 #include <QTest>
+#include <cstring>
 #include <mutex>
 
 LinkController::LinkController(QObject *parent)
     : QObject(parent)
 {
     worker = new COMThread(this);
+    core = std::make_unique<ConnectionCore>(worker);
     connect(worker, &COMThread::usb_connect, this, &LinkController::usbconnect);
     connect(worker, &COMThread::usb_disconnect, this, &LinkController::usbdisconnect);
     connect(worker, &COMThread::usb_send_error, this, &LinkController::usbsenderror);
@@ -63,70 +65,43 @@ void LinkController::clearLog()
     connects = sendErrors = syncsStarted = factoryResetConfirmed = 0;
 }
 
-void LinkController::setConnected()
-{
-    gMac.usbConnected = 1;
-}
-
-void LinkController::setDisconnected()
-{
-    worker->setUsbSearching();
-    gMac.transferring = 0;
-    gMac.usbConnected = 0;
-    gMac.syncDone = 0;
-}
-
 void LinkController::showProgress()
 {
-    if (gMac.usbConnected)
-        gMac.transferring = 1;
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    gMac.transferTotal = gMac.sendQueue.size();
+    core->beginTransfer();
 }
 
 void LinkController::usbconnect(QString)
 {
     ++connects;
-    setConnected();
-    if (!gMac.iapMode) {
+    if (core->onUsbConnect()) {
         ++syncsStarted;
-        syncInitList();
         showProgress();
     }
 }
 
 void LinkController::usbdisconnect()
 {
-    setDisconnected();
-    gMac.autoConnectOff = 0;
+    core->onLinkLost();
 }
 
 void LinkController::usbsenderror()
 {
     ++sendErrors;
-    setDisconnected();
-    gMac.autoConnectOff = 0;
+    core->onLinkLost();
 }
 
 void LinkController::connectButton()
 {
-    if (gMac.usbConnected) {
-        gMac.autoConnectOff = 1;
-        setDisconnected();
-        return;
-    }
-    if (gMac.autoConnectOff) {
-        worker->setUsbReading();
-        gMac.autoConnectOff = 0;
-        setConnected();
+    switch (core->connectButton(false)) {
+    case ConnectionCore::ButtonResumed:
         ++syncsStarted;
-        syncInitList();
         showProgress();
-        return;
-    }
-    if (worker->transport()->deviceCount() >= 1) {
-        worker->transport()->selectDevice(0);
-        worker->requestOpenUsb();
+        break;
+    case ConnectionCore::ButtonChooseDevice:
+        core->openChosen(0);
+        break;
+    default:
+        break;
     }
 }
 
@@ -134,36 +109,9 @@ void LinkController::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, q
                               quint16 ChannelID, quint16 DataID)
 {
     events.append({Type, FrameType, UserID, DataType, ChannelID, DataID});
-    switch (Type) {
-    case EventCommFailure:
-        if (gMac.iapMode)
-            break;
-        gMac.autoConnectOff = 1;
-        setDisconnected();
-        break;
-    case EventSyncDone:
-        gMac.transferring = 0;
-        break;
-    case EventAnswer:
-        if (DataType == SYSTEM_TYPE && FrameType == FRAME_ACK && ChannelID == RESTORE_FACTORY_DEVICE)
-            ++factoryResetConfirmed;
-        break;
-    case EventProgress:
+    if (Type == EventProgress)
         maxQueueSeen = qMax(maxQueueSeen, int(FrameType));
-        if (FrameType == 0)
-            gMac.transferring = 0;
-        break;
-    case EventSourceChanged: {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        if (gMac.workSet.mainSourceRec[0] != quint8(gMac.polledSource))
-            gMac.workSet.mainSourceRec[0] = quint8(gMac.polledSource);
-        break;
-    }
-    case EventVersionRejected:
-        gMac.autoConnectOff = 1;
-        setDisconnected();
-        break;
-    default:
-        break;
-    }
+    const ConnectionCore::EventResult r = core->onWorkerEvent(Type, FrameType, DataType, ChannelID);
+    if (r.factoryResetDone)
+        ++factoryResetConfirmed;
 }
