@@ -257,6 +257,11 @@ void dispatchAck(const FrameHead &h)
         qDebug() << "DSP升级结束包回复OK!，编程完成！";
         gMac.iapMode = 0;
         break;
+    case RESTORE_FACTORY_DEVICE:
+        // The amplifier now holds its factory sound; the working set is stale
+        // until the next sync has read it.
+        gMac.factoryResetPending = 1;
+        break;
     default: break;
     }
 }
