@@ -1,4 +1,41 @@
 #pragma once
 
-// Named edits of the working set: lock, clamp, write, copy to a linked
-// partner where that applies. Widgets call these instead of touching bytes.
+// Named edits of the EQ bands in the working set: lock macMutex, write, and
+// copy an output's EQ to its linked partner where output link is on. Channel
+// indexes outside 0..15 change nothing. Inputs are never link-copied.
+
+// Copies output ch's bands and crossover to its pair (ch with the lowest bit
+// flipped) when output link is on; otherwise nothing.
+void linkCopyOutEq(int ch);
+
+// True when any of the channel's first OutMaxBand / InMaxBand gains is not
+// 0 dB: the bypass button then offers Bypass, otherwise Restore.
+bool outEqHasGain(int ch);
+bool inEqHasGain(int ch);
+
+// Any mode byte other than 0 is a graphic EQ.
+bool outEqIsGeq(int ch);
+bool inEqIsGeq(int ch);
+
+// Factory bands from the backup set; the channel's saved gains become 0 dB.
+// The mode byte stays. Outputs are then link-copied.
+void resetOutEq(int ch);
+void resetInEq(int ch);
+
+// Bypass saves every gain in outEqStore / inEqStore and sets it to 0 dB;
+// restore writes the saved gains back (the store keeps them). Outputs are
+// then link-copied; the partner's saved gains are not touched.
+void bypassOutEq(int ch);
+void restoreOutEq(int ch);
+void bypassInEq(int ch);
+void restoreInEq(int ch);
+
+// Mode switch: the mode byte (1 graphic, 0 parametric) and the factory bands,
+// saved gains 0 dB. With output link on the partner gets the same mode byte
+// along with the copied bands, so a linked pair never mixes modes.
+void setOutEqMode(int ch, bool geq);
+void setInEqMode(int ch, bool geq);
+
+// Writes only the input's mode byte as parametric (the input page always
+// shows and edits inputs in PEQ).
+void putInEqInPeq(int ch);

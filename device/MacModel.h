@@ -132,8 +132,8 @@ struct MacModel {
 
     // 11. Transfers and window.
     Flag transferring{0};
-    quint16 windowCenterX = 0;
-    quint16 windowCenterY = 0;
+    qint32 windowCenterX = 0;      // signed: a window may sit left of or above the primary screen
+    qint32 windowCenterY = 0;
     double screenScale = 1.0;
 
     // 12. Texts read at connection; never logged.

@@ -40,6 +40,7 @@ EqBandControlCore::EqBandControlCore(const Target &target, const Widgets &widget
 
 void EqBandControlCore::setUp(QWidget *host)
 {
+    hostWidget = host;
     QFont font(QStringLiteral("Microsoft YaHei"), EqBandEdit::entryPointSize(gMac.screenScale), 10);
     ui.id->setFont(font);
     ui.freq->setFont(font);
@@ -52,6 +53,7 @@ void EqBandControlCore::setUp(QWidget *host)
     for (QLineEdit *le : {ui.freq, ui.q, ui.gain}) {
         le->installEventFilter(host);
         le->setContextMenuPolicy(Qt::NoContextMenu);
+        le->setFrame(false);  // five digits fit the narrow column
     }
 
     QObject::connect(ui.freq, SIGNAL(returnPressed()), host, SLOT(leF_returnPress()));
@@ -104,22 +106,34 @@ void EqBandControlCore::setIndex(int band)
     ui.id->setText(QString::number(bandIndex + 1));
 }
 
+// Each entry remembers the value it shows, so that a refresh of an unchanged
+// band (the editor refreshes all bands on every drag step) sets no text.
+// Typing forgets it: the next refresh then shows the model again.
 void EqBandControlCore::showFreq()
 {
+    const int freq = band().freq;
+    if (freq == shown[1])
+        return;
+    shown[1] = freq;
     const QSignalBlocker block(ui.freq);
-    ui.freq->setText(EqBandEdit::freqText(band().freq));
+    ui.freq->setText(EqBandEdit::freqText(freq));
 }
 
 void EqBandControlCore::showQ()
 {
+    const int q = band().q;
+    if (q == shown[2])
+        return;
+    shown[2] = q;
     const QSignalBlocker block(ui.q);
-    ui.q->setText(EqBandEdit::qText(band().q));
+    ui.q->setText(EqBandEdit::qText(q));
 }
 
 void EqBandControlCore::showGainView()
 {
     const int raw = band().gain;
-    {
+    if (raw != shown[3]) {
+        shown[3] = raw;
         const QSignalBlocker block(ui.gain);
         ui.gain->setText(EqBandEdit::gainText(raw));
     }
@@ -127,7 +141,11 @@ void EqBandControlCore::showGainView()
         const QSignalBlocker block(ui.slider);
         ui.slider->setValue(raw - *target.gainMin);
     }
-    ui.reset->setIcon(raw == 600 ? iconZero : iconSet);
+    const int icon = raw == 600 ? 0 : 1;
+    if (icon != shownIcon) {
+        shownIcon = icon;
+        ui.reset->setIcon(icon == 0 ? iconZero : iconSet);
+    }
 }
 
 void EqBandControlCore::showColumn(int column)
@@ -156,28 +174,42 @@ void EqBandControlCore::setSelected(bool selected)
 {
     qint32 &focus = *target.itemFocus;
     if (geqMode()) {
-        ui.freq->setStyleSheet(styleFixed);
-        ui.q->setStyleSheet(styleFixed);
+        setStyle(ui.freq, styleFixed);
+        setStyle(ui.q, styleFixed);
         if (selected) {
-            ui.gain->setStyleSheet(styleSelected);
+            setStyle(ui.gain, styleSelected);
             focus = 3;
-            if (hasKeys())
+            if (mayTakeFocus())
                 ui.gain->setFocus();
         } else {
-            ui.gain->setStyleSheet(styleNormal);
+            setStyle(ui.gain, styleNormal);
         }
         return;
     }
     const QString &style = selected ? styleSelected : styleNormal;
-    ui.freq->setStyleSheet(style);
-    ui.q->setStyleSheet(style);
-    ui.gain->setStyleSheet(style);
+    setStyle(ui.freq, style);
+    setStyle(ui.q, style);
+    setStyle(ui.gain, style);
     if (!selected)
         return;
     if (focus < 1 || focus > 3)
         focus = 3;
-    if (hasKeys())
+    if (mayTakeFocus())
         entry(focus)->setFocus();
+}
+
+// Style sheets are re-applied only when they change: a refresh of the band
+// table otherwise re-polishes 93 entries.
+void EqBandControlCore::setStyle(QLineEdit *le, const QString &style)
+{
+    if (le->styleSheet() != style)
+        le->setStyleSheet(style);
+}
+
+// A control that is not on screen never takes the keyboard.
+bool EqBandControlCore::mayTakeFocus() const
+{
+    return hasKeys() && hostWidget && hostWidget->isVisible();
 }
 
 // Writes the band under macMutex, then shows the column and tells the host.
@@ -216,6 +248,7 @@ void EqBandControlCore::textEdited(int column, const QString &text)
         return;
     qDebug().noquote() << kEditedLog[column] << text;
     edited[column] = true;
+    shown[column] = -1;
 }
 
 void EqBandControlCore::stepColumn(int column, bool up)
@@ -280,10 +313,13 @@ bool EqBandControlCore::entryEvent(QObject *watched, QEvent *event)
         takeKeys();
         break;
     case QEvent::FocusOut:
-        if (!hasKeys() || fixedColumn || !edited[column])
+        if (!edited[column])
             break;
         edited[column] = false;
-        commit(column);
+        if (!hasKeys() || fixedColumn)
+            showColumn(column);  // not stored: show what the model holds again
+        else
+            commit(column);
         break;
     case QEvent::KeyPress: {
         if (!hasKeys()) {

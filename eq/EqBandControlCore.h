@@ -80,6 +80,8 @@ private:
     EqBand band() const;
     bool geqMode() const;
     void takeKeys();
+    bool mayTakeFocus() const;
+    static void setStyle(QLineEdit *le, const QString &style);
     bool hasKeys() const;
     void announceSelection();
     void showFreq();
@@ -93,6 +95,8 @@ private:
 
     Target target;
     Widgets ui;
+    QWidget *hostWidget = nullptr;
+    int shownIcon = -1;  // 0 the 0 dB icon, 1 the gain-set icon
     int bandIndex = 0;
     QIcon iconZero;
     QIcon iconSet;
@@ -100,4 +104,5 @@ private:
     QString styleNormal;
     QString styleFixed;
     bool edited[4] = {};  // by column; 0 unused
+    int shown[4] = {-1, -1, -1, -1};  // value each entry shows; -1 unknown
 };

@@ -38,7 +38,6 @@ UIEQItemIN::UIEQItemIN(QWidget *parent)
     core->sendUpdate = [this](int type, int band) { emit sendEQItem_singals_Update(type, band); };
     core->moveSideways = [this](bool right) { moveSideways(right); };
     core->setUp(this);
-    setFocus();
 }
 
 UIEQItemIN::~UIEQItemIN()

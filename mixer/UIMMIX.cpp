@@ -1,5 +1,220 @@
 #include "mixer/UIMMIX.h"
+#include "ui_UIMMIX.h"
 
-UIMMIX::UIMMIX(QWidget *parent) : QWidget(parent) {}
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "device/MixEdits.h"
+#include "mixer/UIMixItemI.h"
 
-void UIMMIX::updateUI() {}
+#include <QDebug>
+#include <QIcon>
+
+namespace {
+
+// Caption of each row (source id = row - 1), as text-table keys.
+const char *const kRowCaption[UIMMIX::Rows] = {
+    "高电平1", "高电平2", "高电平3", "高电平4", "低电平1", "低电平2", "低电平3", "低电平4",
+    "蓝牙左", "蓝牙右", "高电平11", "高电平12", "高电平13", "高电平14", "高电平15",
+    "高电平16", "低电平左", "低电平右", "蓝牙左", "蓝牙右", "数字左", "数字右",
+    "全景声前左", "全景声前右", "全景声中置", "全景声左环绕", "全景声右环绕",
+    "全景声左超低", "全景声右超低",
+};
+
+// Rows and columns the amplifier has: sources 0..9 on outputs 0..7; the
+// second variant lacks sources 6, 7 and outputs 4..7.
+constexpr int kUsedRows = 10;
+constexpr int kUsedColumns = 8;
+constexpr int kVariantRowFirst = 7;   // rows 7, 8
+constexpr int kVariantRowLast = 8;
+constexpr int kVariantColFirst = 5;   // columns 5..8
+constexpr int kVariantColLast = 8;
+// Cells of the variant columns that the refresh hides or shows; rows 11, 12
+// stay out of sight through their row boxes.
+constexpr int kVariantCellRows = 12;
+
+const QString &plainStyle()
+{
+    static const QString s = QStringLiteral("background-color:#00000000;border-width:0px;");
+    return s;
+}
+
+const QString &headerStyle()
+{
+    static const QString s = QStringLiteral("background-color:#00000000;color:#aaaaaa;border-width:0px;");
+    return s;
+}
+
+const QString &highlightStyle()
+{
+    static const QString s = QStringLiteral("background-color:#00000000;color:#8bc400;border-width:0px;");
+    return s;
+}
+
+// Setting a style sheet repolishes the widget; skip it when nothing changes.
+void restyle(QWidget *w, const QString &style)
+{
+    if (w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
+}  // namespace
+
+UIMMIX::UIMMIX(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMIX)
+{
+    ui->setupUi(this);
+
+    // The form names every widget by the one rule of the matrix.
+    QWidget *contents = ui->scrollAreaWidgetContents;
+    for (int i = 1; i <= Rows; ++i) {
+        QGroupBox *box = contents->findChild<QGroupBox *>(QStringLiteral("gbMixCh_%1").arg(i),
+                                                          Qt::FindDirectChildrenOnly);
+        Q_ASSERT(box);
+        rowBox[i - 1] = box;
+        rowLabel[i - 1] = box->findChild<QPushButton *>(QStringLiteral("btnMCH_%1").arg(i),
+                                                        Qt::FindDirectChildrenOnly);
+        for (int j = 1; j <= Columns; ++j)
+            cell[i - 1][j - 1] = box->findChild<UIMixItemI *>(QStringLiteral("M%1_CH_%2").arg(i).arg(j),
+                                                              Qt::FindDirectChildrenOnly);
+    }
+    for (int j = 1; j <= Columns; ++j)
+        header[j - 1] = ui->gbOutCh->findChild<QLabel *>(QStringLiteral("lbch_%1").arg(j),
+                                                        Qt::FindDirectChildrenOnly);
+
+    ui->gbCon->setStyleSheet(QStringLiteral(
+        "QGroupBox{border:0px solid #26282b;border-radius:0px;background-color:#26282b;}"
+        "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;}"));
+    ui->scrollArea->setFrameShape(QFrame::NoFrame);
+    ui->scrollAreaWidgetContents->setStyleSheet(plainStyle());
+
+    // Built for a source choice the amplifier does not offer; kept out of sight.
+    ui->btnOCSelect->hide();
+    ui->lbCol->hide();
+
+    for (int r = kUsedRows; r < Rows; ++r)
+        rowBox[r]->hide();
+
+    for (QPushButton *label : rowLabel)
+        label->setStyleSheet(plainStyle());
+    for (QLabel *h : header)
+        h->setStyleSheet(headerStyle());
+    ui->lbCol->setStyleSheet(plainStyle());
+    ui->btnOCSelect->setStyleSheet(plainStyle());
+
+    ui->btnOCSelect->setIcon(QIcon(QStringLiteral(":/images/switchL.png")));
+    ui->btnOCSelect->setIconSize(QSize(28, 14));
+
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c)
+            cell[r][c]->setPos(c, r);
+
+    for (int c = kUsedColumns; c < Columns; ++c) {
+        header[c]->hide();
+        for (int r = 0; r < Rows; ++r)
+            cell[r][c]->hide();
+    }
+
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c)
+            connect(cell[r][c], SIGNAL(sendOpt(int, int)), this, SLOT(recOpt(int, int)));
+
+    recOpt(0, 0);
+}
+
+UIMMIX::~UIMMIX()
+{
+    delete ui;
+}
+
+UIMixItemI *UIMMIX::cellAt(int ch, int id) const
+{
+    if (ch < 0 || ch >= Columns || id < 0 || id >= Rows)
+        return nullptr;
+    return cell[id][ch];
+}
+
+void UIMMIX::recOpt(int cch, int cid)
+{
+    gMac.curOutCh = quint16(cch);
+    gMac.curMixCh = quint16(cid);
+    qDebug() << "recUIMixItemI_UpdateChannelUI outCh:" << cch << ",mixCh:" << cid;
+    moveHighlight();
+}
+
+// The highlight shows the global selection, which the key walk starts from.
+void UIMMIX::moveHighlight()
+{
+    if (gMac.curOutCh == lastOutCh && gMac.curMixCh == lastMixCh)
+        return;
+    lastOutCh = gMac.curOutCh;
+    lastMixCh = gMac.curMixCh;
+    selectCell(gMac.curOutCh, gMac.curMixCh);
+    highlightLabels();
+}
+
+void UIMMIX::selectCell(int ch, int id)
+{
+    for (auto &row : cell)
+        for (UIMixItemI *c : row)
+            c->setSelected(false);
+    UIMixItemI *target = cellAt(ch, id);
+    if (!target)
+        return;
+    target->setSelected(true);
+    if (target->isVisible())
+        ui->scrollArea->ensureWidgetVisible(target, 0, 0);
+}
+
+void UIMMIX::highlightLabels()
+{
+    for (int r = 0; r < Rows; ++r)
+        restyle(rowLabel[r], r == gMac.curMixCh ? highlightStyle() : plainStyle());
+    for (int c = 0; c < Columns; ++c)
+        restyle(header[c], c == gMac.curOutCh ? highlightStyle() : headerStyle());
+}
+
+void UIMMIX::updateOCSelect()
+{
+    const bool optical = MixEdits::ocSelectOptical();
+    // The captions follow the language even when the choice is unchanged.
+    ui->lbCol->setText(translateText(optical ? QStringLiteral("光纤") : QStringLiteral("同轴")));
+    if (ocKnown && optical == ocShown)
+        return;
+    ocKnown = true;
+    ocShown = optical;
+    ui->btnOCSelect->setIcon(QIcon(optical ? QStringLiteral(":/images/switchR.png")
+                                           : QStringLiteral(":/images/switchL.png")));
+}
+
+void UIMMIX::on_btnOCSelect_clicked()
+{
+    qDebug() << "on_btnOCSelect_clicked";
+    MixEdits::toggleOcSelect();
+    updateOCSelect();
+}
+
+void UIMMIX::updateUI()
+{
+    const bool hidden = gMac.deviceVariant != 0;
+    for (int r = kVariantRowFirst; r <= kVariantRowLast; ++r)
+        rowBox[r - 1]->setHidden(hidden);
+    for (int c = kVariantColFirst; c <= kVariantColLast; ++c) {
+        header[c - 1]->setHidden(hidden);
+        for (int r = 0; r < kVariantCellRows; ++r)
+            cell[r][c - 1]->setHidden(hidden);
+    }
+
+    updateOCSelect();
+
+    for (auto &row : cell)
+        for (UIMixItemI *c : row)
+            c->updateUI();
+
+    const int language = gMac.var.language;
+    if (language != lastLanguage) {
+        lastLanguage = language;
+        for (int r = 0; r < Rows; ++r)
+            rowLabel[r]->setText(translateText(QString::fromUtf8(kRowCaption[r])));
+    }
+
+    moveHighlight();
+}

@@ -1,23 +1,45 @@
 #include "output/DialogOutLink.h"
 
+#include "app/DialogStyle.h"
+#include "app/TextTable.h"
 #include "device/MacModel.h"
+#include "ui_DialogOutLink.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
-
-DialogOutLink::DialogOutLink(QWidget *parent) : QDialog(parent)
+DialogOutLink::DialogOutLink(QWidget *parent) : QDialog(parent), ui(new Ui::DialogOutLink)
 {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setFixedSize(size());
+    ui->titleBar->setTitle(translateText(QStringLiteral("通道联调")));
+    ui->titleBar->setMaxButtonHidden(true);
+    ui->titleBar->setMinButtonHidden(true);
+    setStyleSheet(DialogStyle::window());
+    ui->gbCon->setStyleSheet(DialogStyle::content());
+    ui->rbL->setStyleSheet(DialogStyle::transparent());
+    ui->rbR->setStyleSheet(DialogStyle::transparent());
+    ui->btnOK->setStyleSheet(DialogStyle::button());
+    ui->btnCancel->setStyleSheet(DialogStyle::button());
     gMac.linkDirection = 0;
-    auto *lay = new QHBoxLayout(this);
-    mBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    mBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    lay->addWidget(mBtnOK);
-    lay->addWidget(mBtnCancel);
-    connect(mBtnOK, SIGNAL(clicked()), this, SLOT(on_btnOK_clicked()));
-    connect(mBtnCancel, SIGNAL(clicked()), this, SLOT(on_btnCancel_clicked()));
+    ui->rbL->setChecked(true);
 }
 
-void DialogOutLink::updateLanguage() {}
+DialogOutLink::~DialogOutLink()
+{
+    delete ui;
+}
+
+void DialogOutLink::updateLanguage()
+{
+    if (lastLanguage == gMac.var.language)
+        return;
+    lastLanguage = gMac.var.language;
+    ui->titleBar->setTitle(translateText(QStringLiteral("通道联调")));
+    ui->rbL->setText(translateText(QStringLiteral("通道EQ、高低通从左到右复制")));
+    ui->rbR->setText(translateText(QStringLiteral("通道EQ、高低通从右到左复制")));
+    ui->btnOK->setText(translateText(QStringLiteral("确定")));
+    ui->btnCancel->setText(translateText(QStringLiteral("取消")));
+}
 
 void DialogOutLink::on_rbL_clicked()
 {
@@ -31,6 +53,7 @@ void DialogOutLink::on_rbR_clicked()
 
 void DialogOutLink::on_btnOK_clicked()
 {
+    // The receiver links and copies while the dialog is still open.
     emit sendClickOK();
     close();
 }

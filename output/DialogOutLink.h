@@ -2,15 +2,20 @@
 
 #include <QDialog>
 
-class QPushButton;
+namespace Ui {
+class DialogOutLink;
+}
 
-// Direction of the left/right output link copy.
+// Asks in which direction each left/right output pair is made equal. The
+// direction lives in gMac.linkDirection (0 left onto right, 1 right onto left)
+// and is stored the moment a choice is clicked.
 class DialogOutLink : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit DialogOutLink(QWidget *parent = nullptr);
+    ~DialogOutLink() override;
 
     void updateLanguage();
 
@@ -24,6 +29,6 @@ private slots:
     void on_btnCancel_clicked();
 
 private:
-    QPushButton *mBtnOK;
-    QPushButton *mBtnCancel;
+    Ui::DialogOutLink *ui;
+    int lastLanguage = 255;
 };

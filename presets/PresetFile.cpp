@@ -13,6 +13,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QSaveFile>
+#include <atomic>
 
 #include <algorithm>
 #include <cmath>
@@ -538,6 +539,12 @@ void packChannelRecord(int type, int channel, quint8 *dest)
 
 // ---- writers -------------------------------------------------------------
 
+namespace {
+// Written on the USB reader thread, read on the GUI thread.
+std::atomic<quint32> gWholeWritten{0};
+std::atomic<quint32> gWholeFailed{0};
+} // namespace
+
 bool writeSingleFile(const QString &path)
 {
     auto snapshot = std::make_unique<SingleFileImage>();
@@ -589,7 +596,19 @@ bool writeWholeFile(const QString &path)
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
     qDebug() << "整机 fileBytes.size():" << bytes.size() << ",M:" << bytes.size() / 32768
              << ",L:" << bytes.size() % 32768;
-    return writeScrambled(path, bytes);
+    const bool ok = writeScrambled(path, bytes);
+    (ok ? gWholeWritten : gWholeFailed).fetch_add(1);
+    return ok;
+}
+
+quint32 wholeFilesWritten()
+{
+    return gWholeWritten.load();
+}
+
+quint32 wholeFilesFailed()
+{
+    return gWholeFailed.load();
 }
 
 // ---- readers -------------------------------------------------------------

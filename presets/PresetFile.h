@@ -39,6 +39,10 @@ bool writeSingleFile(const QString &path);
 // Writes the whole-device preset file; called by the receiver when a
 // whole-device read completes. Returns false when the file was not written.
 bool writeWholeFile(const QString &path);
+// How many whole-device files were written / failed so far; the command that
+// asked for a save watches these to tell the user how it ended.
+quint32 wholeFilesWritten();
+quint32 wholeFilesFailed();
 
 // Parse the plain JSON text of a preset file into the single-file image or the
 // whole-device buffer. False (and the image untouched) when refused.

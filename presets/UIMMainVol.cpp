@@ -1,48 +1,192 @@
 #include "presets/UIMMainVol.h"
 
+#include "app/DialogShowMsg.h"
+#include "app/MessageCountdown.h"
+#include "app/TextTable.h"
 #include "device/MacModel.h"
+#include "device/PanelEdits.h"
+#include "presets/PresetNames.h"
+#include "presets/DialogEffCall.h"
+#include "presets/DialogEffSave.h"
+#include "presets/InputSourceDialog.h"
+#include "ui_UIMMainVol.h"
 
-#include <QHBoxLayout>
-#include <QIcon>
-#include <QPushButton>
+#include <QDebug>
+#include <QEvent>
+#include <QSignalBlocker>
+#include <QTimer>
 
-UIMMainVol::UIMMainVol(QWidget *parent) : QWidget(parent)
+namespace {
+
+const QString kTransparent = QStringLiteral("background-color:#00000000;border-width:0px;");
+const QString kGreenLabel = QStringLiteral("background-color:#00000000;color:#8bc400;border-width:0px;");
+const QString kRedLabel = QStringLiteral("background-color:#00000000;color:#FF0000;border-width:0px;");
+const QString kFunNormal = QStringLiteral("background-color:#26282b;color:#ffffff;border-color:#aaaaaa;"
+                                          "border-radius:3px;border-width:1px;border-style: solid;");
+const QString kFunSelected = QStringLiteral("background-color:#26282b;color:#8bc400;border-color:#8bc400;"
+                                            "border-radius:3px;border-width:1px;border-style: solid;");
+const QString kEffButton = QStringLiteral("background-color:#333333;color:#ffffff;border-color:#aaaaaa;"
+                                          "border-radius:3px;border-width:1px;border-style: solid;");
+const QString kSlider = QStringLiteral(
+    "QSlider::groove:horizontal{height:3px;background:rgba(0,0,0,255);border-radius:5px;"
+    "margin-left:6px;margin-right:6px;}"
+    "QSlider::handle:horizontal{width:14px;margin:-6px -4px -6px -4px;image:url(:/images/sbh.png);}"
+    "QSlider::handle:horizontal:hover{width:14px;margin:-6px -4px -6px -4px;image:url(:/images/sbh.png);}"
+    "QSlider::sub-page:horizontal{background:#8bc400;border-radius:5px;}");
+
+const char *const kSources[3] = {"高电平", "蓝牙", "低电平"};
+
+} // namespace
+
+UIMMainVol::UIMMainVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMainVol)
 {
-    auto *lay = new QHBoxLayout(this);
-    mBtnConnect = new QPushButton(this);
-    mBtnConnect->setObjectName(QStringLiteral("btnConnect"));
-    lay->addWidget(mBtnConnect);
-    connect(mBtnConnect, &QPushButton::clicked, this, &UIMMainVol::send_Signals_Connect);
-    const char *names[4] = {"btnFunInput", "btnFunMix", "btnFunEQ", "btnFunDelay"};
-    for (int i = 0; i < 4; ++i) {
-        mFunButtons[i] = new QPushButton(QString::number(i), this);
-        mFunButtons[i]->setObjectName(QLatin1String(names[i]));
-        lay->addWidget(mFunButtons[i]);
-        connect(mFunButtons[i], &QPushButton::clicked, this, [this, i] {
-            if (gMac.iapMode || gMac.transferring)
-                return;
-            updateFunButtons(i);
-            emit send_UIMMainVol_Signals_To_UpdateFuns(i);
-        });
+    ui->setupUi(this);
+    msgDialog = new DialogShowMsg(this);
+    countdown = new MessageCountdown(msgDialog);
+
+    ui->gbCon->setStyleSheet(QStringLiteral("QGroupBox{border:none;border-radius:0px;background-color:#26282b;}"
+                                            "QGroupBox::title{subcontrol-origin:margin;"
+                                            "subcontrol-position:top center;}"));
+    ui->btnMainVol->setStyleSheet(kTransparent);
+    ui->lbEF->setStyleSheet(kTransparent);
+    ui->lbCurEFFTitle->setStyleSheet(kTransparent);
+    ui->btnEF->setStyleSheet(kTransparent);
+    ui->btnMainVol->installEventFilter(this);
+    ui->btnEF->hide();
+
+    callDialog = new DialogEffCall(this);
+    saveDialog = new DialogEffSave(this);
+    connect(callDialog, SIGNAL(callGroup(int)), this, SLOT(recCallEff(int)));
+    connect(saveDialog, SIGNAL(saveGroup(int)), this, SLOT(recSaveEff(int)));
+
+    QFont font(QStringLiteral("Microsoft YaHei"), 16);
+    font.setBold(true);
+    ui->lbMainVol->setFont(font);
+    ui->lbMainVol->setStyleSheet(kGreenLabel);
+    ui->btnMainVolTitle->setStyleSheet(
+        QStringLiteral("QPushButton{text-align:right;background-color:#00000000;color:#ffffff;}"));
+    ui->lbCurEFFName->setStyleSheet(kGreenLabel);
+    {
+        const QSignalBlocker block(ui->cbInputSource);
+        for (int i = 0; i < 3; ++i)
+            ui->cbInputSource->setItemText(i, translateText(QString::fromUtf8(kSources[i])));
     }
-    setConnectIcon(false);
+    ui->cbInputSource->setStyleSheet(kFunNormal);
+
+    {
+        const QSignalBlocker block(ui->sbMainVol);
+        ui->sbMainVol->setMinimum(0);
+        ui->sbMainVol->setMaximum(gMac.MainVolMax);
+        ui->sbMainVol->setSingleStep(1);
+        ui->sbMainVol->setPageStep(1);
+    }
+    ui->sbMainVol->setStyleSheet(kSlider);
+
+    iconSoundOn = QIcon(QStringLiteral(":/images/mutepress.png"));
+    iconMuted = QIcon(QStringLiteral(":/images/mutenormal.png"));
+    iconMuteHover = QIcon(QStringLiteral(":/images/mutemove.png"));
+    iconSwitchOff = QIcon(QStringLiteral(":/images/switch1_normal.png"));
+    iconSwitchOn = QIcon(QStringLiteral(":/images/switch1_press.png"));
+    ui->btnEffectCall->setStyleSheet(kEffButton);
+    ui->btnEffectSave->setStyleSheet(kEffButton);
+    ui->btnConnect->setAttribute(Qt::WA_TranslucentBackground);
+    ui->btnConnect->setStyleSheet(QStringLiteral("border-style: none;"));
+    ui->btnConnect->setStyleSheet(kTransparent);
+    ui->btnConnect->setIconSize(QSize(20, 20));
+    ui->btnConnect->setIcon(QIcon(QStringLiteral(":/images/disconnect.png")));
+
+    sourceDialog = new InputSourceDialog(this);
+    connect(sourceDialog, SIGNAL(updateSource()), this, SLOT(updateMainSource()));
+
+    updateUI();
+
+    timer = new QTimer(this);
+    connect(timer, SIGNAL(timeout()), this, SLOT(timeoutSlot()));
+    timer->start(100);
 }
 
-void UIMMainVol::updateUI() {}
+UIMMainVol::~UIMMainVol()
+{
+    delete countdown;
+    delete ui;
+}
+
+bool UIMMainVol::busy()
+{
+    return gMac.iapMode || gMac.transferring;
+}
+
+void UIMMainVol::updateUI()
+{
+    showCurrentGroupName();
+    showEFButton();
+    if (!masterMode && findSubwooferLevel()) {
+        // Stay on the subwoofers: the slider must not carry the master value
+        // into the next nudge.
+        showSubwooferLevel();
+    } else {
+        masterMode = true;
+        showMasterVolume();
+        setSliderQuietly(masterVolume());
+    }
+    showMuteIcon();
+    qDebug() << "UIMMainVol gMac.var.language：" << gMac.var.language;
+    if (lastLanguage != gMac.var.language) {
+        lastLanguage = gMac.var.language;
+        applyCaptions();
+    }
+    updateMainSource();
+}
+
+void UIMMainVol::applyCaptions()
+{
+    ui->btnMainVolTitle->setText(translateText(masterMode ? QStringLiteral("总音量") : QStringLiteral("超低音")));
+    ui->btnFun_0->setText(translateText(QStringLiteral("输入")));
+    ui->btnFun_1->setText(translateText(QStringLiteral("混音")));
+    ui->btnFun_2->setText(translateText(QStringLiteral("EQ")));
+    ui->btnFun_3->setText(translateText(QStringLiteral("延时&&压限")));
+    ui->lbMainS->setText(translateText(QStringLiteral("主音源")));
+    ui->lbEF->setText(translateText(QStringLiteral("当前音效")));
+    {
+        const QSignalBlocker block(ui->cbInputSource);
+        for (int i = 0; i < 3; ++i)
+            ui->cbInputSource->setItemText(i, translateText(QString::fromUtf8(kSources[i])));
+    }
+    ui->lbCurEFFTitle->setText(translateText(QStringLiteral("预置音效")));
+    ui->btnEffectCall->setText(translateText(QStringLiteral("调用")));
+    ui->btnEffectSave->setText(translateText(QStringLiteral("保存")));
+}
 
 void UIMMainVol::updateFunButtons(int funId)
 {
-    for (int i = 0; i < 4; ++i)
-        mFunButtons[i]->setStyleSheet(i == funId ? QStringLiteral("color:#8bc400;border:1px solid #8bc400;")
-                                                 : QString());
+    QPushButton *const buttons[4] = {ui->btnFun_0, ui->btnFun_1, ui->btnFun_2, ui->btnFun_3};
+    for (QPushButton *b : buttons) {
+        b->setStyleSheet(kFunNormal);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    if (funId >= 0 && funId <= 3)
+        buttons[funId]->setStyleSheet(kFunSelected);
 }
 
-void UIMMainVol::updateMainSourceUI() {}
+void UIMMainVol::updateMainSourceUI()
+{
+    updateMainSource();
+}
 
 void UIMMainVol::setConnectIcon(bool connected)
 {
-    mBtnConnect->setIcon(QIcon(connected ? QStringLiteral(":/images/connected.png")
-                                         : QStringLiteral(":/images/disconnect.png")));
+    ui->btnConnect->setIcon(QIcon(connected ? QStringLiteral(":/images/connected.png")
+                                            : QStringLiteral(":/images/disconnect.png")));
+}
+
+void UIMMainVol::timeoutSlot()
+{
+    countdown->tick();
+}
+
+void UIMMainVol::showMsg(int type, const QString &title, const QString &text)
+{
+    countdown->show(type, title, text);
 }
 
 void UIMMainVol::recCallEff(int group)
@@ -53,4 +197,172 @@ void UIMMainVol::recCallEff(int group)
 void UIMMainVol::recSaveEff(int group)
 {
     emit saveEff(group);
+}
+
+void UIMMainVol::updateMainSource()
+{
+    const int source = mainSource();
+    if (source >= 1 && source <= 3)
+        ui->cbInputSource->setCurrentIndex(source - 1);
+}
+
+void UIMMainVol::funClicked(int funId)
+{
+    if (busy())
+        return;
+    curFunId = funId;
+    updateFunButtons(funId);
+    emit send_UIMMainVol_Signals_To_UpdateFuns(funId);
+}
+
+void UIMMainVol::on_btnFun_0_clicked() { funClicked(0); }
+void UIMMainVol::on_btnFun_1_clicked() { funClicked(1); }
+void UIMMainVol::on_btnFun_2_clicked() { funClicked(2); }
+void UIMMainVol::on_btnFun_3_clicked() { funClicked(3); }
+
+void UIMMainVol::on_sbMainVol_valueChanged(int value)
+{
+    if (busy())
+        return;
+    if (!masterMode) {
+        setSubwooferVolume(value);
+        return;
+    }
+    const bool unmuted = setMasterVolume(value);
+    showMasterVolume();
+    setSliderQuietly(masterVolume());
+    if (unmuted)
+        ui->btnMainVol->setIcon(iconSoundOn);
+}
+
+void UIMMainVol::setSubwooferVolume(int value)
+{
+    if (masterMode || gMac.OutMaxCh == 0)
+        return;
+    if (::setSubwooferVolume(value) == 0)
+        return;
+    ui->lbMainVol->setText(QString::number(value));
+    emit send_UIMMainVol_Signals_To_UpdateFuns(200);
+}
+
+void UIMMainVol::on_btnMainVol_clicked()
+{
+    if (busy())
+        return;
+    const int flag = toggleMainMute();
+    qDebug() << "MainvolMuteFlg" << flag;
+    showMuteIcon();
+}
+
+void UIMMainVol::on_btnMainVolTitle_clicked()
+{
+    if (busy())
+        return;
+    if (masterMode) {
+        if (!findSubwooferLevel())
+            return;
+        masterMode = false;
+        showSubwooferLevel();
+        ui->btnMainVolTitle->setText(translateText(QStringLiteral("超低音")));
+    } else {
+        masterMode = true;
+        showMasterVolume();
+        setSliderQuietly(masterVolume());
+        ui->btnMainVolTitle->setText(translateText(QStringLiteral("总音量")));
+    }
+}
+
+void UIMMainVol::on_cbInputSource_currentIndexChanged(int index)
+{
+    if (index >= 0 && index <= 2)
+        setMainSource(index + 1);
+    emit send_Signals_InputSourceChange();
+}
+
+void UIMMainVol::on_btnConnect_clicked()
+{
+    emit send_Signals_Connect();
+}
+
+void UIMMainVol::on_btnEffectCall_clicked()
+{
+    if (!gMac.usbConnected) {
+        showMsg(2, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        return;
+    }
+    saveDialog->hide();
+    callDialog->show();
+    callDialog->updateUI();
+}
+
+void UIMMainVol::on_btnEffectSave_clicked()
+{
+    if (!gMac.usbConnected) {
+        showMsg(2, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        return;
+    }
+    callDialog->hide();
+    saveDialog->show();
+    saveDialog->updateUI();
+}
+
+void UIMMainVol::on_btnEF_clicked()
+{
+    toggleLoudness();
+    showEFButton();
+}
+
+bool UIMMainVol::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter)
+        return true;
+    if (event->type() == QEvent::Leave) {
+        if (watched == ui->btnMainVol && mainMuteFlag())
+            ui->btnMainVol->setIcon(iconSoundOn);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UIMMainVol::showMasterVolume()
+{
+    const int v = masterVolume();
+    ui->lbMainVol->setText(QString::number(v));
+    ui->lbMainVol->setStyleSheet(v ? kGreenLabel : kRedLabel);
+}
+
+void UIMMainVol::showSubwooferLevel()
+{
+    const int level = gMac.subVolume / 10;
+    ui->lbMainVol->setText(QString::number(level));
+    ui->lbMainVol->setStyleSheet(kGreenLabel);
+    setSliderQuietly(level);
+}
+
+void UIMMainVol::showCurrentGroupName()
+{
+    const int g = gMac.curGroup;
+    if (g == 0) {
+        ui->lbCurEFFName->setText(QString());
+    } else if (g >= 1 && g <= 6) {
+        const QString name = groupName(g);
+        ui->lbCurEFFName->setText(name.isEmpty() ? translateText(presetDefaultName(g)) : name);
+    }
+}
+
+void UIMMainVol::showEFButton()
+{
+    ui->btnEF->setIcon(loudnessFlag() ? iconSwitchOn : iconSwitchOff);
+    ui->btnEF->setIconSize(QSize(40, 21));
+}
+
+void UIMMainVol::showMuteIcon()
+{
+    ui->btnMainVol->setIcon(mainMuteFlag() ? iconSoundOn : iconMuted);
+}
+
+void UIMMainVol::setSliderQuietly(int value)
+{
+    const QSignalBlocker block(ui->sbMainVol);
+    ui->sbMainVol->setValue(value);
 }

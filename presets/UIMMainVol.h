@@ -1,35 +1,95 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
-class QPushButton;
+class DialogEffCall;
+class DialogEffSave;
+class DialogShowMsg;
+class InputSourceDialog;
+class MessageCountdown;
+class QTimer;
 
-// Main-volume panel: page buttons, master volume, source, preset groups and
-// the connect button.
+namespace Ui {
+class UIMMainVol;
+}
+
+// Main-volume panel: connect button, page buttons, master (or subwoofer)
+// volume and mute, main source, the group being played and the preset-group
+// dialogs. Edits go to the working set; the worker's compare pass sends them.
 class UIMMainVol : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit UIMMainVol(QWidget *parent = nullptr);
+    ~UIMMainVol() override;
 
     void updateUI();
     void updateFunButtons(int funId);
     void updateMainSourceUI();
     void setConnectIcon(bool connected);
 
+    bool isMasterMode() const { return masterMode; }
+    DialogEffCall *recallDialog() const { return callDialog; }
+    DialogEffSave *storeDialog() const { return saveDialog; }
+    InputSourceDialog *mainSourceDialog() const { return sourceDialog; }
+    DialogShowMsg *messageDialog() const { return msgDialog; }
+
 signals:
-    void send_UIMMainVol_Signals_To_UpdateFuns(int funId);
-    void send_Signals_Connect();
-    void send_Signals_InputSourceChange();
     void callEff(int group);
     void saveEff(int group);
+    void send_Signals_Connect();
+    void send_Signals_InputSourceChange();
+    void send_UIMMainVol_Signals_To_UpdateFuns(int funId);
 
 public slots:
+    void timeoutSlot();
     void recCallEff(int group);
     void recSaveEff(int group);
+    void updateMainSource();
+    void on_btnFun_0_clicked();
+    void on_btnFun_1_clicked();
+    void on_btnFun_2_clicked();
+    void on_btnFun_3_clicked();
+    void on_sbMainVol_valueChanged(int value);
+    void on_btnMainVol_clicked();
+    void on_btnMainVolTitle_clicked();
+    void on_cbInputSource_currentIndexChanged(int index);
+    void on_btnConnect_clicked();
+    void on_btnEffectCall_clicked();
+    void on_btnEffectSave_clicked();
+    void on_btnEF_clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPushButton *mBtnConnect;
-    QPushButton *mFunButtons[4];
+    static bool busy();
+    void funClicked(int funId);
+    void showMsg(int type, const QString &title, const QString &text);
+    void showMasterVolume();
+    void showSubwooferLevel();
+    void showCurrentGroupName();
+    void showEFButton();
+    void showMuteIcon();
+    void setSliderQuietly(int value);
+    void setSubwooferVolume(int value);
+    void applyCaptions();
+
+    Ui::UIMMainVol *ui;
+    QTimer *timer;
+    DialogShowMsg *msgDialog;
+    DialogEffCall *callDialog;
+    DialogEffSave *saveDialog;
+    InputSourceDialog *sourceDialog;
+    MessageCountdown *countdown;
+    int curFunId = 0;
+    int lastLanguage = 255;
+    bool masterMode = true;
+    QIcon iconSoundOn;
+    QIcon iconMuted;
+    QIcon iconMuteHover;
+    QIcon iconSwitchOff;
+    QIcon iconSwitchOn;
 };

@@ -165,6 +165,41 @@ private slots:
         QCOMPARE(spy.count(), 3);
     }
 
+    // Text typed where it is not stored is replaced by the stored value on
+    // focus-out: the entry never shows what the amplifier does not hold.
+    void unstoredTextShowsStoredValueOnFocusOut_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("GEQ frequency") << "leF" << 1 << int(PAGE_FUN_EQ) << "1000";
+        QTest::newRow("GEQ Q, mode byte 2") << "leQ" << 2 << int(PAGE_FUN_EQ) << "1.414";
+        QTest::newRow("gain, strips own the keys") << "leG" << 0 << int(PAGE_FUN_OUTPUT) << "0.0";
+        QTest::newRow("frequency, strips own the keys") << "leF" << 0 << int(PAGE_FUN_OUTPUT) << "1000";
+    }
+    void unstoredTextShowsStoredValueOnFocusOut()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, mode);
+        QFETCH(int, owner);
+        QFETCH(QString, shown);
+        gMac.workSet.output[2].param[OutParam::EqMode] = quint8(mode);
+        UIEQItem item;
+        item.setIndex(6);
+        item.updateUI();
+        auto *le = item.findChild<QLineEdit *>(entry);
+        QSignalSpy spy(&item, &UIEQItem::sendEQItem_singals_Update);
+        gMac.focusOwner = owner;
+        le->setText("77");  // as typed: textChanged marks the entry edited
+        focusOut(le);
+        QCOMPARE(le->text(), shown);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&outBand(2, 6)), 8),
+                 QByteArray(reinterpret_cast<const char *>(&outBand(3, 6)), 8));
+        QVERIFY(spy.isEmpty());
+        QCOMPARE(gMac.focusOwner, owner);
+    }
+
     void arrowKeysNeedTheKeys()
     {
         UIEQItem item;

@@ -1,0 +1,265 @@
+#include "eq/EqEditorCore.h"
+
+#include "app/DialogACK.h"
+#include "app/DialogRunner.h"
+#include "app/DialogShowMsg.h"
+#include "app/TextTable.h"
+#include "device/EqEdits.h"
+#include "device/MacModel.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+const char *const kLabelText[5] = {" 标号", " 频率", " Q 值", " 增益", " 直通"};
+
+// Toggle styles of channels 1..16 in their channel colours.
+const char *const kChannelStyle[16] = {
+    "background-color:#333333;color:rgba(252, 132,22,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(0, 102,255,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(50, 183,225,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(65, 229,212,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(163, 208,25,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(182, 137,99,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(7, 93,84,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(104, 75,255,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(150, 33,119,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(155, 133,119,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(0, 209,219,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(155, 85,0,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(23, 130,185,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(249, 7,7,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(60, 204,60,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+    "background-color:#333333;color:rgba(53,130, 204,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
+};
+
+}  // namespace
+
+EqEditorCore::EqEditorCore(QWidget *hostWidget, Side s, const Widgets &widgets, const Hooks &h)
+    : host(hostWidget), side(s), ui(widgets), hooks(h)
+{
+    iconOn = QIcon(QStringLiteral(":/images/eq_reset_press1.png"));
+    iconOff = QIcon(QStringLiteral(":/images/eq_reset_normal1.png"));
+    styleLabel = QStringLiteral("color:#888888;background-color:rgba(255, 255, 255,0);");
+    styleToggleOff = QStringLiteral(
+        "background-color:#333333;color:#ffffff;border-color:#666666;border-radius:2px;border-width:1px;"
+        "border-style: solid;");
+    styleGrey = QStringLiteral(
+        "background-color:#666666;color:#ffffff;border-color:#666666;border-width:0px;border-style: solid;");
+    styleGreen = QStringLiteral(
+        "background-color:#8bc400;color:#ffffff;border-color:#8bc400;border-width:0px;border-style: solid;");
+
+    for (QLabel *l : ui.label)
+        l->setStyleSheet(styleLabel);
+    for (QPushButton *b : ui.toggle)
+        b->setStyleSheet(styleToggleOff);
+
+    for (int ch = 0; ch < 16; ++ch)
+        if (!toggleExists(ch))
+            ui.toggle[ch]->hide();
+
+    ui.resetEq->setStyleSheet(styleGrey);
+    ui.resetGain->setStyleSheet(styleGrey);
+
+    mDialogShowMsg = new DialogShowMsg(host);
+    mDialogACK = new DialogACK(host);
+}
+
+EqEditorCore::~EqEditorCore() = default;
+
+int EqEditorCore::channel() const
+{
+    return std::min<int>(side == Side::Output ? gMac.curOutCh : gMac.curInCh, 15);
+}
+
+int EqEditorCore::selectedBand() const
+{
+    return side == Side::Output ? gMac.curOutBand : gMac.curInBand;
+}
+
+void EqEditorCore::setStyle(QWidget *w, const QString &style)
+{
+    if (w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
+QString EqEditorCore::channelStyle(int channel)
+{
+    return QString::fromUtf8(kChannelStyle[channel & 15]);
+}
+
+void EqEditorCore::updateTexts()
+{
+    if (lastLanguage == gMac.var.language)
+        return;
+    lastLanguage = gMac.var.language;
+    ui.resetEq->setText(translateText(QStringLiteral("重置")));
+    ui.geq->setText(translateText(QStringLiteral("图示")));
+    ui.peq->setText(translateText(QStringLiteral("参量")));
+    for (int i = 0; i < 5; ++i)
+        ui.label[i]->setText(translateText(QString::fromUtf8(kLabelText[i])));
+    ui.resetGain->setText(translateText(bypassState ? QStringLiteral("直通") : QStringLiteral("恢复")));
+}
+
+// Toggles of channels the amplifier does not have stay hidden.
+bool EqEditorCore::toggleExists(int ch) const
+{
+    const int count = side == Side::Output ? gMac.OutMaxCh : gMac.InMaxCh;
+    if (count == 6 || count == 8 || count == 10 || count == 12)
+        return ch < count;
+    return true;
+}
+
+void EqEditorCore::showVariantToggles(bool hideFiveToEight)
+{
+    for (int ch = 4; ch < 8; ++ch)
+        ui.toggle[ch]->setHidden(hideFiveToEight || !toggleExists(ch));
+}
+
+void EqEditorCore::showToggleStyles()
+{
+    for (int n = 0; n < 16; ++n)
+        setStyle(ui.toggle[n], shown[n] ? channelStyle(n) : styleToggleOff);
+}
+
+void EqEditorCore::updateBypassButton()
+{
+    const bool gain = side == Side::Output ? outEqHasGain(channel()) : inEqHasGain(channel());
+    if (gain && !bypassState)
+        showBypassState(true);
+    else if (!gain && bypassState)
+        showBypassState(false);
+}
+
+void EqEditorCore::showBypassState(bool offerBypass)
+{
+    bypassState = offerBypass;
+    setStyle(ui.resetGain, offerBypass ? styleGreen : styleGrey);
+    ui.resetGain->setText(translateText(offerBypass ? QStringLiteral("直通") : QStringLiteral("恢复")));
+}
+
+void EqEditorCore::showEqMode()
+{
+    const int mode = (side == Side::Output ? outEqIsGeq(channel()) : inEqIsGeq(channel())) ? 1 : 0;
+    if (mode == shownMode)
+        return;  // the icons only change with the mode
+    shownMode = mode;
+    ui.geq->setIcon(mode ? iconOn : iconOff);
+    ui.peq->setIcon(mode ? iconOff : iconOn);
+}
+
+void EqEditorCore::updateBand(int band)
+{
+    if (band >= 0 && band <= 30)
+        hooks.updateBand(band);
+}
+
+void EqEditorCore::refreshBands()
+{
+    for (int b = 0; b <= 30; ++b)
+        hooks.updateBand(b);
+}
+
+void EqEditorCore::selectBand(int band)
+{
+    for (int b = 0; b <= 30; ++b)
+        hooks.setSelected(b, false);
+    if (band >= 0 && band <= 30)
+        hooks.setSelected(band, true);
+}
+
+void EqEditorCore::toggleChannel(int n)
+{
+    if (n < 1 || n > 16)
+        return;
+    const int ch = n - 1;
+    shown[ch] = !shown[ch];
+    setStyle(ui.toggle[ch], shown[ch] ? channelStyle(ch) : styleToggleOff);
+    hooks.setOverlay(ch, shown[ch]);
+}
+
+int EqEditorCore::confirm(const QString &text)
+{
+    mDialogACK->setMsg(1, translateText(QStringLiteral("提示")), translateText(text));
+    return DialogRunner::exec(mDialogACK);
+}
+
+void EqEditorCore::resetClicked()
+{
+    if (confirm(QStringLiteral("是否重置均衡？")) != 1)
+        return;
+    if (side == Side::Output)
+        resetOutEq(channel());
+    else
+        resetInEq(channel());
+    updateBypassButton();
+    refreshBands();
+    hooks.updateCurve();
+}
+
+void EqEditorCore::bypassClicked()
+{
+    const int ch = channel();
+    if (bypassState) {
+        if (confirm(QStringLiteral("确定直通所有均衡？")) != 1)
+            return;
+        if (side == Side::Output)
+            bypassOutEq(ch);
+        else
+            bypassInEq(ch);
+        refreshBands();
+        hooks.updateCurve();
+        showBypassState(false);
+    } else {
+        if (confirm(QStringLiteral("确定恢复所有均衡？")) != 1)
+            return;
+        if (side == Side::Output)
+            restoreOutEq(ch);
+        else
+            restoreInEq(ch);
+        refreshBands();
+        hooks.updateCurve();
+        updateBypassButton();
+    }
+}
+
+void EqEditorCore::modeClicked(bool geq)
+{
+    const int ch = channel();
+    const bool isGeq = side == Side::Output ? outEqIsGeq(ch) : inEqIsGeq(ch);
+    if (isGeq == geq)
+        return;
+    const QString text = geq ? QStringLiteral("是否由参量均衡切换到图示均衡？（所有设置将会丢失）")
+                             : QStringLiteral("是否由图示均衡切换到参量均衡？（所有设置将会丢失）");
+    if (confirm(text) != 1)
+        return;
+    if (side == Side::Output)
+        setOutEqMode(ch, geq);
+    else
+        setInEqMode(ch, geq);
+    showEqMode();
+    refreshBands();
+    selectBand(selectedBand());
+    hooks.updateCurve();
+    // The factory bands are all at 0 dB: the button must not go on offering
+    // Bypass over them, nor Restore over gains never bypassed.
+    updateBypassButton();
+}
+
+void EqEditorCore::tick()
+{
+    if (msgCountdown > 0 && --msgCountdown == 0)
+        mDialogShowMsg->hide();
+}
+
+void EqEditorCore::showMsg(int type, const QString &title, const QString &text)
+{
+    mDialogShowMsg->show();
+    mDialogShowMsg->setMsg(type, title, text);
+    msgCountdown = 20;
+    if (DialogRunner::exec(mDialogShowMsg) == 0)
+        msgCountdown = 0;
+}

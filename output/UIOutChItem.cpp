@@ -1,0 +1,576 @@
+#include "output/UIOutChItem.h"
+
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "device/OutputEdits.h"
+#include "device/SpeakerTypes.h"
+#include "ui_UIOutChItem.h"
+
+#include <QDebug>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+const char *const kChNormal =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #333333, stop:1 #333333);"
+    "border-color:#888888;border-radius:1px;border-width:1px;border-style: solid;";
+const char *const kChSelected =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #8bc400, stop:1 #FFC830);"
+    "border-color:#8bc400;border-radius:1px;border-width:1px;border-style: solid;";
+const char *const kLedOff =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #1B1712, stop:1 #1B1712);"
+    "border-color:#1B1712;border-radius:1px;border-width:1px;border-style: solid;";
+const char *const kLedOn =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #E60012, stop:1 #E60012);"
+    "border-color:#E60012;border-radius:1px;border-width:1px;border-style: solid;";
+const char *const kEdit =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);"
+    "color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
+const char *const kGreyButton =
+    "background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;";
+const char *const kPhaseInverted =
+    "background-color:#8bc400;color:#FFFFFF;border-radius:1px;border-color:#8bc400;border-width:0px;border-style: solid;";
+const char *const kSyncOff =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #333333, stop:1 #333333);"
+    "color:#ffffff;border-color:#888888;border-radius:3px;border-width:1px;border-style: solid;";
+const char *const kSyncOn =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #8bc400, stop:1 #8bc400);"
+    "color:#ffffff;border-color:#8bc400;border-radius:3px;border-width:1px;border-style: solid;";
+const char *const kAllSelected =
+    "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#8bc400;border-radius:0px;border-width:1px;border-style: solid;}";
+const char *const kAllNormal =
+    "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#000000;border-radius:0px;border-width:1px;border-style: solid;}";
+const char *const kTransparent = "background-color:#00000000;border-width:0px;";
+const char *const kSlider =
+    "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;padding-left:-1px;padding-right:-1px;"
+    "padding-top:-1px;padding-bottom:-1px;}"
+    "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:2px;}"
+    "QSlider::add-page:vertical{background:#8bc400;width:10px;border-radius:2px;}"
+    "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}";
+const char *const kMenu =
+    "QMenu{color:rgb(255,255,255);background-color:#26282b;border:none;}"
+    "QMenu::item{color:rgb(186,186,186);background-color:#26282b;width:96px;height:23px;padding-left:20px;"
+    "border:2px solid #26282b;}"
+    "QMenu::item:selected{color:rgb(255,255,255);background-color:#fc8416;}"
+    "QMenu::separator{height:1px;background-color:rgba(255,255,255,1);margin-left:5px;margin-right:5px;}"
+    "QMenu::indicator:unchecked{border:1px solid rgb(180,180,180);}";
+
+QString css(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The sound-on icon is loaded only when the state changes.
+void setMuteIcon(QPushButton *b, bool on)
+{
+    const QVariant shown = b->property("soundOn");
+    if (shown.isValid() && shown.toBool() == on)
+        return;
+    b->setProperty("soundOn", on);
+    b->setIcon(QIcon(on ? QStringLiteral(":/images/speakon.png") : QStringLiteral(":/images/speakoff.png")));
+}
+
+// Re-applying an unchanged style sheet re-polishes the whole strip.
+void setCss(QWidget *w, const char *s)
+{
+    const QString style = css(s);
+    if (w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
+int outputsInUse()
+{
+    return qBound(1, int(gMac.OutMaxCh), 16);
+}
+
+}  // namespace
+
+UIOutChItem::UIOutChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutChItem)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+
+    setCss(ui->btnSpeakType, kLedOff);
+    setCss(ui->btnCH, kChNormal);
+    for (QLineEdit *le : {ui->leOutVol, ui->leDelayVal, ui->lePhase}) {
+        le->setStyleSheet(css(kEdit));
+        le->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    ui->lePhase->hide();
+
+    setCss(ui->btnPhase, kGreyButton);
+    setCss(ui->btnMute, kGreyButton);
+    setCss(ui->btnLink, kSyncOff);
+    setCss(ui->sbOutVol, kSlider);
+    ui->sbOutVol->setRange(0, OutputEdits::volumeMax());
+    ui->sbOutVol->setSingleStep(1);
+    ui->sbOutVol->setPageStep(1);
+
+    setCss(ui->btnDelayType, kTransparent);
+    ui->btnDelayType->setEnabled(false);
+    setCss(ui->gbVol, kTransparent);
+    setCss(ui->gbPM, kTransparent);
+
+    ui->leOutVol->installEventFilter(this);
+    ui->leDelayVal->installEventFilter(this);
+    ui->lePhase->installEventFilter(this);
+
+    ui->leOutVol->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-dB.0-9]+$")), this));
+    ui->leDelayVal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[.0-9]+$")), this));
+    ui->lePhase->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\u00B00-9]+$")), this));
+    ui->leOutVol->setMaxLength(7);
+    ui->leDelayVal->setMaxLength(6);
+    ui->lePhase->setMaxLength(4);
+
+    connect(ui->leOutVol, SIGNAL(returnPressed()), this, SLOT(leOutVol_returnPress()));
+    connect(ui->leDelayVal, SIGNAL(returnPressed()), this, SLOT(leDelayVal_returnPress()));
+    connect(ui->lePhase, SIGNAL(returnPressed()), this, SLOT(lePhase_returnPress()));
+    connect(ui->leOutVol, SIGNAL(textChanged(QString)), this, SLOT(leOutVol_textChanged(QString)));
+    connect(ui->leDelayVal, SIGNAL(textChanged(QString)), this, SLOT(leDelayVal_textChanged(QString)));
+    connect(ui->lePhase, SIGNAL(textChanged(QString)), this, SLOT(lePhase_textChanged(QString)));
+
+    buildSpeakerTypeActions();
+    ch = 0;
+}
+
+UIOutChItem::~UIOutChItem()
+{
+    delete ui;
+}
+
+void UIOutChItem::setChannel(int c)
+{
+    ch = c;
+    if (ch >= 0 && ch < 8)
+        ui->lePhase->hide();
+}
+
+int UIOutChItem::channel() const
+{
+    return ch;
+}
+
+void UIOutChItem::buildSpeakerTypeActions()
+{
+    qDeleteAll(speakerTypeActions);
+    speakerTypeActions.clear();
+    for (int t = 0; t < 36; ++t) {
+        auto *a = new QAction(speakerTypeName(t), this);
+        connect(a, SIGNAL(triggered()), this, SLOT(actionsSlot()));
+        speakerTypeActions.append(a);
+    }
+}
+
+void UIOutChItem::updateUI()
+{
+    ui->btnCH->setText(QString::asprintf("OUT%d", ch + 1));
+    setCss(ui->btnCH, gMac.curOutCh == ch ? kChSelected : kChNormal);
+    updatePhase();
+    showSync();
+    const OutputEdits::StripValues v = OutputEdits::stripValues(ch);
+    setMuteIcon(ui->btnMute, v.on);
+    showPolarity(v.inverted);
+    updateDelay();
+    updateVolume();
+    if (lastLanguage != gMac.var.language) {
+        lastLanguage = gMac.var.language;
+        ui->btnLink->setText(translateText(QStringLiteral("同步")));
+        buildSpeakerTypeActions();
+    }
+}
+
+void UIOutChItem::updateVolume()
+{
+    const int raw = OutputEdits::stripValues(ch).volume;
+    {
+        const QSignalBlocker block(ui->leOutVol);
+        ui->leOutVol->setText(OutputEdits::volumeText(raw));
+    }
+    const QSignalBlocker block(ui->sbOutVol);
+    ui->sbOutVol->setValue(raw);
+}
+
+void UIOutChItem::updateDelay()
+{
+    const int unit = gMac.delayUnit;
+    if (unit > 2)
+        return;
+    const int samples = OutputEdits::stripValues(ch).delay;
+    {
+        const QSignalBlocker block(ui->leDelayVal);
+        ui->leDelayVal->setText(OutputEdits::delayText(samples, unit));
+    }
+    ui->btnDelayType->setText(translateText(QStringLiteral("延时")));
+}
+
+void UIOutChItem::updatePhase()
+{
+    // Not blocked on purpose: a changed phase text hands the arrow keys to
+    // the strips, which is how they get them after start.
+    ui->lePhase->setText(OutputEdits::phaseText(OutputEdits::stripValues(ch).phase));
+}
+
+void UIOutChItem::updateLed()
+{
+    const bool on = ch >= 0 && ch < 8 && gMac.outLed[ch] != 0;
+    setCss(ui->btnSpeakType, on ? kLedOn : kLedOff);
+}
+
+QLineEdit *UIOutChItem::edit(int field) const
+{
+    switch (field) {
+    case DelayField: return ui->leDelayVal;
+    case PhaseField: return ui->lePhase;
+    default: return ui->leOutVol;
+    }
+}
+
+void UIOutChItem::setSelected(bool on)
+{
+    for (QLineEdit *le : {ui->leOutVol, ui->leDelayVal, ui->lePhase})
+        le->deselect();
+    if (!on) {
+        setCss(ui->btnCH, kChNormal);
+        setCss(ui->gbAll, kAllNormal);
+        return;
+    }
+    setCss(ui->btnCH, kChSelected);
+    setCss(ui->gbAll, kAllSelected);
+    if (gMac.focusOwner != PAGE_FUN_OUTPUT)
+        return;
+    int field = gMac.outItemFocus;
+    if (field != DelayField && field != PhaseField) {
+        gMac.outItemFocus = VolumeField;
+        field = VolumeField;
+    }
+    QLineEdit *target = edit(field);
+    // A strip or page that is not on screen never takes the keyboard.
+    if (target->isVisible())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void UIOutChItem::setLinkHighlight(bool on)
+{
+    setCss(ui->btnCH, on ? kChSelected : kChNormal);
+}
+
+void UIOutChItem::showPolarity(bool inverted)
+{
+    if (inverted) {
+        setCss(ui->btnPhase, kPhaseInverted);
+        ui->btnPhase->setText(translateText(QStringLiteral("反相")));
+    } else {
+        setCss(ui->btnPhase, kGreyButton);
+        ui->btnPhase->setText(translateText(QStringLiteral("正相")));
+    }
+}
+
+void UIOutChItem::showSync()
+{
+    const bool synced = ch >= 0 && ch < 16 && gMac.outVolLink[ch];
+    setCss(ui->btnLink, synced ? kSyncOn : kSyncOff);
+}
+
+void UIOutChItem::reportSelected()
+{
+    if (gMac.curOutCh != ch)
+        emit sendOutItem_singals_Update(1, ch);
+}
+
+void UIOutChItem::actionsSlot()
+{
+    auto *a = qobject_cast<QAction *>(sender());
+    const QString t = a ? a->text() : QString();
+    qDebug() << t << "triggerred!";
+    const int k = speakerTypeActions.indexOf(a);
+    if (k >= 0)
+        setOutSpeakerType(ch, k);
+    ui->btnSpeakType->setText(t);
+    emit sendOutItem_singals_Update(0, ch);
+}
+
+void UIOutChItem::on_btnCH_clicked()
+{
+    gMac.focusOwner = PAGE_FUN_OUTPUT;
+    emit sendOutItem_singals_Update(1, ch);
+}
+
+void UIOutChItem::on_btnMute_clicked()
+{
+    gMac.focusOwner = PAGE_FUN_OUTPUT;
+    const bool on = OutputEdits::toggleOn(ch);
+    setMuteIcon(ui->btnMute, on);
+    emit sendOutItem_singals_Update(1, ch);
+}
+
+void UIOutChItem::on_btnSpeakType_clicked() {}
+
+void UIOutChItem::on_btnLink_clicked()
+{
+    gMac.focusOwner = PAGE_FUN_OUTPUT;
+    if (ch >= 0 && ch < 16)
+        gMac.outVolLink[ch] = gMac.outVolLink[ch] ? 0 : 1;
+    showSync();
+    emit sendOutItem_singals_Update(1, ch);
+}
+
+void UIOutChItem::on_btnPhase_clicked()
+{
+    gMac.focusOwner = PAGE_FUN_OUTPUT;
+    qDebug() << "on_btnPhase_clicked";
+    showPolarity(OutputEdits::togglePolarity(ch));
+    emit sendOutItem_singals_Update(1, ch);
+}
+
+void UIOutChItem::on_sbOutVol_valueChanged(int value)
+{
+    gMac.focusOwner = PAGE_FUN_OUTPUT;
+    const int old = OutputEdits::setVolume(ch, value);
+    const int now = OutputEdits::stripValues(ch).volume;
+    {
+        const QSignalBlocker block(ui->leOutVol);
+        ui->leOutVol->setText(OutputEdits::volumeText(now));
+    }
+    shiftSyncedVolumes(now - old);
+    reportSelected();
+    if (gMac.outVolLink[ch])
+        emit sendOutItem_singals_Update(5, ch);
+}
+
+void UIOutChItem::on_btnDelayType_clicked()
+{
+    gMac.outItemFocus = 4;
+    gMac.delayUnit = quint16((gMac.delayUnit + 1) % 3);
+    updateDelay();
+    emit sendOutItem_singals_Update(3, ch);
+}
+
+void UIOutChItem::leDelayVal_returnPress()
+{
+    commitDelay(false);
+}
+
+void UIOutChItem::leOutVol_returnPress()
+{
+    commitVolume(false);
+}
+
+void UIOutChItem::lePhase_returnPress()
+{
+    commitPhase(false);
+}
+
+void UIOutChItem::commitVolume(bool fromFocusOut)
+{
+    qDebug() << "UIOutChItem::leOutVol_returnPress()";
+    int level = 0;
+    if (!OutputEdits::volumeFromText(ui->leOutVol->text(), level)) {
+        updateVolume();
+        return;
+    }
+    const int old = OutputEdits::setVolume(ch, level);
+    updateVolume();
+    const int now = OutputEdits::stripValues(ch).volume;
+    if (now != old)
+        shiftSyncedVolumes(now - old);
+    if (!fromFocusOut)
+        reportSelected();
+    if (gMac.outVolLink[ch])
+        emit sendOutItem_singals_Update(5, ch);
+}
+
+void UIOutChItem::commitDelay(bool fromFocusOut)
+{
+    qDebug() << "UIOutChItem::leDelayVal_returnPress()";
+    int samples = 0;
+    if (!OutputEdits::delayFromText(ui->leDelayVal->text(), gMac.delayUnit, samples)) {
+        updateDelay();
+        return;
+    }
+    OutputEdits::setDelay(ch, samples);
+    updateDelay();
+    if (!fromFocusOut)
+        emit sendOutItem_singals_Update(1, ch);
+}
+
+void UIOutChItem::commitPhase(bool fromFocusOut)
+{
+    qDebug() << "UIOutChItem::lePhase_returnPress()";
+    int degrees = 0;
+    if (!OutputEdits::phaseFromText(ui->lePhase->text(), degrees)) {
+        updatePhase();
+        return;
+    }
+    OutputEdits::setPhase(ch, degrees);
+    updatePhase();
+    if (!fromFocusOut)
+        reportSelected();
+}
+
+void UIOutChItem::leOutVol_textChanged(const QString &text)
+{
+    qDebug() << "leOutVol_textChanged:" << text;
+    edited[VolumeField] = true;
+    gMac.focusOwner = PAGE_FUN_OUTPUT;
+}
+
+void UIOutChItem::leDelayVal_textChanged(const QString &text)
+{
+    qDebug() << "leDelayVal_textChanged:" << text;
+    edited[DelayField] = true;
+    gMac.focusOwner = PAGE_FUN_OUTPUT;
+}
+
+void UIOutChItem::lePhase_textChanged(const QString &)
+{
+    edited[PhaseField] = true;
+    gMac.focusOwner = PAGE_FUN_OUTPUT;
+}
+
+void UIOutChItem::stepVolume(bool up)
+{
+    const int change = OutputEdits::stepVolume(ch, up);
+    shiftSyncedVolumes(change);
+    updateVolume();
+    reportSelected();
+    if (gMac.outVolLink[ch])
+        emit sendOutItem_singals_Update(5, ch);
+}
+
+void UIOutChItem::stepDelay(bool up)
+{
+    OutputEdits::stepDelay(ch, up);
+    updateDelay();
+}
+
+void UIOutChItem::stepPhase(bool up)
+{
+    OutputEdits::stepPhase(ch, up);
+    updatePhase();
+}
+
+void UIOutChItem::shiftSyncedVolumes(int change)
+{
+    OutputEdits::shiftSyncedVolumes(ch, change);
+}
+
+bool speakerTypeFree(const QString &name)
+{
+    if (name == QStringLiteral("空"))
+        return true;
+    const int outs = qBound(0, int(gMac.OutMaxCh), 16);
+    for (int i = 0; i < outs; ++i)
+        if (speakerTypeName(outSpeakerType(i)) == name)
+            return false;
+    return true;
+}
+
+void UIOutChItem::showSpeakTypeMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(css(kMenu));
+    menu->addAction(speakerTypeActions.value(0));
+    struct Group {
+        const char *title;
+        int first;
+        int last;
+    };
+    const Group groups[] = {{"前置", 1, 10}, {"后置", 11, 20}, {"中置", 21, 26}, {"超低", 27, 31}, {"环绕", 32, 35}};
+    for (const Group &g : groups) {
+        QMenu *sub = menu->addMenu(translateText(QString::fromUtf8(g.title)));
+        for (int t = g.first; t <= g.last; ++t)
+            if (speakerTypeFree(speakerTypeName(t)))
+                sub->addAction(speakerTypeActions.value(t));
+    }
+    const QPoint at = mapToGlobal(QPoint(0, 0)) + ui->btnSpeakType->pos()
+                      + QPoint(0, ui->btnSpeakType->height());
+    menu->popup(at);
+}
+
+bool UIOutChItem::eventFilter(QObject *watched, QEvent *event)
+{
+    int field = -1;
+    if (watched == ui->leOutVol)
+        field = VolumeField;
+    else if (watched == ui->leDelayVal)
+        field = DelayField;
+    else if (watched == ui->lePhase)
+        field = PhaseField;
+    if (field < 0)
+        return QWidget::eventFilter(watched, event);
+
+    QLineEdit *le = edit(field);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        static const char *const kLog[3] = {"调节音量", "调节延时", "调节相位"};
+        gMac.outItemFocus = field;
+        qDebug() << kLog[field];
+        reportSelected();
+        QTimer::singleShot(0, le, &QLineEdit::selectAll);
+        gMac.curPage = PAGE_FUN_OUTPUT;
+        le->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+    case QEvent::FocusOut:
+        if (edited[field]) {
+            edited[field] = false;
+            if (field == VolumeField)
+                commitVolume(true);
+            else if (field == DelayField)
+                commitDelay(true);
+            else
+                commitPhase(true);
+        }
+        break;
+    case QEvent::KeyPress: {
+        if (gMac.focusOwner != PAGE_FUN_OUTPUT) {
+            qDebug() << "Not in PAGE_FUN_OUTPUT!->" << gMac.curPage;
+            break;
+        }
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int outs = outputsInUse();
+        if (key == Qt::Key_Left) {
+            gMac.curOutCh = gMac.curOutCh == 0 ? quint16(outs - 1) : quint16(gMac.curOutCh - 1);
+            qDebug() << "UIOutChItem Key_Left";
+            emit sendOutItem_singals_Update(1, gMac.curOutCh);
+        } else if (key == Qt::Key_Right) {
+            gMac.curOutCh = gMac.curOutCh + 1 >= outs ? quint16(0) : quint16(gMac.curOutCh + 1);
+            qDebug() << "UIOutChItem Key_Right";
+            emit sendOutItem_singals_Update(1, gMac.curOutCh);
+        } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const bool up = key == Qt::Key_Up;
+            if (field == VolumeField)
+                stepVolume(up);
+            else if (field == DelayField)
+                stepDelay(up);
+            else
+                stepPhase(up);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void UIOutChItem::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier)
+        return;
+    const QPoint d = event->angleDelta();
+    const bool up = (d.y() != 0 ? d.y() : d.x()) > 0;
+    switch (gMac.outItemFocus) {
+    case VolumeField: stepVolume(up); break;
+    case DelayField: stepDelay(up); break;
+    case PhaseField: stepPhase(up); break;
+    default: break;
+    }
+}

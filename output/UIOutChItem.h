@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QAction>
+#include <QWidget>
+
+namespace Ui {
+class UIOutChItem;
+}
+class QLineEdit;
+
+// The control strip of one output: mute, polarity, volume (with volume sync
+// between chosen outputs), delay in the current unit and the indicator lamp.
+// Edits land in the working set; the row makes the reported output current.
+class UIOutChItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit UIOutChItem(QWidget *parent = nullptr);
+    ~UIOutChItem() override;
+
+    void setChannel(int ch);
+    int channel() const;
+    void updateUI();
+    void updateVolume();
+    void updateDelay();
+    void updatePhase();
+    void updateLed();
+    void setSelected(bool on);
+    void setLinkHighlight(bool on);
+    void stepVolume(bool up);
+    void stepDelay(bool up);
+    void stepPhase(bool up);
+    void shiftSyncedVolumes(int change);
+    void showSpeakTypeMenu();
+
+signals:
+    // 0 speaker type chosen, 1 the strip was used (ch may be a neighbour for
+    // Left/Right), 3 delay unit changed, 5 synced volumes moved.
+    void sendOutItem_singals_Update(int type, int ch);
+
+private slots:
+    void actionsSlot();
+    void on_btnCH_clicked();
+    void on_btnMute_clicked();
+    void on_btnSpeakType_clicked();
+    void on_btnLink_clicked();
+    void on_btnPhase_clicked();
+    void on_sbOutVol_valueChanged(int value);
+    void on_btnDelayType_clicked();
+    void leDelayVal_returnPress();
+    void leOutVol_returnPress();
+    void lePhase_returnPress();
+    void leOutVol_textChanged(const QString &edit);
+    void leDelayVal_textChanged(const QString &edit);
+    void lePhase_textChanged(const QString &edit);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    enum Field { VolumeField = 0, DelayField = 1, PhaseField = 2 };
+
+    void buildSpeakerTypeActions();
+    void showPolarity(bool inverted);
+    void showSync();
+    void reportSelected();
+    // A commit at focus loss stores into this strip but does not take the
+    // selection back: the click that moved the focus has chosen the output.
+    void commitVolume(bool fromFocusOut);
+    void commitDelay(bool fromFocusOut);
+    void commitPhase(bool fromFocusOut);
+    QLineEdit *edit(int field) const;
+
+    Ui::UIOutChItem *ui;
+    int ch = 0;
+    int lastLanguage = 255;
+    bool edited[3] = {false, false, false};
+    QList<QAction *> speakerTypeActions;
+};
+
+// The free-type test of the speaker-type chooser: "空" is always free; a name
+// already held by an output in use is not.
+bool speakerTypeFree(const QString &name);

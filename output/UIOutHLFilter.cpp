@@ -1,0 +1,500 @@
+#include "output/UIOutHLFilter.h"
+
+#include "app/DialogACK.h"
+#include "app/DialogRunner.h"
+#include "app/DialogShowMsg.h"
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "device/OutputEdits.h"
+#include "device/SpeakerTypes.h"
+#include "output/DialogOutLink.h"
+#include "output/DialogOutSpeakType.h"
+#include "ui_UIOutHLFilter.h"
+
+#include <QDebug>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+// curPage while this panel owns the arrow keys and the wheel.
+constexpr quint16 kPanelPage = 3;
+
+const char *const kGroup =
+    "QGroupBox{border:1px solid #888888;border-radius:3px;background-color:#0026282b;margin-top:10px;}"
+    "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;padding:1px 1px 1px 1px;"
+    "color:white;font-size:10px;}";
+const char *const kOpsGroup =
+    "QGroupBox{border:1px solid #627790;border-radius:5px;margin-top:1ex;font-family:\"仿宋\";font-size:13px;}"
+    "QGroupBox::title{subcontrol-position:top center;}";
+const char *const kCombo =
+    "QComboBox{ background-color:#333333;color:#ffffff;border-radius:2px;border-color:#aaaaaa;border-width:1px;"
+    "border-style: solid;}QComboBox QAbstractItemView {border-radius:1px;padding-left:0px;padding-right:0px;"
+    "margin-top:2px;outline: 0px solid #000000;background-color:#26282b;selection-background-color:#8bc400;}";
+const char *const kEntry =
+    "background-color:#000000;color:#e6e6e6;border-color:#aaaaaa;border-radius:3px;border-width:1px;"
+    "border-style: solid;";
+const char *const kLabel = "background-color:#00000000;border-width:0px;";
+const char *const kDelayGroup = "background-color:#333333;color:#ffffff;";
+const char *const kButton =
+    "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;border-width:1px;"
+    "border-style: solid;";
+const char *const kButtonSelected =
+    "background-color:#333333;color:#8bc400;border-color:#8bc400;border-radius:3px;border-width:1px;"
+    "border-style: solid;";
+
+QString css(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+QString tr8(const char *zh)
+{
+    return translateText(QString::fromUtf8(zh));
+}
+
+}  // namespace
+
+UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutHLFilter)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+
+    ui->gBh->setTitle(tr8("高通"));
+    ui->gBl->setTitle(tr8("低通"));
+    ui->gBh->setStyleSheet(css(kGroup));
+    ui->gBl->setStyleSheet(css(kGroup));
+    ui->gbDelay->setStyleSheet(css(kDelayGroup));
+    ui->gbO->setStyleSheet(css(kOpsGroup));
+    ui->gbO->hide();
+    for (QWidget *w : {ui->cbTypeH, ui->cbTypeL, ui->cbDBH, ui->cbDBL})
+        w->setStyleSheet(css(kCombo));
+
+    auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[Hz0-9]+$")), this);
+    for (QLineEdit *le : {ui->leFreqH, ui->leFreqL}) {
+        le->setStyleSheet(css(kEntry));
+        le->setContextMenuPolicy(Qt::NoContextMenu);
+        le->setMaxLength(7);
+        le->setValidator(validator);
+    }
+    connect(ui->leFreqH, SIGNAL(returnPressed()), this, SLOT(leFreqH_returnPress()));
+    connect(ui->leFreqL, SIGNAL(returnPressed()), this, SLOT(leFreqL_returnPress()));
+
+    setMouseTracking(true);
+    ui->leFreqH->installEventFilter(this);
+    ui->leFreqL->installEventFilter(this);
+    connect(ui->leFreqH, SIGNAL(textChanged(QString)), this, SLOT(leFreqH_textChanged(QString)));
+    connect(ui->leFreqL, SIGNAL(textChanged(QString)), this, SLOT(leFreqL_textChanged(QString)));
+
+    for (QWidget *w : {ui->lbHT, ui->lbHS, ui->lbHF, ui->lbLT, ui->lbLS, ui->lbLF})
+        w->setStyleSheet(css(kLabel));
+
+    ackDialog = new DialogACK(this);
+    msgDialog = new DialogShowMsg(this);
+    linkDialog = new DialogOutLink(this);
+    connect(linkDialog, SIGNAL(sendClickOK()), this, SLOT(recDialogOutLinkRes()));
+    resetDialog = new DialogOutSpeakType(this);
+    connect(resetDialog, SIGNAL(send_Signals_Fun_SpeakTypeChange()), this,
+            SLOT(recDialogOutSpeakType_Signals_Fun_SpeakTypeChange()));
+
+    for (QPushButton *b : {ui->btnLink, ui->btnLock, ui->btnReset, ui->btnMS, ui->btnCM, ui->btnINCH})
+        b->setStyleSheet(css(kButton));
+    ui->btnLink->setIcon(QIcon(QStringLiteral(":/images/outlinknormal.png")));
+    ui->btnLock->setIcon(QIcon(QStringLiteral(":/images/outlocknormal.png")));
+    ui->btnReset->setIcon(QIcon(QStringLiteral(":/images/outreset.png")));
+
+    timer = new QTimer(this);
+    timer->setInterval(100);
+    connect(timer, SIGNAL(timeout()), this, SLOT(timeoutSlot()));
+    timer->start();
+
+    updateUI();
+    updateDelayUnitButtons();
+}
+
+UIOutHLFilter::~UIOutHLFilter()
+{
+    delete ui;
+}
+
+void UIOutHLFilter::captions()
+{
+    ui->gBh->setTitle(tr8("高通"));
+    ui->gBl->setTitle(tr8("低通"));
+    ui->lbHT->setText(tr8("类型:"));
+    ui->lbHS->setText(tr8("斜率:"));
+    ui->lbHF->setText(tr8("频率:"));
+    ui->lbLT->setText(tr8("类型:"));
+    ui->lbLS->setText(tr8("斜率:"));
+    ui->lbLF->setText(tr8("频率:"));
+    const char *const types[3] = {" 宁克-锐", " 贝塞尔", " 巴特沃斯"};
+    for (QComboBox *cb : {ui->cbTypeH, ui->cbTypeL})
+        for (int i = 0; i < 3; ++i)
+            cb->setItemText(i, tr8(types[i]));
+    ui->cbDBL->setItemText(OutputEdits::SlopeOff, tr8("关闭"));
+    ui->cbDBH->setItemText(OutputEdits::SlopeOff, tr8("关闭"));
+    ui->btnLink->setText(tr8("联调"));
+    ui->btnLock->setText(gMac.outConfigLocked ? tr8("解锁") : tr8("锁定"));
+    ui->btnReset->setText(tr8("重置"));
+    ui->lbDelayTitle->setText(tr8("延时单位"));
+    ui->btnMS->setText(tr8("毫秒"));
+    ui->btnCM->setText(tr8("厘米"));
+    ui->btnINCH->setText(tr8("英寸"));
+}
+
+void UIOutHLFilter::updateUI()
+{
+    flushPendingEdits();
+    if (lastLanguage != gMac.var.language) {
+        lastLanguage = gMac.var.language;
+        const QSignalBlocker b1(ui->cbDBH);
+        const QSignalBlocker b2(ui->cbDBL);
+        captions();
+    }
+    const OutputEdits::Crossover c = OutputEdits::crossover(gMac.curOutCh);
+    // Every choice is set with its signals blocked: a refresh shows, it never
+    // stores. A byte outside its range shows as a blank choice and stays.
+    auto show = [](QComboBox *cb, int code, int max) {
+        const QSignalBlocker block(cb);
+        cb->setCurrentIndex(code >= 0 && code <= max ? code : -1);
+    };
+    show(ui->cbTypeL, c.lpType, OutputEdits::TypeMax);
+    show(ui->cbTypeH, c.hpType, OutputEdits::TypeMax);
+    show(ui->cbDBL, c.lpSlope, OutputEdits::SlopeOff);
+    show(ui->cbDBH, c.hpSlope, OutputEdits::SlopeOff);
+    showLPFreq(quint16(c.lpFreq));
+    showHPFreq(quint16(c.hpFreq));
+}
+
+void UIOutHLFilter::recDataChange()
+{
+    updateUI();
+}
+
+void UIOutHLFilter::flushPendingEdits()
+{
+    for (int e : {HpEntry, LpEntry}) {
+        if (!edited[e] || editedFor[e] == gMac.curOutCh)
+            continue;
+        edited[e] = false;
+        commitFreq(e, editedFor[e], editedText[e]);
+    }
+}
+
+void UIOutHLFilter::showHPFreq(quint16 freq)
+{
+    freqTextBuf = OutputEdits::freqText(freq);
+    const QSignalBlocker block(ui->leFreqH);
+    ui->leFreqH->setText(freqTextBuf);
+}
+
+void UIOutHLFilter::showLPFreq(quint16 freq)
+{
+    freqTextBuf = OutputEdits::freqText(freq);
+    const QSignalBlocker block(ui->leFreqL);
+    ui->leFreqL->setText(freqTextBuf);
+}
+
+void UIOutHLFilter::on_cbTypeH_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    OutputEdits::setHpType(gMac.curOutCh, index);
+    emit sendDataChange();
+    OutputEdits::copyToLinkedPartner(gMac.curOutCh);
+}
+
+void UIOutHLFilter::on_cbTypeL_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    OutputEdits::setLpType(gMac.curOutCh, index);
+    emit sendDataChange();
+    OutputEdits::copyToLinkedPartner(gMac.curOutCh);
+}
+
+void UIOutHLFilter::on_cbDBH_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    OutputEdits::setHpSlope(gMac.curOutCh, index);
+    emit sendDataChange();
+    OutputEdits::copyToLinkedPartner(gMac.curOutCh);
+}
+
+void UIOutHLFilter::on_cbDBL_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    OutputEdits::setLpSlope(gMac.curOutCh, index);
+    emit sendDataChange();
+    OutputEdits::copyToLinkedPartner(gMac.curOutCh);
+}
+
+void UIOutHLFilter::commitFreq(int entry, int ch, const QString &text)
+{
+    const bool shown = ch == gMac.curOutCh;
+    const OutputEdits::Crossover stored = OutputEdits::crossover(gMac.curOutCh);
+    int freq = 0;
+    if (!OutputEdits::freqFromText(text, freq)) {
+        if (entry == HpEntry)
+            showHPFreq(quint16(stored.hpFreq));
+        else
+            showLPFreq(quint16(stored.lpFreq));
+        return;
+    }
+    const int value = entry == HpEntry ? OutputEdits::setHpFreq(ch, freq) : OutputEdits::setLpFreq(ch, freq);
+    if (shown) {
+        if (entry == HpEntry)
+            showHPFreq(quint16(value));
+        else
+            showLPFreq(quint16(value));
+        emit sendDataChange();
+    }
+    OutputEdits::copyToLinkedPartner(ch);
+}
+
+void UIOutHLFilter::leFreqH_returnPress()
+{
+    qDebug() << "UIOutHLFilter::leFreqH_returnPress()";
+    const bool elsewhere = edited[HpEntry] && editedFor[HpEntry] != gMac.curOutCh;
+    commitFreq(HpEntry, elsewhere ? editedFor[HpEntry] : gMac.curOutCh,
+               elsewhere ? editedText[HpEntry] : ui->leFreqH->text());
+}
+
+void UIOutHLFilter::leFreqL_returnPress()
+{
+    qDebug() << "UIOutHLFilter::leFreqL_returnPress()";
+    const bool elsewhere = edited[LpEntry] && editedFor[LpEntry] != gMac.curOutCh;
+    commitFreq(LpEntry, elsewhere ? editedFor[LpEntry] : gMac.curOutCh,
+               elsewhere ? editedText[LpEntry] : ui->leFreqL->text());
+}
+
+void UIOutHLFilter::leFreqH_textChanged(const QString &text)
+{
+    qDebug() << "leFreqH_textChanged:" << text;
+    edited[HpEntry] = true;
+    editedFor[HpEntry] = gMac.curOutCh;
+    editedText[HpEntry] = text;
+}
+
+void UIOutHLFilter::leFreqL_textChanged(const QString &text)
+{
+    qDebug() << "leFreqL_textChanged:" << text;
+    edited[LpEntry] = true;
+    editedFor[LpEntry] = gMac.curOutCh;
+    editedText[LpEntry] = text;
+}
+
+void UIOutHLFilter::stepHPFreq(bool up)
+{
+    const int value = OutputEdits::stepHpFreq(gMac.curOutCh, hpStepPos, up);
+    showHPFreq(quint16(value));
+    emit sendDataChange();
+    OutputEdits::copyToLinkedPartner(gMac.curOutCh);
+}
+
+void UIOutHLFilter::stepLPFreq(bool up)
+{
+    const int value = OutputEdits::stepLpFreq(gMac.curOutCh, lpStepPos, up);
+    showLPFreq(quint16(value));
+    emit sendDataChange();
+    OutputEdits::copyToLinkedPartner(gMac.curOutCh);
+}
+
+void UIOutHLFilter::focusFreqEntry(QLineEdit *entry)
+{
+    const bool hp = entry == ui->leFreqH;
+    activeEntry = hp ? HpEntry : LpEntry;
+    entry->setFocus();
+    gMac.curPage = kPanelPage;
+    QTimer::singleShot(0, entry, &QLineEdit::selectAll);
+    const OutputEdits::Crossover c = OutputEdits::crossover(gMac.curOutCh);
+    if (hp)
+        hpStepPos = OutputEdits::freqToIndex(c.hpFreq);
+    else
+        lpStepPos = OutputEdits::freqToIndex(c.lpFreq);
+}
+
+bool UIOutHLFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui->leFreqH && watched != ui->leFreqL)
+        return QWidget::eventFilter(watched, event);
+    auto *entry = static_cast<QLineEdit *>(watched);
+    const bool hp = entry == ui->leFreqH;
+    const int e = hp ? HpEntry : LpEntry;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        focusFreqEntry(entry);
+        break;
+    case QEvent::FocusOut:
+        if (edited[e]) {
+            if (hp)
+                leFreqH_returnPress();
+            else
+                leFreqL_returnPress();
+            edited[e] = false;
+        }
+        qDebug() << (hp ? "UIOutHLFilter FocusOut leFreqH" : "UIOutHLFilter FocusOut leFreqL");
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        qDebug() << "UIOutHLFilter KeyPress:" << key;
+        if (gMac.curPage != kPanelPage) {
+            qDebug() << "curPage:" << gMac.curPage;
+            break;
+        }
+        if (key == Qt::Key_Left || key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Right) {
+            const bool up = key == Qt::Key_Up || key == Qt::Key_Right;
+            if (hp)
+                stepHPFreq(up);
+            else
+                stepLPFreq(up);
+        }
+        entry->setFocus();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void UIOutHLFilter::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    if ((event->modifiers() & Qt::ControlModifier) || gMac.curPage != kPanelPage)
+        return;
+    const QPoint d = event->angleDelta();
+    const bool up = (d.y() != 0 ? d.y() : d.x()) > 0;
+    if (activeEntry == HpEntry) {
+        stepHPFreq(up);
+        ui->leFreqH->setFocus();
+    } else if (activeEntry == LpEntry) {
+        stepLPFreq(up);
+        ui->leFreqL->setFocus();
+    }
+}
+
+void UIOutHLFilter::on_btnMS_clicked()
+{
+    gMac.delayUnit = 0;
+    updateDelayUnitButtons();
+    emit sendUIOutHLFilter_singals_Update(3, gMac.curOutCh);
+}
+
+void UIOutHLFilter::on_btnCM_clicked()
+{
+    gMac.delayUnit = 1;
+    updateDelayUnitButtons();
+    emit sendUIOutHLFilter_singals_Update(3, gMac.curOutCh);
+}
+
+void UIOutHLFilter::on_btnINCH_clicked()
+{
+    gMac.delayUnit = 2;
+    updateDelayUnitButtons();
+    emit sendUIOutHLFilter_singals_Update(3, gMac.curOutCh);
+}
+
+void UIOutHLFilter::updateDelayUnitButtons()
+{
+    QPushButton *const buttons[3] = {ui->btnMS, ui->btnCM, ui->btnINCH};
+    for (QPushButton *b : buttons)
+        b->setStyleSheet(css(kButton));
+    if (gMac.delayUnit < 3)
+        buttons[gMac.delayUnit]->setStyleSheet(css(kButtonSelected));
+}
+
+void UIOutHLFilter::showMsg(int type, const QString &title, const QString &text)
+{
+    msgDialog->show();
+    msgDialog->setMsg(type, title, text);
+    msgCountdown = 20;
+    if (DialogRunner::exec(msgDialog) == 0)
+        msgCountdown = 0;
+}
+
+void UIOutHLFilter::timeoutSlot()
+{
+    if (msgCountdown <= 0)
+        return;
+    if (--msgCountdown == 0)
+        msgDialog->hide();
+}
+
+void UIOutHLFilter::on_btnLink_clicked()
+{
+    if (gMac.outLinkOn) {
+        setLink(false);
+        return;
+    }
+    if (hasOutPair()) {
+        linkDialog->show();
+        linkDialog->updateLanguage();
+        return;
+    }
+    showMsg(1, tr8("提示"), tr8("没有左右通道可以联调！"));
+}
+
+void UIOutHLFilter::recDialogOutLinkRes()
+{
+    setLink(true);
+    OutputEdits::pairOutputsBySpeakerType();
+    if (OutputEdits::copySpeakerPairs(gMac.linkDirection) > 0)
+        emit sendDataChange();
+}
+
+void UIOutHLFilter::setLink(bool on)
+{
+    OutputEdits::setLinkFlag(on);
+    setLock(on);
+    ui->btnLink->setIcon(
+        QIcon(on ? QStringLiteral(":/images/outlinkpress.png") : QStringLiteral(":/images/outlinknormal.png")));
+    emit sendDataChange();
+}
+
+void UIOutHLFilter::setLock(bool on)
+{
+    OutputEdits::setLockFlag(on);
+    ui->btnLock->setText(on ? tr8("解锁") : tr8("锁定"));
+    ui->btnLock->setIcon(
+        QIcon(on ? QStringLiteral(":/images/outlockpress.png") : QStringLiteral(":/images/outlocknormal.png")));
+    emit sendDataChange();
+}
+
+void UIOutHLFilter::on_btnLock_clicked()
+{
+    if (gMac.outConfigLocked) {
+        ackDialog->show();
+        ackDialog->setMsg(1, tr8("提示"), tr8("确定解锁输出配置吗?"));
+        if (DialogRunner::exec(ackDialog) == 1) {
+            setLock(false);
+            setLink(false);
+        }
+        return;
+    }
+    if (OutputEdits::hasOutSpeakerType()) {
+        ackDialog->show();
+        ackDialog->setMsg(1, tr8("提示"), tr8("确定锁定输出配置吗?"));
+        if (DialogRunner::exec(ackDialog) == 1)
+            setLock(true);
+        return;
+    }
+    showMsg(1, tr8("提示"), tr8("所有输出配置为空，输出配置不能锁定。"));
+}
+
+void UIOutHLFilter::on_btnReset_clicked()
+{
+    resetDialog->show();
+    resetDialog->updateLanguage();
+    DialogRunner::exec(resetDialog);
+    emit sendDataChange();
+}
+
+void UIOutHLFilter::recDialogOutSpeakType_Signals_Fun_SpeakTypeChange()
+{
+    emit sendDataChange();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class UIOutHLFilter;
+}
+class DialogACK;
+class DialogOutLink;
+class DialogOutSpeakType;
+class DialogShowMsg;
+class QLineEdit;
+class QTimer;
+
+// Crossover of the selected output (high-pass and low-pass type, frequency and
+// slope), the unit in which the strips show delays, and the hidden link, lock
+// and reset buttons.
+class UIOutHLFilter : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit UIOutHLFilter(QWidget *parent = nullptr);
+    ~UIOutHLFilter() override;
+
+    void updateUI();
+
+signals:
+    void sendDataChange();
+    void sendUIOutHLFilter_singals_Update(int type, int ch);
+
+public slots:
+    void recDataChange();
+    void timeoutSlot();
+    void on_cbTypeH_currentIndexChanged(int index);
+    void on_cbTypeL_currentIndexChanged(int index);
+    void on_cbDBH_currentIndexChanged(int index);
+    void on_cbDBL_currentIndexChanged(int index);
+    void leFreqH_returnPress();
+    void leFreqL_returnPress();
+    void leFreqH_textChanged(const QString &edit);
+    void leFreqL_textChanged(const QString &edit);
+    void on_btnMS_clicked();
+    void on_btnCM_clicked();
+    void on_btnINCH_clicked();
+    void on_btnLink_clicked();
+    void recDialogOutLinkRes();
+    void on_btnLock_clicked();
+    void on_btnReset_clicked();
+    void recDialogOutSpeakType_Signals_Fun_SpeakTypeChange();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    enum Entry { NoEntry = 0, HpEntry = 1, LpEntry = 2 };
+
+    void showHPFreq(quint16 freq);
+    void showLPFreq(quint16 freq);
+    void stepHPFreq(bool up);
+    void stepLPFreq(bool up);
+    void focusFreqEntry(QLineEdit *entry);
+    void showMsg(int type, const QString &title, const QString &text);
+    void updateDelayUnitButtons();
+    void setLink(bool on);
+    void setLock(bool on);
+    // Stores typed text as the frequency of output ch and shows/announces it.
+    void commitFreq(int entry, int ch, const QString &text);
+    // Typing pending for an output other than the one about to be shown goes
+    // to the output it was typed for.
+    void flushPendingEdits();
+    void captions();
+
+    Ui::UIOutHLFilter *ui;
+    DialogOutLink *linkDialog;
+    DialogOutSpeakType *resetDialog;
+    DialogShowMsg *msgDialog;
+    DialogACK *ackDialog;
+    QTimer *timer;
+    bool edited[3] = {false, false, false};   // by Entry
+    int editedFor[3] = {0, 0, 0};            // output the typing belongs to
+    QString editedText[3];
+    int msgCountdown = 0;
+    int activeEntry = NoEntry;
+    int hpStepPos = 0;
+    int lpStepPos = 0;
+    int lastLanguage = 255;
+    QString freqTextBuf;
+};

@@ -1,0 +1,111 @@
+#include "presets/EffGroupCore.h"
+
+#include "app/DialogACK.h"
+#include "app/DialogRunner.h"
+#include "app/DialogShowMsg.h"
+#include "app/MessageCountdown.h"
+#include "app/TextTable.h"
+#include "device/CommandBuilders.h"
+#include "device/MacModel.h"
+#include "device/PanelEdits.h"
+#include "presets/PresetNames.h"
+
+#include <QDebug>
+#include <QMouseEvent>
+#include <QPushButton>
+
+EffGroupCore::EffGroupCore(QWidget *dialog, QPushButton *const buttons[6]) : mDialog(dialog)
+{
+    for (int i = 0; i < 6; ++i) {
+        mButtons[i] = buttons[i];
+        mButtons[i]->setStyleSheet(normalStyle());
+    }
+    mMsg = new DialogShowMsg(dialog);
+    mAck = new DialogACK(dialog);
+    mCountdown = new MessageCountdown(mMsg);
+}
+
+EffGroupCore::~EffGroupCore()
+{
+    delete mCountdown;
+}
+
+QString EffGroupCore::normalStyle()
+{
+    return QStringLiteral("background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;"
+                          "border-width:1px;border-style: solid;");
+}
+
+QString EffGroupCore::selectedStyle()
+{
+    return QStringLiteral("background-color:#333333;color:#8bc400;border-color:#8bc400;border-radius:3px;"
+                          "border-width:1px;border-style: solid;");
+}
+
+void EffGroupCore::refreshButtons()
+{
+    for (int g = 1; g <= 6; ++g) {
+        const QString name = groupName(g);
+        mButtons[g - 1]->setText(name.isEmpty() ? translateText(presetDefaultName(g)) : name);
+    }
+    selectGroup(gMac.curGroup);
+}
+
+void EffGroupCore::selectGroup(int group)
+{
+    for (QPushButton *b : mButtons)
+        b->setStyleSheet(normalStyle());
+    mSelected = (group >= 1 && group <= 6) ? group : 0;
+    if (mSelected)
+        mButtons[mSelected - 1]->setStyleSheet(selectedStyle());
+}
+
+int EffGroupCore::groupAt(int x, int y) const
+{
+    // Button positions are inside the group box, which sits below the 30 px
+    // title bar.
+    const int w = mButtons[0]->width();
+    const int h = mButtons[0]->height();
+    for (int n = 1; n <= 6; ++n) {
+        const QPoint p = mButtons[n - 1]->pos();
+        if (p.x() <= x && x <= p.x() + w && p.y() + 30 <= y && y <= p.y() + h + 30)
+            return n;
+    }
+    return 255;
+}
+
+void EffGroupCore::showMsg(int type, const QString &title, const QString &text)
+{
+    mCountdown->show(type, title, text);
+}
+
+void EffGroupCore::tick()
+{
+    mCountdown->tick();
+}
+
+bool EffGroupCore::mouseRelease(QMouseEvent *event)
+{
+    if (!gMac.usbConnected) {
+        showMsg(2, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        return false;
+    }
+    event->accept();
+    const QPoint pos = event->localPos().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        qDebug() << "LeftButton :" << groupAt(pos.x(), pos.y());
+        return false;
+    }
+    if (event->button() != Qt::RightButton)
+        return false;
+    const int g = groupAt(pos.x(), pos.y());
+    qDebug() << "RightButton :" << g;
+    if (g > 6)
+        return false;
+    mAck->show();
+    mAck->setMsg(1, translateText(QStringLiteral("提示")), translateText(QStringLiteral("是否删除此组场景！")));
+    if (DialogRunner::exec(mAck) != 1)
+        return false;
+    clearUserGroup(g);
+    return true;
+}

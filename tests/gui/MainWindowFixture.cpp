@@ -1,0 +1,179 @@
+#include "MainWindowFixture.h"
+#include "HidEmu.h"
+#include "app/DialogRunner.h"
+#include "app/DialogShowMsg.h"
+#include "app/Setting.h"
+#include "app/UIDialogTitleBar.h"
+#include "device/COMThread.h"
+#include "device/FrameCodec.h"
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <cstring>
+#include <mutex>
+
+QString labelText(QWidget *dialog, const char *name)
+{
+    QLabel *l = dialog ? dialog->findChild<QLabel *>(QLatin1String(name)) : nullptr;
+    return l ? l->text() : QString();
+}
+
+MainWindowFixture::MainWindowFixture(QObject *parent)
+    : QObject(parent)
+{
+    hidemu::reset();
+    resetModel();
+    Setting::setFilePathOverride(mDir.filePath(QStringLiteral("settings.ini")));
+    DialogRunner::setAnswerer([this](QDialog *d) { answer(d); });
+    DialogRunner::setFileAnswerer([this](const QString &, const QString &, const QString &, bool) {
+        return mFiles.isEmpty() ? QString() : mFiles.dequeue();
+    });
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    destroyWindow();
+    DialogRunner::setAnswerer({});
+    DialogRunner::setFileAnswerer({});
+    Setting::setFilePathOverride(QString());
+    if (hidemu::openHandleCount() != 0)
+        qWarning("MainWindowFixture: %d device handle(s) left open", hidemu::openHandleCount());
+    for (const std::string &v : hidemu::violations())
+        qWarning("MainWindowFixture: emulator saw: %s", v.c_str());
+}
+
+void MainWindowFixture::resetModel()
+{
+    resetMacModel();
+    // View state the window keeps in the model.
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    gMac.encryptionPasswordText.clear();
+    gMac.var.language = 0;
+    gMac.outLinkOn = 0;
+    gMac.outConfigLocked = 0;
+    gMac.curPage = 0;
+    gMac.voltage = gMac.shownVoltage = 0;
+    gMac.statusBits = gMac.shownStatusBits = 0;
+}
+
+bool MainWindowFixture::waitUntil(const std::function<bool()> &pred, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs)
+            return pred();
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+MainWindow *MainWindowFixture::start(bool show)
+{
+    destroyWindow();
+    events.clear();
+    mSyncsSeen = 0;
+    mWindow = new MainWindow;
+    mWindow->setWindowTitle(QStringLiteral("QUENDRAL"));
+    connect(mWindow->comThread(), &COMThread::update, this, &MainWindowFixture::recordEvent);
+    if (show) {
+        mWindow->show();
+        if (!QTest::qWaitForWindowExposed(mWindow))
+            qWarning("MainWindowFixture: window not exposed");
+    }
+    return mWindow;
+}
+
+void MainWindowFixture::destroyWindow()
+{
+    delete mWindow.data();
+    mWindow.clear();
+    // Events the ended threads had already posted.
+    QCoreApplication::sendPostedEvents();
+}
+
+bool MainWindowFixture::waitForSync(int timeoutMs)
+{
+    const int want = mSyncsSeen + 1;
+    const bool ok = waitUntil([this, want] { return count(2) >= want; }, timeoutMs);
+    if (ok)
+        mSyncsSeen = count(2);
+    // The window handles the same queued event right after the fixture.
+    QCoreApplication::processEvents();
+    return ok;
+}
+
+void MainWindowFixture::answerNext(const std::function<void(QDialog *)> &answer)
+{
+    mAnswers.enqueue(answer);
+}
+
+void MainWindowFixture::answerFile(const QString &path)
+{
+    mFiles.enqueue(path);
+}
+
+int MainWindowFixture::count(int type) const
+{
+    int n = 0;
+    for (const Event &e : events)
+        n += e.type == type;
+    return n;
+}
+
+bool MainWindowFixture::messageVisible() const
+{
+    auto *m = dialog<DialogShowMsg>();
+    return m && m->isVisible();
+}
+
+QString MainWindowFixture::messageText() const
+{
+    auto *m = dialog<DialogShowMsg>();
+    return m && m->isVisible() ? labelText(m, "lbMsg") : QString();
+}
+
+void MainWindowFixture::click(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        // Buttons without focus still take a mouse click.
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        return;
+    }
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void MainWindowFixture::typeAndReturn(QWidget *lineEdit, const QString &text)
+{
+    auto *e = qobject_cast<QLineEdit *>(lineEdit);
+    if (!e)
+        return;
+    e->clear();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+QString MainWindowFixture::settingsFile() const
+{
+    return mDir.filePath(QStringLiteral("settings.ini"));
+}
+
+void MainWindowFixture::recordEvent(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+                                    quint16 ChannelID, quint16 DataID)
+{
+    events.append({Type, FrameType, UserID, DataType, ChannelID, DataID});
+}
+
+void MainWindowFixture::answer(QDialog *d)
+{
+    Modal m;
+    m.className = QString::fromLatin1(d->metaObject()->className());
+    if (auto *tb = d->findChild<UIDialogTitleBar *>())
+        m.title = tb->title();
+    m.text = labelText(d, "lbMsg");
+    modals.append(m);
+    if (!mAnswers.isEmpty())
+        mAnswers.dequeue()(d);
+}

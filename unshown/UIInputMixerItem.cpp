@@ -1,0 +1,323 @@
+#include "unshown/UIInputMixerItem.h"
+#include "app/TextTable.h"
+#include "device/DelayUnits.h"
+#include "device/EffectEdits.h"
+#include "device/MacModel.h"
+#include "ui_UIInputMixerItem.h"
+
+#include <QDebug>
+#include <QKeyEvent>
+#include <QRegExpValidator>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+const char *const kChNormal = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #333333, stop:1 #333333);border-color:#888888;border-radius:1px;border-width:1px;border-style: solid;";
+const char *const kChSelected = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #8bc400, stop:1 #FFC830);border-color:#8bc400;border-radius:1px;border-width:1px;border-style: solid;";
+const char *const kAllSelected = "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#8bc400;border-radius:0px;border-width:1px;border-style: solid;}";
+const char *const kAllNormal = "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#000000;border-radius:0px;border-width:1px;border-style: solid;}";
+const char *const kEntry = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
+const char *const kButton = "background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;";
+const char *const kPhaseInverted = "background-color:#8bc400;color:#FFFFFF;border-radius:1px;border-color:#8bc400;border-width:0px;border-style: solid;";
+// Without an explicit border style Qt falls back to a native, opaque button.
+const char *const kTransparent = "background-color:#00000000;border-width:0px;border-style:none;";
+const char *const kSlider =
+    "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;}"
+    "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:1px;}"
+    "QSlider::add-page:vertical{background:#8bc400;width:10px;border-radius:1px;}"
+    "QSlider::handle:vertical{image:url(:/images/sbeq.png);height:16px;margin:1px -5px 1px -5px;}";
+
+const char *const kChannelNames[EffectBlock::ChannelCount] = {
+    "全景声前左", "全景声前右", "全景声中置", "全景声左环绕", "全景声右环绕", "全景声左超低", "全景声右超低",
+};
+
+} // namespace
+
+UIInputMixerItem::UIInputMixerItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIInputMixerItem)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    ui->btnCH->setStyleSheet(kChNormal);
+    for (QLineEdit *le : {ui->leOutVol, ui->leDelayVal}) {
+        le->setStyleSheet(kEntry);
+        le->setContextMenuPolicy(Qt::NoContextMenu);
+        le->installEventFilter(this);
+    }
+    ui->leOutVol->setValidator(new QRegExpValidator(QRegExp("[-dB.0-9]+$"), this));
+    ui->leOutVol->setMaxLength(7);
+    ui->leDelayVal->setValidator(new QRegExpValidator(QRegExp("[.0-9]+$"), this));
+    ui->leDelayVal->setMaxLength(6);
+    ui->btnMute->setStyleSheet(kButton);
+    ui->btnPhase->setStyleSheet(kButton);
+    ui->sbOutVol->setRange(0, EffectEdits::surroundVolumeMax());
+    ui->sbOutVol->setSingleStep(1);
+    ui->sbOutVol->setPageStep(1);
+    ui->sbOutVol->setStyleSheet(kSlider);
+    ui->btnDelayType->setStyleSheet(kTransparent);
+    ui->gbVol->setStyleSheet(kTransparent);
+    ui->gbPM->setStyleSheet(kTransparent);
+    // Only a caption: the unit is chosen elsewhere.
+    ui->btnDelayType->setEnabled(false);
+
+    connect(ui->leOutVol, SIGNAL(returnPressed()), this, SLOT(leOutVol_returnPress()));
+    connect(ui->leDelayVal, SIGNAL(returnPressed()), this, SLOT(leDelayVal_returnPress()));
+    connect(ui->leOutVol, SIGNAL(textChanged(QString)), this, SLOT(leOutVol_textChanged(QString)));
+    connect(ui->leDelayVal, SIGNAL(textChanged(QString)), this, SLOT(leDelayVal_textChanged(QString)));
+}
+
+UIInputMixerItem::~UIInputMixerItem()
+{
+    delete ui;
+}
+
+void UIInputMixerItem::setChannel(int ch)
+{
+    channel = ch;
+}
+
+bool UIInputMixerItem::isSelectedChannel() const
+{
+    return channel == int(gMac.curSurroundCh);
+}
+
+void UIInputMixerItem::announceIfNotSelected()
+{
+    if (!isSelectedChannel())
+        emit sendAtomsItem_singals_Update(1, channel);
+}
+
+void UIInputMixerItem::takeKeys()
+{
+    gMac.focusOwner = PAGE_FUN_INPUT;
+}
+
+// A hidden item never takes the keyboard focus; the highlight still moves.
+void UIInputMixerItem::setSelected(bool on)
+{
+    if (!on) {
+        ui->btnCH->setStyleSheet(kChNormal);
+        ui->gbAll->setStyleSheet(kAllNormal);
+        return;
+    }
+    ui->btnCH->setStyleSheet(kChSelected);
+    ui->gbAll->setStyleSheet(kAllSelected);
+    if (isVisible())
+        (editTarget == 1 ? ui->leDelayVal : ui->leOutVol)->setFocus(Qt::OtherFocusReason);
+}
+
+void UIInputMixerItem::showMute(int soundOn)
+{
+    ui->btnMute->setIcon(QIcon(soundOn ? ":/images/speakon.png" : ":/images/speakoff.png"));
+}
+
+void UIInputMixerItem::showPhase(int phase)
+{
+    ui->btnPhase->setStyleSheet(phase ? kPhaseInverted : kButton);
+    ui->btnPhase->setText(translateText(phase ? "反相" : "正相"));
+}
+
+void UIInputMixerItem::updateVolume()
+{
+    const int volume = EffectEdits::atomsChannel(channel).volume;
+    ui->leOutVol->blockSignals(true);
+    ui->leOutVol->setText(EffectEdits::volumeText(volume));
+    ui->leOutVol->blockSignals(false);
+    ui->sbOutVol->blockSignals(true);
+    ui->sbOutVol->setValue(volume);
+    ui->sbOutVol->blockSignals(false);
+}
+
+void UIInputMixerItem::updateDelay()
+{
+    const int unit = gMac.delayUnit;
+    if (unit < 0 || unit > 2)
+        return;
+    const int delay = EffectEdits::atomsChannel(channel).delay;
+    const QString text = unit == 0 ? QString::asprintf("%.3f", delaySamplesToMs(delay))
+                                   : QString::number(unit == 1 ? delaySamplesToCm(delay) : delaySamplesToInch(delay));
+    ui->leDelayVal->blockSignals(true);
+    ui->leDelayVal->setText(text);
+    ui->leDelayVal->blockSignals(false);
+    ui->btnDelayType->setText(translateText("延时"));
+}
+
+void UIInputMixerItem::updateUI()
+{
+    if (channel >= 0 && channel < EffectBlock::ChannelCount)
+        ui->btnCH->setText(translateText(kChannelNames[channel]));
+    ui->btnCH->setStyleSheet(isSelectedChannel() ? kChSelected : kChNormal);
+    const AtomsChannel rec = EffectEdits::atomsChannel(channel);
+    showMute(rec.soundOn);
+    showPhase(rec.phase);
+    updateDelay();
+    updateVolume();
+}
+
+void UIInputMixerItem::stepVolume(bool up)
+{
+    EffectEdits::stepAtomsVolume(channel, up);
+    updateVolume();
+    announceIfNotSelected();
+}
+
+void UIInputMixerItem::stepDelay(bool up)
+{
+    EffectEdits::stepAtomsDelay(channel, up);
+    updateDelay();
+}
+
+void UIInputMixerItem::on_btnCH_clicked()
+{
+    takeKeys();
+    emit sendAtomsItem_singals_Update(1, channel);
+}
+
+void UIInputMixerItem::on_btnMute_clicked()
+{
+    takeKeys();
+    EffectEdits::toggleAtomsSound(channel);
+    showMute(EffectEdits::atomsChannel(channel).soundOn);
+    emit sendAtomsItem_singals_Update(1, channel);
+}
+
+void UIInputMixerItem::on_btnPhase_clicked()
+{
+    takeKeys();
+    qDebug() << "on_btnPhase_clicked";
+    EffectEdits::toggleAtomsPhase(channel);
+    showPhase(EffectEdits::atomsChannel(channel).phase);
+    emit sendAtomsItem_singals_Update(1, channel);
+}
+
+void UIInputMixerItem::on_sbOutVol_valueChanged(int value)
+{
+    takeKeys();
+    EffectEdits::setAtomsVolume(channel, value);
+    ui->leOutVol->blockSignals(true);
+    ui->leOutVol->setText(EffectEdits::volumeText(EffectEdits::atomsChannel(channel).volume));
+    ui->leOutVol->blockSignals(false);
+    announceIfNotSelected();
+}
+
+void UIInputMixerItem::on_btnDelayType_clicked()
+{
+    takeKeys();
+    gMac.delayUnit = gMac.delayUnit >= 2 ? 0 : gMac.delayUnit + 1;
+    updateDelay();
+    emit sendAtomsItem_singals_Update(3, channel);
+}
+
+void UIInputMixerItem::leOutVol_returnPress()
+{
+    qDebug() << "UIInputMixerItem::leOutVol_returnPress()";
+    int raw = 0;
+    if (!EffectEdits::volumeFromText(ui->leOutVol->text(), raw)) {
+        updateVolume();
+        return;
+    }
+    EffectEdits::setAtomsVolume(channel, raw);
+    updateVolume();
+    announceIfNotSelected();
+}
+
+void UIInputMixerItem::leDelayVal_returnPress()
+{
+    qDebug() << "UIInputMixerItem::leDelayVal_returnPress()";
+    quint16 samples = 0;
+    if (!delayFromText(ui->leDelayVal->text(), gMac.delayUnit, samples)) {
+        updateDelay();
+        return;
+    }
+    EffectEdits::setAtomsDelay(channel, samples);
+    updateDelay();
+    emit sendAtomsItem_singals_Update(1, channel);
+}
+
+void UIInputMixerItem::leOutVol_textChanged(const QString &edit)
+{
+    takeKeys();
+    volumeEdited = true;
+    qDebug().noquote() << "leOutVol_textChanged:" << edit;
+}
+
+void UIInputMixerItem::leDelayVal_textChanged(const QString &edit)
+{
+    takeKeys();
+    delayEdited = true;
+    qDebug().noquote() << "leDelayVal_textChanged:" << edit;
+}
+
+bool UIInputMixerItem::eventFilter(QObject *watched, QEvent *event)
+{
+    QLineEdit *entry = watched == ui->leOutVol ? ui->leOutVol : watched == ui->leDelayVal ? ui->leDelayVal : nullptr;
+    if (!entry)
+        return QWidget::eventFilter(watched, event);
+    const bool isVolume = entry == ui->leOutVol;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        editTarget = isVolume ? 0 : 1;
+        qDebug() << (isVolume ? "调节音量" : "调节延时");
+        QTimer::singleShot(0, entry, &QLineEdit::selectAll);
+        takeKeys();
+        announceIfNotSelected();
+        entry->setFocus(Qt::OtherFocusReason);
+        break;
+    case QEvent::FocusOut:
+        if (isVolume && volumeEdited) {
+            volumeEdited = false;
+            leOutVol_returnPress();
+        } else if (!isVolume && delayEdited) {
+            delayEdited = false;
+            leDelayVal_returnPress();
+        }
+        break;
+    case QEvent::KeyPress: {
+        if (gMac.focusOwner != PAGE_FUN_INPUT) {
+            qDebug().noquote() << "Not in PAGE_FUN_INPUT!->" << gMac.focusOwner;
+            break;
+        }
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Left:
+            if (gMac.curSurroundCh > 0)
+                --gMac.curSurroundCh;
+            qDebug() << "Key_Left";
+            emit sendAtomsItem_singals_Update(1, gMac.curSurroundCh);
+            break;
+        case Qt::Key_Right:
+            if (gMac.curSurroundCh < EffectBlock::ChannelCount - 1)
+                ++gMac.curSurroundCh;
+            qDebug() << "Key_Right";
+            emit sendAtomsItem_singals_Update(1, gMac.curSurroundCh);
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const bool up = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Up;
+            if (isVolume)
+                stepVolume(up);
+            else
+                stepDelay(up);
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void UIInputMixerItem::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier)
+        return;
+    const bool up = event->angleDelta().y() > 0;
+    if (editTarget == 0)
+        stepVolume(up);
+    else
+        stepDelay(up);
+}

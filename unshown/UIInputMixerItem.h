@@ -1,0 +1,57 @@
+#pragma once
+#include <QWidget>
+
+namespace Ui {
+class UIInputMixerItem;
+}
+
+// Strip of one surround output channel of the effect block: selection,
+// mute, phase, delay entry, volume slider and entry.
+class UIInputMixerItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit UIInputMixerItem(QWidget *parent = nullptr);
+    ~UIInputMixerItem() override;
+
+    void setChannel(int ch);
+    void setSelected(bool on);
+    void updateUI();
+    void updateVolume();
+    void updateDelay();
+    void stepVolume(bool up);
+    void stepDelay(bool up);
+
+signals:
+    // 1 operated: ch is to become the selected channel; 3 delay unit changed.
+    void sendAtomsItem_singals_Update(int type, int ch);
+
+private slots:
+    void on_btnCH_clicked();
+    void on_btnMute_clicked();
+    void on_btnPhase_clicked();
+    void on_sbOutVol_valueChanged(int value);
+    void on_btnDelayType_clicked();
+    void leDelayVal_returnPress();
+    void leOutVol_returnPress();
+    void leOutVol_textChanged(const QString &edit);
+    void leDelayVal_textChanged(const QString &edit);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    bool isSelectedChannel() const;
+    void announceIfNotSelected();
+    void takeKeys();
+    void showMute(int soundOn);
+    void showPhase(int phase);
+
+    Ui::UIInputMixerItem *ui;
+    int channel = 0;
+    int editTarget = 0;   // 0 volume entry, 1 delay entry
+    bool volumeEdited = false;
+    bool delayEdited = false;
+};

@@ -1,0 +1,286 @@
+#include "unshown/UIMSKYATOMS.h"
+#include "app/TextTable.h"
+#include "device/EffectEdits.h"
+#include "device/MacModel.h"
+#include "ui_UIMSKYATOMS.h"
+
+#include <QKeyEvent>
+#include <QRegExpValidator>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+const char *const kPanel = "background-color:#333333;color:#ffffff;";
+// Without an explicit border style Qt falls back to a native, opaque button.
+const char *const kTransparent = "background-color:#00000000;border-width:0px;border-style:none;";
+const char *const kSubEntry = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
+
+const char *const kEffects[EffectEdits::EffectCount] = {"舞曲", "流行", "广场", "影院", "歌厅", "摇滚", "爵士"};
+
+} // namespace
+
+UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
+    : QWidget(parent),
+      ui(new Ui::UIMSKYATOMS),
+      styleStrong("background-color:#333333;color:#FC8416;border-color:#FC8416;border-radius:10px;border-width:1px;border-style:solid;"),
+      styleWeak("background-color:#333333;color:#888888;border-color:#888888;border-radius:10px;border-width:1px;border-style:solid;")
+{
+    ui->setupUi(this);
+
+    for (QWidget *gb : {static_cast<QWidget *>(ui->gbTop), static_cast<QWidget *>(ui->gbSig), static_cast<QWidget *>(ui->gbInput),
+                        static_cast<QWidget *>(ui->gbATDLC), static_cast<QWidget *>(ui->gbDLCAT), static_cast<QWidget *>(ui->gbCar),
+                        static_cast<QWidget *>(ui->gbAtoms), static_cast<QWidget *>(ui->gbInputMixerItem)})
+        gb->setStyleSheet(kPanel);
+    ui->gbCon->setStyleSheet("QGroupBox#gbCon{background-color:#000000;border:0px solid #26282b;border-radius:0px;}"
+                             "QGroupBox#gbCon::title{subcontrol-origin:margin;subcontrol-position:top center;}");
+    // The arrow and title strips are plain bands: a group box frame would
+    // eat the room the arrows need.
+    for (QGroupBox *band : {ui->gbAtomsDir1, ui->gbAtomsDir2, ui->gbAtomsTitle})
+        band->setStyleSheet("QGroupBox{background-color:#333333;color:#ffffff;border:none;margin-top:0px;padding-top:0px;}");
+    ui->lbAtomsTitle_2->setStyleSheet("background-color:#282828;color:#FC8416;border-color:#282828;border-radius:20px;border-width:0px;border-style:solid;");
+    ui->cbAtomsEff->setStyleSheet("QComboBox{background-color:#333333;color:#ffffff;border-radius:2px;border:1px solid #aaaaaa;}"
+                                  "QComboBox QAbstractItemView{border-radius:1px;padding-left:0px;padding-right:0px;margin-top:2px;"
+                                  "outline:0px;background-color:#26282b;selection-background-color:#fc8416;}");
+
+    ui->sigWG_1->setType(0);
+    ui->sigWG_2->setType(1);
+    ui->sigWG_3->setType(2);
+    ui->sigWG_4->setType(3);
+    ui->inputMixL->setChannel(0);
+    ui->inputMixR->setChannel(1);
+
+    UIInputMixerItem *const list[7] = {ui->lyCH1, ui->lyCH2, ui->lyCH3, ui->lyCH4, ui->lyCH5, ui->lyCH6, ui->lyCH7};
+    for (int c = 0; c < 7; ++c) {
+        items[c] = list[c];
+        items[c]->setChannel(c);
+        connect(items[c], SIGNAL(sendAtomsItem_singals_Update(int,int)), this, SLOT(RecOutItem_singals_Update(int,int)));
+    }
+
+    ui->lbBg->setPixmap(QPixmap(":images/atoms_car.png"));
+    ui->lbBg->setScaledContents(true);
+    ui->lbBg->setStyleSheet(kTransparent);
+    ui->lbBg->lower();
+    for (QPushButton *spk : {ui->btnSPK_1, ui->btnSPK_2, ui->btnSPK_3, ui->btnSPK_4, ui->btnSPK_5, ui->btnSPK_6, ui->btnSPK_7}) {
+        spk->setStyleSheet(kTransparent);
+        spk->setIcon(QIcon(":images/atoms_car_spkl.png"));
+    }
+
+    subEdit[SubFreq] = ui->leSubFreq;
+    subEdit[SubDepth] = ui->leSubDepth;
+    subEdit[SubStr] = ui->leSubStr;
+    for (QLineEdit *le : subEdit) {
+        le->setStyleSheet(kSubEntry);
+        le->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    connect(ui->leSubFreq, SIGNAL(returnPressed()), this, SLOT(leSubFreq_returnPress()));
+    connect(ui->leSubDepth, SIGNAL(returnPressed()), this, SLOT(leSubDepth_returnPress()));
+    connect(ui->leSubStr, SIGNAL(returnPressed()), this, SLOT(leSubStr_returnPress()));
+    connect(ui->leSubFreq, SIGNAL(textChanged(QString)), this, SLOT(leSubFreq_textChanged(QString)));
+    connect(ui->leSubDepth, SIGNAL(textChanged(QString)), this, SLOT(leSubDepth_textChanged(QString)));
+    connect(ui->leSubStr, SIGNAL(textChanged(QString)), this, SLOT(leSubStr_textChanged(QString)));
+    ui->leSubFreq->setValidator(new QRegExpValidator(QRegExp("[Hz0-9]+$"), this));
+    auto *tenths = new QRegExpValidator(QRegExp("[.0-9]+$"), this);
+    ui->leSubDepth->setValidator(tenths);
+    ui->leSubStr->setValidator(tenths);
+    ui->leSubFreq->setMaxLength(5);
+    ui->leSubDepth->setMaxLength(3);
+    ui->leSubStr->setMaxLength(3);
+    for (QLineEdit *le : subEdit)
+        le->installEventFilter(this);
+
+    switchOff.addFile(":/images/switch1_normal.png", QSize(), QIcon::Normal, QIcon::Off);
+    switchOn.addFile(":/images/switch1_press.png", QSize(), QIcon::Normal, QIcon::Off);
+    ui->btnSubSW->setStyleSheet(kTransparent);
+    for (QPushButton *dir : {ui->btnDir_1, ui->btnDir_2, ui->btnDir_3}) {
+        dir->setStyleSheet(QString(kTransparent) + "padding:0px;");
+        dir->setIcon(QIcon(":images/dir.png"));
+    }
+}
+
+UIMSKYATOMS::~UIMSKYATOMS()
+{
+    delete ui;
+}
+
+void UIMSKYATOMS::showSelection()
+{
+    for (UIInputMixerItem *item : items)
+        item->setSelected(false);
+    const int cur = gMac.curSurroundCh;
+    if (cur >= 0 && cur < 7)
+        items[cur]->setSelected(true);
+}
+
+void UIMSKYATOMS::showSubSwitch()
+{
+    ui->btnSubSW->setIcon(EffectEdits::settings().subOn ? switchOn : switchOff);
+}
+
+void UIMSKYATOMS::showStrength()
+{
+    const bool strong = EffectEdits::settings().strong != 0;
+    ui->btnAtomsStr->setStyleSheet(strong ? styleStrong : styleWeak);
+    ui->btnAtomsStr->setText(translateText(strong ? "强" : "弱"));
+}
+
+void UIMSKYATOMS::showSubField(int field)
+{
+    const EffectEdits::Settings s = EffectEdits::settings();
+    const QString text = field == SubFreq ? EffectEdits::subFreqText(s.subFreq)
+                                          : EffectEdits::tenthsText(field == SubDepth ? s.subDepth : s.subStrength);
+    QLineEdit *le = subEdit[field];
+    le->blockSignals(true);
+    le->setText(text);
+    le->blockSignals(false);
+}
+
+void UIMSKYATOMS::updateUI()
+{
+    for (UIEQSigLevel *sig : {ui->sigWG_1, ui->sigWG_2, ui->sigWG_3, ui->sigWG_4})
+        sig->updateUI();
+    ui->inputMixL->updateUI();
+    ui->inputMixR->updateUI();
+    for (UIInputMixerItem *item : items)
+        item->updateUI();
+    showSelection();
+    showSubSwitch();
+    showStrength();
+    for (int f = SubFreq; f <= SubStr; ++f)
+        showSubField(f);
+    // A refresh only shows: the index is set without running the edit slot.
+    ui->cbAtomsEff->blockSignals(true);
+    ui->cbAtomsEff->setCurrentIndex(EffectEdits::settings().effect);
+    ui->cbAtomsEff->blockSignals(false);
+
+    if (gMac.var.language == lastLanguage)
+        return;
+    lastLanguage = gMac.var.language;
+    ui->lbEQTitle->setText(translateText("等响度参数配置"));
+    ui->lbAtomsTitle->setText(translateText("全景声配置"));
+    ui->lbAtomsTitle_2->setText(translateText("全景声处理器"));
+    ui->lbAtomEffTitle->setText(translateText("全景声音效"));
+    ui->lbAtomsStrTitle->setText(translateText("全景声强度"));
+    ui->lbSubSWTitle->setText(translateText("超低音开关"));
+    ui->lbSubFreqTitle->setText(translateText("超低音频率"));
+    ui->lbSubDepthTitle->setText(translateText("超低音深度"));
+    ui->lbSubStrTitle->setText(translateText("超低音强度"));
+    for (int i = 0; i < EffectEdits::EffectCount && i < ui->cbAtomsEff->count(); ++i)
+        ui->cbAtomsEff->setItemText(i, translateText(kEffects[i]));
+}
+
+void UIMSKYATOMS::RecOutItem_singals_Update(int signalsType, int ch)
+{
+    gMac.curSurroundCh = quint16(ch);
+    if (signalsType == 0) {
+        showSelection();
+        for (int c = 0; c < 7; ++c)
+            if (c != int(gMac.curSurroundCh))
+                items[c]->updateUI();
+    } else if (signalsType == 1) {
+        showSelection();
+    }
+}
+
+void UIMSKYATOMS::on_cbAtomsEff_currentIndexChanged(int index)
+{
+    EffectEdits::setAtomsEffect(index);
+}
+
+void UIMSKYATOMS::on_btnAtomsStr_clicked()
+{
+    EffectEdits::toggleAtomsStrong();
+    showStrength();
+}
+
+void UIMSKYATOMS::on_btnSubSW_clicked()
+{
+    EffectEdits::toggleSubOn();
+    showSubSwitch();
+}
+
+void UIMSKYATOMS::commitSubField(int field)
+{
+    const QString text = subEdit[field]->text();
+    int value = 0;
+    if (field == SubFreq) {
+        if (EffectEdits::subFreqFromText(text, value))
+            EffectEdits::setSubFreq(value);
+    } else if (EffectEdits::tenthsFromText(text, value)) {
+        if (field == SubDepth)
+            EffectEdits::setSubDepth(value);
+        else
+            EffectEdits::setSubStrength(value);
+    }
+    showSubField(field);
+}
+
+void UIMSKYATOMS::stepSubField(int field, bool up)
+{
+    if (field == SubFreq)
+        EffectEdits::stepSubFreq(up);
+    else if (field == SubDepth)
+        EffectEdits::stepSubDepth(up);
+    else
+        EffectEdits::stepSubStrength(up);
+    showSubField(field);
+}
+
+void UIMSKYATOMS::leSubFreq_returnPress() { commitSubField(SubFreq); }
+void UIMSKYATOMS::leSubDepth_returnPress() { commitSubField(SubDepth); }
+void UIMSKYATOMS::leSubStr_returnPress() { commitSubField(SubStr); }
+void UIMSKYATOMS::leSubFreq_textChanged(const QString &) { edited[SubFreq] = true; }
+void UIMSKYATOMS::leSubDepth_textChanged(const QString &) { edited[SubDepth] = true; }
+void UIMSKYATOMS::leSubStr_textChanged(const QString &) { edited[SubStr] = true; }
+
+int UIMSKYATOMS::fieldOf(QObject *watched) const
+{
+    for (int f = SubFreq; f <= SubStr; ++f)
+        if (watched == subEdit[f])
+            return f;
+    return -1;
+}
+
+bool UIMSKYATOMS::eventFilter(QObject *watched, QEvent *event)
+{
+    const int field = fieldOf(watched);
+    if (field < 0)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        wheelTarget = field;
+        QTimer::singleShot(0, subEdit[field], &QLineEdit::selectAll);
+        break;
+    case QEvent::FocusOut:
+        if (edited[field]) {
+            edited[field] = false;
+            commitSubField(field);
+        }
+        break;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            stepSubField(field, false);
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+            stepSubField(field, true);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void UIMSKYATOMS::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier)
+        return;
+    stepSubField(wheelTarget, event->angleDelta().y() > 0);
+}

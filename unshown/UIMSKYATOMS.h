@@ -1,0 +1,60 @@
+#pragma once
+#include <QIcon>
+#include <QWidget>
+
+namespace Ui {
+class UIMSKYATOMS;
+}
+class QLineEdit;
+class UIInputMixerItem;
+
+// Surround, loudness and subwoofer effects page: edits the working set's
+// effect block, which stays in the program (never sent or saved).
+class UIMSKYATOMS : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit UIMSKYATOMS(QWidget *parent = nullptr);
+    ~UIMSKYATOMS() override;
+
+    void updateUI();
+
+private slots:
+    void RecOutItem_singals_Update(int signalsType, int ch);
+    void on_cbAtomsEff_currentIndexChanged(int index);
+    void on_btnAtomsStr_clicked();
+    void on_btnSubSW_clicked();
+    void leSubFreq_returnPress();
+    void leSubDepth_returnPress();
+    void leSubStr_returnPress();
+    void leSubFreq_textChanged(const QString &edit);
+    void leSubDepth_textChanged(const QString &edit);
+    void leSubStr_textChanged(const QString &edit);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    enum : int { SubFreq = 0, SubDepth = 1, SubStr = 2 };
+
+    void showSelection();
+    void showSubSwitch();
+    void showStrength();
+    void showSubField(int field);
+    void commitSubField(int field);
+    void stepSubField(int field, bool up);
+    int fieldOf(QObject *watched) const;
+
+    Ui::UIMSKYATOMS *ui;
+    UIInputMixerItem *items[7];
+    QLineEdit *subEdit[3];
+    int lastLanguage = 255;
+    int wheelTarget = SubFreq;
+    bool edited[3] = {};
+    QIcon switchOff;
+    QIcon switchOn;
+    QString styleStrong;
+    QString styleWeak;
+};
