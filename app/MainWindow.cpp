@@ -53,14 +53,16 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     setWindowIcon(QIcon(QStringLiteral(":/images/app.ico")));
     mSetting = new Setting(this);
 
-    mUITitleBar = new UITitleBar(this);
-    mUIMMainVol = new UIMMainVol(this);
-    mUIMMIX = new UIMMIX(this);
-    mUIMEQ = new UIMEQ(this);
-    mUIMDelay = new UIMDelay(this);
-    mUIMinput = new UIMinput(this);
+    // Built where the layout puts them (the central widget), so no widget
+    // tree is moved and polished a second time under the window's style.
+    mUITitleBar = new UITitleBar(ui->centralWidget);
+    mUIMMainVol = new UIMMainVol(ui->centralWidget);
+    mStackedWidget = new QStackedWidget(ui->centralWidget);
+    mUIMMIX = new UIMMIX(mStackedWidget);
+    mUIMEQ = new UIMEQ(mStackedWidget);
+    mUIMDelay = new UIMDelay(mStackedWidget);
+    mUIMinput = new UIMinput(mStackedWidget);
 
-    mStackedWidget = new QStackedWidget(this);
     mStackedWidget->addWidget(mUIMinput);
     mStackedWidget->addWidget(mUIMMIX);
     mStackedWidget->addWidget(mUIMEQ);

@@ -165,6 +165,8 @@ void MainWindow::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint
                           quint16 ChannelID, quint16 DataID)
 {
     const ConnectionCore::EventResult r = mConn->onWorkerEvent(Type, FrameType, DataType, ChannelID);
+    if (Type == 1)
+        setConnected();
     if (r.tellLinkLost && Type == 0)
         showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
     if (r.disconnected)

@@ -111,11 +111,17 @@ UITitleBar::~UITitleBar()
 
 void UITitleBar::buildMenus()
 {
-    // A fresh set on every language refresh; the previous one goes.
+    // A fresh set on every language refresh; the previous one goes once
+    // control is back in the event loop (the refresh may run inside the
+    // triggered() of one of them).
     for (QAction *a : {mActFactoryReset, mActFirmwareUpdate, mActLanguage, mActNoiseGate, mActChinese,
                        mActEnglish, mActAbout, mActLoadLocalScene, mActSaveLocalScene, mActLoadWholeScene,
                        mActSaveWholeScene})
-        delete a;
+        if (a) {
+            a->disconnect(this);
+            a->setParent(nullptr);
+            a->deleteLater();
+        }
     auto make = [this](const char *zh, const char *icon) {
         auto *a = new QAction(translateText(QString::fromUtf8(zh)), this);
         if (icon)

@@ -15,7 +15,8 @@
 
 namespace {
 
-const char kTransparent[] = "background-color:#00000000;border-width:0px;";
+// With a border style named, so the switch is not painted as a native button.
+const char kTransparent[] = "background-color:#00000000;border-width:0px;border-style:none;";
 
 // Walk limits from the model header, held to the matrix so a bad header can
 // never select outside it.

@@ -64,9 +64,12 @@ void UIOutCh::updateLed()
 
 void UIOutCh::updateSelection()
 {
-    for (UIOutChItem *s : strips)
-        s->setSelected(false);
+    // One pass with the end state of each strip, so the selected strip is
+    // not first cleared and then styled again.
     const int cur = gMac.curOutCh;
+    for (int i = 0; i < 16; ++i)
+        if (i != cur)
+            strips[i]->setSelected(false);
     selectStrip(cur);
     if (gMac.outLinkOn && cur < 16 && gMac.linkArr[cur].linked)
         highlightLinkPartner(gMac.linkArr[cur].partner);

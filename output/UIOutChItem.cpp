@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -40,10 +41,11 @@ const char *const kSyncOff =
 const char *const kSyncOn =
     "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #8bc400, stop:1 #8bc400);"
     "color:#ffffff;border-color:#8bc400;border-radius:3px;border-width:1px;border-style: solid;";
-const char *const kAllSelected =
-    "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#8bc400;border-radius:0px;border-width:1px;border-style: solid;}";
-const char *const kAllNormal =
-    "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#000000;border-radius:0px;border-width:1px;border-style: solid;}";
+// Both looks of the strip's frame in one sheet, chosen by a property: a new
+// sheet on the frame would re-polish every widget inside it.
+const char *const kAllLooks =
+    "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#000000;border-radius:0px;border-width:1px;border-style: solid;}"
+    "#gbAll[selected=\"true\"]{background-color:#333333;color:#CDD6E1;border-color:#8bc400;border-radius:0px;border-width:1px;border-style: solid;}";
 const char *const kTransparent = "background-color:#00000000;border-width:0px;";
 const char *const kSlider =
     "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;padding-left:-1px;padding-right:-1px;"
@@ -64,22 +66,26 @@ QString css(const char *s)
     return QString::fromUtf8(s);
 }
 
-// The sound-on icon is loaded only when the state changes.
-void setMuteIcon(QPushButton *b, bool on)
+// Style sheets and texts are applied only when they differ: re-polishing a
+// widget is what a refresh would otherwise spend its time on.
+void setSheet(QWidget *w, const char *sheet)
 {
-    const QVariant shown = b->property("soundOn");
-    if (shown.isValid() && shown.toBool() == on)
-        return;
-    b->setProperty("soundOn", on);
-    b->setIcon(QIcon(on ? QStringLiteral(":/images/speakon.png") : QStringLiteral(":/images/speakoff.png")));
+    const QString s = QString::fromUtf8(sheet);
+    if (w->styleSheet() != s)
+        w->setStyleSheet(s);
 }
 
-// Re-applying an unchanged style sheet re-polishes the whole strip.
-void setCss(QWidget *w, const char *s)
+void setEditText(QLineEdit *le, const QString &text)
 {
-    const QString style = css(s);
-    if (w->styleSheet() != style)
-        w->setStyleSheet(style);
+    if (le->text() != text)
+        le->setText(text);
+}
+
+const QIcon &speakerIcon(bool on)
+{
+    static const QIcon iconOn(QStringLiteral(":/images/speakon.png"));
+    static const QIcon iconOff(QStringLiteral(":/images/speakoff.png"));
+    return on ? iconOn : iconOff;
 }
 
 int outputsInUse()
@@ -94,26 +100,26 @@ UIOutChItem::UIOutChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutChI
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
 
-    setCss(ui->btnSpeakType, kLedOff);
-    setCss(ui->btnCH, kChNormal);
+    ui->btnSpeakType->setStyleSheet(css(kLedOff));
+    ui->btnCH->setStyleSheet(css(kChNormal));
     for (QLineEdit *le : {ui->leOutVol, ui->leDelayVal, ui->lePhase}) {
         le->setStyleSheet(css(kEdit));
         le->setContextMenuPolicy(Qt::NoContextMenu);
     }
     ui->lePhase->hide();
 
-    setCss(ui->btnPhase, kGreyButton);
-    setCss(ui->btnMute, kGreyButton);
-    setCss(ui->btnLink, kSyncOff);
-    setCss(ui->sbOutVol, kSlider);
+    ui->btnPhase->setStyleSheet(css(kGreyButton));
+    ui->btnMute->setStyleSheet(css(kGreyButton));
+    ui->btnLink->setStyleSheet(css(kSyncOff));
+    ui->sbOutVol->setStyleSheet(css(kSlider));
     ui->sbOutVol->setRange(0, OutputEdits::volumeMax());
     ui->sbOutVol->setSingleStep(1);
     ui->sbOutVol->setPageStep(1);
 
-    setCss(ui->btnDelayType, kTransparent);
+    ui->btnDelayType->setStyleSheet(css(kTransparent));
     ui->btnDelayType->setEnabled(false);
-    setCss(ui->gbVol, kTransparent);
-    setCss(ui->gbPM, kTransparent);
+    ui->gbVol->setStyleSheet(css(kTransparent));
+    ui->gbPM->setStyleSheet(css(kTransparent));
 
     ui->leOutVol->installEventFilter(this);
     ui->leDelayVal->installEventFilter(this);
@@ -169,11 +175,11 @@ void UIOutChItem::buildSpeakerTypeActions()
 void UIOutChItem::updateUI()
 {
     ui->btnCH->setText(QString::asprintf("OUT%d", ch + 1));
-    setCss(ui->btnCH, gMac.curOutCh == ch ? kChSelected : kChNormal);
+    setSheet(ui->btnCH, gMac.curOutCh == ch ? kChSelected : kChNormal);
     updatePhase();
     showSync();
     const OutputEdits::StripValues v = OutputEdits::stripValues(ch);
-    setMuteIcon(ui->btnMute, v.on);
+    showMute(v.on);
     showPolarity(v.inverted);
     updateDelay();
     updateVolume();
@@ -189,10 +195,12 @@ void UIOutChItem::updateVolume()
     const int raw = OutputEdits::stripValues(ch).volume;
     {
         const QSignalBlocker block(ui->leOutVol);
-        ui->leOutVol->setText(OutputEdits::volumeText(raw));
+        setEditText(ui->leOutVol, OutputEdits::volumeText(raw));
     }
-    const QSignalBlocker block(ui->sbOutVol);
-    ui->sbOutVol->setValue(raw);
+    if (ui->sbOutVol->value() != raw) {
+        const QSignalBlocker block(ui->sbOutVol);
+        ui->sbOutVol->setValue(raw);
+    }
 }
 
 void UIOutChItem::updateDelay()
@@ -203,7 +211,7 @@ void UIOutChItem::updateDelay()
     const int samples = OutputEdits::stripValues(ch).delay;
     {
         const QSignalBlocker block(ui->leDelayVal);
-        ui->leDelayVal->setText(OutputEdits::delayText(samples, unit));
+        setEditText(ui->leDelayVal, OutputEdits::delayText(samples, unit));
     }
     ui->btnDelayType->setText(translateText(QStringLiteral("延时")));
 }
@@ -212,13 +220,13 @@ void UIOutChItem::updatePhase()
 {
     // Not blocked on purpose: a changed phase text hands the arrow keys to
     // the strips, which is how they get them after start.
-    ui->lePhase->setText(OutputEdits::phaseText(OutputEdits::stripValues(ch).phase));
+    setEditText(ui->lePhase, OutputEdits::phaseText(OutputEdits::stripValues(ch).phase));
 }
 
 void UIOutChItem::updateLed()
 {
     const bool on = ch >= 0 && ch < 8 && gMac.outLed[ch] != 0;
-    setCss(ui->btnSpeakType, on ? kLedOn : kLedOff);
+    setSheet(ui->btnSpeakType, on ? kLedOn : kLedOff);
 }
 
 QLineEdit *UIOutChItem::edit(int field) const
@@ -235,12 +243,12 @@ void UIOutChItem::setSelected(bool on)
     for (QLineEdit *le : {ui->leOutVol, ui->leDelayVal, ui->lePhase})
         le->deselect();
     if (!on) {
-        setCss(ui->btnCH, kChNormal);
-        setCss(ui->gbAll, kAllNormal);
+        setSheet(ui->btnCH, kChNormal);
+        showFrame(false);
         return;
     }
-    setCss(ui->btnCH, kChSelected);
-    setCss(ui->gbAll, kAllSelected);
+    setSheet(ui->btnCH, kChSelected);
+    showFrame(true);
     if (gMac.focusOwner != PAGE_FUN_OUTPUT)
         return;
     int field = gMac.outItemFocus;
@@ -254,26 +262,51 @@ void UIOutChItem::setSelected(bool on)
         target->setFocus(Qt::OtherFocusReason);
 }
 
+void UIOutChItem::showFrame(bool selected)
+{
+    setSheet(ui->gbAll, kAllLooks);
+    const QVariant want(selected);
+    if (ui->gbAll->property("selected") == want)
+        return;
+    ui->gbAll->setProperty("selected", want);
+    ui->gbAll->style()->unpolish(ui->gbAll);
+    ui->gbAll->style()->polish(ui->gbAll);
+    ui->gbAll->update();
+}
+
+bool UIOutChItem::isFrameSelected() const
+{
+    return ui->gbAll->property("selected").toBool();
+}
+
 void UIOutChItem::setLinkHighlight(bool on)
 {
-    setCss(ui->btnCH, on ? kChSelected : kChNormal);
+    setSheet(ui->btnCH, on ? kChSelected : kChNormal);
 }
 
 void UIOutChItem::showPolarity(bool inverted)
 {
     if (inverted) {
-        setCss(ui->btnPhase, kPhaseInverted);
+        setSheet(ui->btnPhase, kPhaseInverted);
         ui->btnPhase->setText(translateText(QStringLiteral("反相")));
     } else {
-        setCss(ui->btnPhase, kGreyButton);
+        setSheet(ui->btnPhase, kGreyButton);
         ui->btnPhase->setText(translateText(QStringLiteral("正相")));
     }
+}
+
+void UIOutChItem::showMute(bool on)
+{
+    if (muteIconOn == int(on))
+        return;
+    muteIconOn = int(on);
+    ui->btnMute->setIcon(speakerIcon(on));
 }
 
 void UIOutChItem::showSync()
 {
     const bool synced = ch >= 0 && ch < 16 && gMac.outVolLink[ch];
-    setCss(ui->btnLink, synced ? kSyncOn : kSyncOff);
+    setSheet(ui->btnLink, synced ? kSyncOn : kSyncOff);
 }
 
 void UIOutChItem::reportSelected()
@@ -304,7 +337,7 @@ void UIOutChItem::on_btnMute_clicked()
 {
     gMac.focusOwner = PAGE_FUN_OUTPUT;
     const bool on = OutputEdits::toggleOn(ch);
-    setMuteIcon(ui->btnMute, on);
+    showMute(on);
     emit sendOutItem_singals_Update(1, ch);
 }
 

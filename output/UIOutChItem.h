@@ -33,6 +33,8 @@ public:
     void stepPhase(bool up);
     void shiftSyncedVolumes(int change);
     void showSpeakTypeMenu();
+    // The selected look of the strip's frame.
+    bool isFrameSelected() const;
 
 signals:
     // 0 speaker type chosen, 1 the strip was used (ch may be a neighbour for
@@ -65,6 +67,8 @@ private:
     void buildSpeakerTypeActions();
     void showPolarity(bool inverted);
     void showSync();
+    void showMute(bool on);
+    void showFrame(bool selected);
     void reportSelected();
     // A commit at focus loss stores into this strip but does not take the
     // selection back: the click that moved the focus has chosen the output.
@@ -77,6 +81,7 @@ private:
     int ch = 0;
     int lastLanguage = 255;
     bool edited[3] = {false, false, false};
+    int muteIconOn = 1;   // the form starts with the sound-on icon
     QList<QAction *> speakerTypeActions;
 };
 

@@ -157,8 +157,11 @@ void UIOutHLFilter::updateUI()
     // Every choice is set with its signals blocked: a refresh shows, it never
     // stores. A byte outside its range shows as a blank choice and stays.
     auto show = [](QComboBox *cb, int code, int max) {
+        const int index = code >= 0 && code <= max ? code : -1;
+        if (cb->currentIndex() == index)
+            return;
         const QSignalBlocker block(cb);
-        cb->setCurrentIndex(code >= 0 && code <= max ? code : -1);
+        cb->setCurrentIndex(index);
     };
     show(ui->cbTypeL, c.lpType, OutputEdits::TypeMax);
     show(ui->cbTypeH, c.hpType, OutputEdits::TypeMax);
@@ -186,6 +189,8 @@ void UIOutHLFilter::flushPendingEdits()
 void UIOutHLFilter::showHPFreq(quint16 freq)
 {
     freqTextBuf = OutputEdits::freqText(freq);
+    if (ui->leFreqH->text() == freqTextBuf)
+        return;
     const QSignalBlocker block(ui->leFreqH);
     ui->leFreqH->setText(freqTextBuf);
 }
@@ -193,6 +198,8 @@ void UIOutHLFilter::showHPFreq(quint16 freq)
 void UIOutHLFilter::showLPFreq(quint16 freq)
 {
     freqTextBuf = OutputEdits::freqText(freq);
+    if (ui->leFreqL->text() == freqTextBuf)
+        return;
     const QSignalBlocker block(ui->leFreqL);
     ui->leFreqL->setText(freqTextBuf);
 }
@@ -402,10 +409,11 @@ void UIOutHLFilter::on_btnINCH_clicked()
 void UIOutHLFilter::updateDelayUnitButtons()
 {
     QPushButton *const buttons[3] = {ui->btnMS, ui->btnCM, ui->btnINCH};
-    for (QPushButton *b : buttons)
-        b->setStyleSheet(css(kButton));
-    if (gMac.delayUnit < 3)
-        buttons[gMac.delayUnit]->setStyleSheet(css(kButtonSelected));
+    for (int u = 0; u < 3; ++u) {
+        const QString sheet = css(u == gMac.delayUnit ? kButtonSelected : kButton);
+        if (buttons[u]->styleSheet() != sheet)
+            buttons[u]->setStyleSheet(sheet);
+    }
 }
 
 void UIOutHLFilter::showMsg(int type, const QString &title, const QString &text)

@@ -77,23 +77,29 @@ QString buttonText(QWidget *editor)
     return editor->findChild<QPushButton *>("BtnResetGain")->text();
 }
 
+// Answers a confirmation by its button: 1 OK, 0 Cancel.
+void press(QDialog *d, int answer)
+{
+    QTest::mouseClick(d->findChild<QPushButton *>(answer == 1 ? "btnOK" : "btnCancel"), Qt::LeftButton);
+}
+
 // Records the questions asked and answers them with `answer`.
 struct Asker {
     QStringList asked;
     int answer = 1;
     Asker()
     {
-        DialogRunner::setAnswer([this](QDialog *d) {
+        DialogRunner::setAnswerer([this](QDialog *d) {
             asked << d->findChild<QLabel *>("lbMsg")->text();
-            return answer;
+            press(d, answer);
         });
     }
-    ~Asker() { DialogRunner::setAnswer(nullptr); }
+    ~Asker() { DialogRunner::setAnswerer(nullptr); }
 };
 
 void answerAlways(int answer)
 {
-    DialogRunner::setAnswer([answer](QDialog *) { return answer; });
+    DialogRunner::setAnswerer([answer](QDialog *d) { press(d, answer); });
 }
 
 void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
@@ -135,7 +141,7 @@ class TestUIEQEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { DialogRunner::setAnswer(nullptr); }
+    void cleanup() { DialogRunner::setAnswerer(nullptr); }
 
     void init()
     {

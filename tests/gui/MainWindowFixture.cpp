@@ -2,6 +2,7 @@
 #include "HidEmu.h"
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
+#include "presets/ModalRunner.h"
 #include "app/Setting.h"
 #include "app/UIDialogTitleBar.h"
 #include "device/COMThread.h"
@@ -26,8 +27,10 @@ MainWindowFixture::MainWindowFixture(QObject *parent)
     hidemu::reset();
     resetModel();
     Setting::setFilePathOverride(mDir.filePath(QStringLiteral("settings.ini")));
-    DialogRunner::setAnswerer([this](QDialog *d) { answer(d); });
-    DialogRunner::setFileAnswerer([this](const QString &, const QString &, const QString &, bool) {
+    // Every seam the dialogs of the program call.
+    DialogRunner::setAnswer([this](QDialog *d) { return answer(d); });
+    ModalRunner::setAnswer([this](QDialog *d) { return answer(d); });
+    DialogRunner::setFileAnswer([this](const QString &, const QString &, const QString &, bool) {
         return mFiles.isEmpty() ? QString() : mFiles.dequeue();
     });
 }
@@ -35,8 +38,9 @@ MainWindowFixture::MainWindowFixture(QObject *parent)
 MainWindowFixture::~MainWindowFixture()
 {
     destroyWindow();
-    DialogRunner::setAnswerer({});
-    DialogRunner::setFileAnswerer({});
+    DialogRunner::setAnswer({});
+    ModalRunner::setAnswer({});
+    DialogRunner::setFileAnswer({});
     Setting::setFilePathOverride(QString());
     if (hidemu::openHandleCount() != 0)
         qWarning("MainWindowFixture: %d device handle(s) left open", hidemu::openHandleCount());
@@ -166,8 +170,10 @@ void MainWindowFixture::recordEvent(quint16 Type, quint16 FrameType, quint16 Use
     events.append({Type, FrameType, UserID, DataType, ChannelID, DataID});
 }
 
-void MainWindowFixture::answer(QDialog *d)
+int MainWindowFixture::answer(QDialog *d)
 {
+    QPointer<QDialog> guard(d);
+    d->setResult(0);
     Modal m;
     m.className = QString::fromLatin1(d->metaObject()->className());
     if (auto *tb = d->findChild<UIDialogTitleBar *>())
@@ -176,4 +182,10 @@ void MainWindowFixture::answer(QDialog *d)
     modals.append(m);
     if (!mAnswers.isEmpty())
         mAnswers.dequeue()(d);
+    if (!guard)
+        return 0;
+    // Never left waiting: what the answer did not finish counts as cancelled.
+    if (d->isVisible())
+        d->done(0);
+    return d->result();
 }

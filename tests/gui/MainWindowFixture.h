@@ -91,7 +91,7 @@ private slots:
                      quint16 DataID);
 
 private:
-    void answer(QDialog *d);
+    int answer(QDialog *d);
 
     QTemporaryDir mDir;
     QPointer<MainWindow> mWindow;

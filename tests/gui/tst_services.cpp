@@ -65,11 +65,13 @@ private slots:
     {
         MainWindowFixture fx;
         hidemu::setRestartMs(100);
+        hidemu::unplug(0);
         MainWindow *w = fx.start();
         // Disconnected: the message, no question.
         w->recUITitleBar_Signals_MenuOpt(101);
         QCOMPARE(fx.messageText(), QStringLiteral("设备未连接！"));
         QVERIFY(fx.modals.isEmpty());
+        hidemu::plug(0);
         QVERIFY(fx.waitForSync());
 
         size_t mark = hidemu::frames().size();
@@ -318,9 +320,11 @@ private slots:
     void shutdownDelayDialog()
     {
         MainWindowFixture fx;
+        hidemu::unplug(0);
         MainWindow *w = fx.start();
         w->recUITitleBar_Signals_MenuOpt(102);
         QCOMPARE(fx.messageText(), QStringLiteral("设备未连接！"));
+        hidemu::plug(0);
         QVERIFY(fx.waitForSync());
         w->recUITitleBar_Signals_MenuOpt(102);
         auto *dlg = fx.dialog<DialogShutDownDelay>();

@@ -4,6 +4,9 @@
 #include "MainWindowFixture.h"
 #include "app/DialogAboutUs.h"
 #include "app/DialogNoiseT.h"
+#include "output/DialogOutLink.h"
+#include <QRadioButton>
+#include <mutex>
 #include "app/RateOfProgressQW.h"
 #include "app/Setting.h"
 #include "app/UITitleBar.h"
@@ -122,21 +125,23 @@ private slots:
         menu->close();
         w->setLanguageEnglish();
         w->setLanguageChinese();
-        QCOMPARE(bar->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size(), actionsBefore);
         QVERIFY(MainWindowFixture::waitUntil(
             [&] { return bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).isEmpty(); }, 1000));
+        QCOMPARE(bar->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size(), actionsBefore);
         QCOMPARE(option->text(), QStringLiteral("选项"));
     }
 
     void aboutBoxShowsFirmware()
     {
         MainWindowFixture fx;
+        hidemu::unplug(0);
         MainWindow *w = fx.start();
         w->recUITitleBar_Signals_MenuOpt(107);
         auto *about = fx.dialog<DialogAboutUs>();
         QVERIFY(about->isVisible());
         QCOMPARE(labelText(about, "lbHDV"), QString());
         about->hide();
+        hidemu::plug(0);
         QVERIFY(fx.waitForSync());
         w->recUITitleBar_Signals_MenuOpt(107);
         QCOMPARE(labelText(about, "lbHDV"), QStringLiteral("V1.00"));
@@ -202,6 +207,66 @@ private slots:
             QCOMPARE(w->currentFunId(), c.second);
         }
         QCOMPARE(gMac.curPage, quint16(4));
+    }
+    void linkRightToLeftThenUnlink()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            for (int ch = 0; ch < 8; ++ch)
+                gMac.workSet.output[ch].band[3].gain = quint16(600 + ch);
+        }
+        w->recUITitleBar_Signals_MenuOpt(110);
+        auto *dlg = fx.dialog<DialogOutLink>();
+        QVERIFY(dlg->isVisible());
+        MainWindowFixture::click(fx.find<QRadioButton>(QStringLiteral("rbR"), dlg));
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnOK"), dlg));
+        QVERIFY(gMac.outLinkOn);
+        QVERIFY(gMac.outConfigLocked);
+        QCOMPARE(fx.find<QPushButton>(QStringLiteral("btnLink"))->text(), QStringLiteral("取消联调"));
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            for (int k = 0; k < 4; ++k) {
+                QCOMPARE(int(gMac.workSet.output[2 * k].band[3].gain), 600 + 2 * k + 1);
+                QCOMPARE(int(gMac.workSet.output[2 * k + 1].band[3].gain), 600 + 2 * k + 1);
+            }
+        }
+        // Pressed again: unlinked at once, no dialog.
+        dlg->hide();
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnLink")));
+        QVERIFY(!gMac.outLinkOn);
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(fx.find<QPushButton>(QStringLiteral("btnLink"))->text(), QStringLiteral("联调"));
+    }
+
+    void bannerFollowsWindowSize()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        auto *banner = fx.find<QPushButton>(QStringLiteral("encryptedBanner"));
+        QVERIFY(banner->isHidden());
+        w->showBanner(true, 1);
+        QVERIFY(banner->isVisible());
+        w->resize(w->width() + 100, w->height() + 50);
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return banner->geometry() == QRect(2, 72, w->width() - 4, w->height() - 74); }, 1000));
+        QCOMPARE(banner->text(), QStringLiteral("数据已加密!"));
+        w->showBanner(true, 2);
+        QCOMPARE(banner->text(), QStringLiteral("设备已锁定!"));
+        w->showBanner(false, 0);
+        QVERIFY(banner->isHidden());
+    }
+    void closeButtonFadesThenCloses()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QTest::mouseDClick(w->findChild<UITitleBar *>(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 15));
+        QVERIFY(MainWindowFixture::waitUntil([&] { return w->isMaximized(); }, 1000));
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnClose")));
+        QTest::qWait(300);
+        QVERIFY(w->isVisible());
+        QVERIFY(MainWindowFixture::waitUntil([&] { return !w->isVisible(); }, 3000));
     }
 };
 

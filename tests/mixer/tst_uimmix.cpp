@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString kHighlight = "background-color:#00000000;color:#8bc400;border-width:0px;";
-const QString kPlain = "background-color:#00000000;border-width:0px;";
-const QString kHeader = "background-color:#00000000;color:#aaaaaa;border-width:0px;";
+const QString kHighlight = "background-color:#00000000;color:#8bc400;border-width:0px;border-style:none;";
+const QString kPlain = "background-color:#00000000;border-width:0px;border-style:none;";
+const QString kHeader = "background-color:#00000000;color:#aaaaaa;border-width:0px;border-style:none;";
 
 template <class T>
 T *child(QWidget &page, const QString &name)
