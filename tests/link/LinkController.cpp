@@ -2,6 +2,7 @@
 #include "device/CommandBuilders.h"
 #include "device/FrameCodec.h"
 #include "device/USBThread.h"
+#include "presets/PresetFile.h"
 #include <QElapsedTimer>
 #include <QTest>
 #include <cstring>
@@ -16,48 +17,17 @@ LinkController::LinkController(QObject *parent)
     connect(worker, &COMThread::usb_disconnect, this, &LinkController::usbdisconnect);
     connect(worker, &COMThread::usb_send_error, this, &LinkController::usbsenderror);
     connect(worker, &COMThread::update, this, &LinkController::updateUI);
+    // The whole-device file is written here, off the USB thread.
+    connect(worker, &COMThread::wholeReadFinished, this, [](const QString &path) {
+        if (!writeWholeFile(path))
+            qDebug() << "whole-device file not written:" << path;
+    });
 }
 
 LinkController::~LinkController()
 {
     worker->stop();
     worker->wait();
-}
-
-void LinkController::resetModel()
-{
-    {
-        // What an earlier connection read; initMacData leaves it alone.
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        MacData &w = gMac.workSet;
-        std::memset(w.mcuVersion, 0, sizeof w.mcuVersion);
-        std::memset(w.softwarePassword, 0, sizeof w.softwarePassword);
-        std::memset(w.lockPassword, 0, sizeof w.lockPassword);
-        std::memset(w.groupNameRaw, 0, sizeof w.groupNameRaw);
-        for (QString &n : w.groupName)
-            n.clear();
-        gMac.mcuVersionText.clear();
-        gMac.softwarePasswordText.clear();
-        gMac.superPasswordText.clear();
-        gMac.curGroup = 0;
-        gMac.deviceVariant = 0;
-    }
-    initMacData();
-    clearSendQueue();
-    gMac.usbConnected = 0;
-    gMac.autoConnectOff = 0;
-    gMac.syncDone = 0;
-    gMac.frameReceived = 0;
-    gMac.frameQueued = 0;
-    gMac.iapMode = 0;
-    gMac.transferring = 0;
-    gMac.wholeReadActive = 0;
-    gMac.firmwareOk = 1;
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    gMac.lastSource = 0;
-    gMac.polledSource = 0;
-    gMac.transferTotal = 0;
-    gMac.firmwareImage.clear();
 }
 
 bool LinkController::waitUntil(const std::function<bool()> &pred, int timeoutMs)

@@ -59,7 +59,7 @@ private slots:
         QFETCH(bool, autoOffAfter);
         QFETCH(bool, upgradeAnswer);
         hidemu::reset();
-        LinkController::resetModel();
+        resetMacModel();
         LinkController ctl;
         gMac.usbConnected = 1;
         gMac.iapMode = upgrading;
@@ -75,7 +75,7 @@ private slots:
     void progressEventsClampAndFinish()
     {
         hidemu::reset();
-        LinkController::resetModel();
+        resetMacModel();
         LinkController ctl;
         gMac.transferTotal = 4;
         for (int i = 0; i < 6; ++i)
