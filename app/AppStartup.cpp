@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextCodec>
 
 int fontPointSizeForScale(double scale)
 {
@@ -65,6 +66,9 @@ static void installFontFallbacks()
 int runApplication(QApplication &app, const QString &instanceKey, const RefusalHandler &refuse)
 {
     app.setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Once, here on the GUI thread: the codec is process-wide and switching it
+    // while another thread converts text is not safe.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
     static Setting setting;  // lives until the process ends
     loadSettingsIntoModel(setting);

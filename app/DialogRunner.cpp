@@ -4,71 +4,61 @@
 #include <QFileDialog>
 #include <QPointer>
 
+namespace DialogRunner {
+
 namespace {
-DialogRunner::Answerer &answererRef()
+Answer &installed()
 {
-    static DialogRunner::Answerer a;
-    return a;
-}
-DialogRunner::FileAnswerer &fileAnswererRef()
-{
-    static DialogRunner::FileAnswerer a;
-    return a;
-}
-} // namespace
-
-void DialogRunner::setAnswerer(const Answerer &answerer)
-{
-    answererRef() = answerer;
+    static Answer answer;
+    return answer;
 }
 
-void DialogRunner::setFileAnswerer(const FileAnswerer &answerer)
+FileAnswer &installedFile()
 {
-    fileAnswererRef() = answerer;
+    static FileAnswer answer;
+    return answer;
 }
+}  // namespace
 
-bool DialogRunner::answered()
+int exec(QDialog *dialog)
 {
-    return bool(answererRef());
-}
-
-int DialogRunner::exec(QDialog *dialog)
-{
-    if (!dialog)
-        return 0;
-    const Answerer answerer = answererRef();
-    if (!answerer)
+    if (!installed())
         return dialog->exec();
+    if (dialog->isHidden())
+        dialog->show();
     QPointer<QDialog> guard(dialog);
-    dialog->setResult(0);
-    dialog->show();
-    answerer(dialog);
-    if (!guard)
-        return 0;
-    // Never left waiting: what the answerer did not finish counts as cancelled.
-    if (dialog->isVisible())
-        dialog->done(0);
-    return dialog->result();
+    const int result = installed()(dialog);
+    if (guard)
+        dialog->hide();
+    return result;
 }
 
-QString DialogRunner::openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                   const QString &filter)
+void setAnswer(Answer answer)
 {
-    const FileAnswerer answerer = fileAnswererRef();
-    if (answerer)
-        return answerer(caption, dir, filter, false);
-    if (answererRef())
+    installed() = std::move(answer);
+}
+
+QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (installedFile())
+        return installedFile()(caption, dir, filter, false);
+    if (installed())
         return QString();
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString DialogRunner::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                   const QString &filter)
+QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    const FileAnswerer answerer = fileAnswererRef();
-    if (answerer)
-        return answerer(caption, dir, filter, true);
-    if (answererRef())
+    if (installedFile())
+        return installedFile()(caption, dir, filter, true);
+    if (installed())
         return QString();
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
+
+void setFileAnswer(FileAnswer answer)
+{
+    installedFile() = std::move(answer);
+}
+
+}  // namespace DialogRunner

@@ -7,27 +7,27 @@
 class QDialog;
 class QWidget;
 
-// Every modal dialog and file choice of the program goes through here, so a
-// test can answer it instead of a user: with an answerer installed, a dialog
-// is shown, handed to the answerer (which clicks and types in it) and closed
-// with result 0 if the answerer left it open. Without one, the usual modal
-// loop and file dialogs run.
-class DialogRunner
-{
-public:
-    using Answerer = std::function<void(QDialog *dialog)>;
-    // caption, start folder, filter, save (true) or open (false) -> path or "".
-    using FileAnswerer = std::function<QString(const QString &caption, const QString &dir,
-                                               const QString &filter, bool save)>;
+// Every modal run of a dialog and every file choice goes through here, so
+// that a test can answer instead of blocking on it.
+namespace DialogRunner {
 
-    static int exec(QDialog *dialog);
-    static QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                const QString &filter);
-    static QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                const QString &filter);
+using Answer = std::function<int(QDialog *dialog)>;
+// caption, start folder, filter, save (true) or open (false) -> path or "".
+using FileAnswer = std::function<QString(const QString &caption, const QString &dir,
+                                         const QString &filter, bool save)>;
 
-    // An empty function restores the interactive behaviour.
-    static void setAnswerer(const Answerer &answerer);
-    static void setFileAnswerer(const FileAnswerer &answerer);
-    static bool answered();
-};
+// Runs `dialog` modally (exec) unless an answer is installed; then the answer
+// is called with the shown dialog, the dialog is hidden and the answer's
+// result returned.
+int exec(QDialog *dialog);
+
+// Installs an answer for every following run; an empty one restores exec.
+void setAnswer(Answer answer);
+
+// The standard open/save file dialogs, or the installed file answer. While
+// only a dialog answer is installed, a file choice counts as cancelled.
+QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+void setFileAnswer(FileAnswer answer);
+
+}  // namespace DialogRunner

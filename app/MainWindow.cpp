@@ -1,9 +1,41 @@
 #include "app/MainWindow.h"
 
+#include "app/DialogACK.h"
+#include "app/DialogAboutUs.h"
+#include "app/DialogDeciphering.h"
+#include "app/DialogEncryption.h"
+#include "app/DialogNoiseT.h"
+#include "app/DialogShowMsg.h"
+#include "app/DialogShutDownDelay.h"
+#include "app/DialogUpgrade.h"
+#include "app/RateOfProgressQW.h"
+#include "app/Setting.h"
+#include "app/TextTable.h"
+#include "app/UITitleBar.h"
+#include "app/UIUSBDevSelect.h"
+#include "delay/UIMDelay.h"
+#include "device/COMThread.h"
+#include "device/ConnectionCore.h"
 #include "device/MacModel.h"
+#include "device/USBThread.h"
+#include "eq/UIMEQ.h"
+#include "eq/UIMinput.h"
+#include "mixer/UIMMIX.h"
+#include "output/DialogOutLink.h"
+#include "presets/UIMMainVol.h"
 #include "ui_MainWindow.h"
 
+#include <QDebug>
 #include <QIcon>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kUnlockCodeKey = "SETTINGS_UNLOCKCODE";
+const char *const kUnlockCodeDefault = "472039";
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
@@ -18,9 +50,228 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     setStyleSheet(style);
     ui->statusBar->setStyleSheet(style);
     setWindowIcon(QIcon(QStringLiteral(":/images/app.ico")));
+    mSetting = new Setting(this);
+
+    // Built where the layout puts them (the central widget), so no widget
+    // tree is moved and polished a second time under the window's style.
+    mUITitleBar = new UITitleBar(ui->centralWidget);
+    mUIMMainVol = new UIMMainVol(ui->centralWidget);
+    mStackedWidget = new QStackedWidget(ui->centralWidget);
+    mUIMMIX = new UIMMIX(mStackedWidget);
+    mUIMEQ = new UIMEQ(mStackedWidget);
+    mUIMDelay = new UIMDelay(mStackedWidget);
+    mUIMinput = new UIMinput(mStackedWidget);
+
+    mStackedWidget->addWidget(mUIMinput);
+    mStackedWidget->addWidget(mUIMMIX);
+    mStackedWidget->addWidget(mUIMEQ);
+    mStackedWidget->addWidget(mUIMDelay);
+
+    auto *layout = new QVBoxLayout;
+    layout->addWidget(mUITitleBar);
+    layout->addWidget(mUIMMainVol);
+    layout->addWidget(mStackedWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    ui->centralWidget->setLayout(layout);
+
+    qDebug() << "gMac.var.language：" << gMac.var.language;
+
+    connect(mUITitleBar, SIGNAL(send_Signals_Connect()), this, SLOT(recUITitleBar_Signals_Connect()));
+    connect(mUITitleBar, SIGNAL(sendUITitleBar_Signals_MenuOpt(int)), this,
+            SLOT(recUITitleBar_Signals_MenuOpt(int)));
+    mUITitleBar->updateLanguage();
+
+    mUIMMainVol->setStyleSheet(QStringLiteral("background-color:#26282b;color:#ffffff;border-color:#0012171B;"
+                                              "border-radius:0px;border-width:0px;border-style: solid;"));
+    connect(mUIMMainVol, SIGNAL(send_UIMMainVol_Signals_To_UpdateFuns(int)), this,
+            SLOT(rec_UIMMainVol_Signals_To_UpdateFuns(int)));
+    connect(mUIMMainVol, SIGNAL(send_Signals_Connect()), this, SLOT(recUITitleBar_Signals_Connect()));
+    connect(mUIMMainVol, SIGNAL(send_Signals_InputSourceChange()), this, SLOT(rec_Signals_InputSourceChange()));
+    connect(mUIMMainVol, SIGNAL(callEff(int)), this, SLOT(recCallEff(int)));
+    connect(mUIMMainVol, SIGNAL(saveEff(int)), this, SLOT(recSaveEff(int)));
+    mUIMMainVol->updateUI();
+
+    const QString pageStyle = QStringLiteral("background-color:#333333;color:#ffffff;");
+    mUIMinput->setStyleSheet(pageStyle);
+    mUIMinput->updateUI();
+    mUIMMIX->setStyleSheet(pageStyle);
+    mUIMMIX->updateUI();
+    mUIMEQ->setStyleSheet(pageStyle);
+    mUIMEQ->updateUI();
+    mUIMDelay->setStyleSheet(pageStyle);
+    mUIMDelay->updateUI();
+
+    mDialogEncryption = new DialogEncryption(this);
+    connect(mDialogEncryption, SIGNAL(sendSignals_ShowMsg(int, QString, QString)), this,
+            SLOT(RecSignals_ShowMsg(int, QString, QString)));
+    mDialogDeciphering = new DialogDeciphering(this);
+    connect(mDialogDeciphering, SIGNAL(sendSignals_ShowMsg(int, QString, QString)), this,
+            SLOT(RecSignals_ShowMsg(int, QString, QString)));
+    // The device-lock master code is a setting; never logged or shown.
+    QString unlockCode = mSetting->read(QLatin1String(kUnlockCodeKey));
+    if (unlockCode.isEmpty())
+        unlockCode = QLatin1String(kUnlockCodeDefault);
+    mDialogDeciphering->setUnlockMasterCode(unlockCode);
+    mDialogUpgrade = new DialogUpgrade(this);
+    mDialogAboutUs = new DialogAboutUs(this);
+    mDialogShowMsg = new DialogShowMsg(this);
+    mDialogACK = new DialogACK(this);
+    mDialogShutDownDelay = new DialogShutDownDelay(this);
+    mDialogUSBDevSelect = new UIUSBDevSelect(this);
+    connect(mDialogUSBDevSelect, SIGNAL(usbDevSelected()), this, SLOT(recUsbDevSelected()));
+    mDialogUSBDevSelect->hide();
+    mRateOfProgressQW = new RateOfProgressQW(this);
+    mRateOfProgressQW->hide();
+    mDialogOutLink = new DialogOutLink(this);
+    connect(mDialogOutLink, SIGNAL(sendClickOK()), this, SLOT(recDialogOutLinkRes()));
+    mDialogNoiseT = new DialogNoiseT(this);
+
+    mCOMThread = new COMThread(this);
+    mConn = std::make_unique<ConnectionCore>(mCOMThread);
+    mDialogUSBDevSelect->setTransport(mCOMThread->transport());
+    connect(mCOMThread, SIGNAL(update(quint16, quint16, quint16, quint16, quint16, quint16)), this,
+            SLOT(updateUI(quint16, quint16, quint16, quint16, quint16, quint16)));
+    connect(mCOMThread, SIGNAL(usb_connect(QString)), this, SLOT(usbconnect(QString)));
+    connect(mCOMThread, SIGNAL(usb_disconnect()), this, SLOT(usbdisconnect()));
+    connect(mCOMThread, SIGNAL(usb_send_error()), this, SLOT(usbsenderror()));
+
+    encryptedBanner = new QPushButton(this);
+    encryptedBanner->setObjectName(QStringLiteral("encryptedBanner"));
+    encryptedBanner->setFont(QFont(QStringLiteral("Microsoft YaHei"), 50));
+    encryptedBanner->setStyleSheet(QStringLiteral("background-color:#88222D37;color:#FF0000;"));
+    encryptedBanner->setText(translateText(QStringLiteral("数据已加密！")));
+    encryptedBanner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    encryptedBanner->setContentsMargins(2, 2, 2, 2);
+    encryptedBanner->hide();
+    connect(encryptedBanner, SIGNAL(clicked()), this, SLOT(onENPageClicked()));
+
+    mTimer = new QTimer(this);
+    mTimer->setInterval(100);
+    connect(mTimer, SIGNAL(timeout()), this, SLOT(timeoutSlot()));
+    mTimer->start();
+    startCountdown = 1;
+
+    curFunId = 2;
+    mStackedWidget->setCurrentIndex(2);
+    mUIMMainVol->updateFunButtons(2);
+
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setFocusPolicy(Qt::NoFocus);
+
+    flashCurPage();
 }
 
 MainWindow::~MainWindow()
 {
+    mTimer->stop();
+    // Both threads use gMac, the queue and the USB handle: wait for them
+    // however long the worker is paused (the pause polls the quit flag).
+    mCOMThread->stop();
+    mCOMThread->wait();
+    mCOMThread->transport()->wait();
     delete ui;
+}
+
+void MainWindow::timeoutSlot()
+{
+    if (msgCountdown != 0) {
+        --msgCountdown;
+        if (msgCountdown == 0)
+            mDialogShowMsg->hide();
+    }
+
+    if (startCountdown != 0) {
+        ++startCountdown;
+        if (startCountdown > 10) {
+            startCountdown = 0;
+            mCOMThread->start();
+        }
+    }
+
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    gMac.windowCenterX = topLeft.x() + width() / 2;
+    gMac.windowCenterY = topLeft.y() + height() / 2;
+
+    if (encryptedBanner->isVisible() && (width() != lastWidth || height() != lastHeight)) {
+        lastWidth = width();
+        lastHeight = height();
+        encryptedBanner->setGeometry(2, 72, lastWidth - 4, lastHeight - 74);
+    }
+
+    // Written by the receive path on the transport thread; shown from here.
+    const qint32 voltage = gMac.voltage;
+    if (voltage != gMac.shownVoltage) {
+        gMac.shownVoltage = voltage;
+        mUITitleBar->showVoltage();
+    }
+    const qint32 bits = gMac.statusBits;
+    if (bits != gMac.shownStatusBits) {
+        gMac.shownStatusBits = bits;
+        mUIMEQ->updateLed();
+        mUIMDelay->updateUI();
+    }
+}
+
+void MainWindow::rec_UIMMainVol_Signals_To_UpdateFuns(int funId)
+{
+    if (funId >= 0 && funId <= 3) {
+        mStackedWidget->setCurrentIndex(funId);
+        curFunId = funId;
+        flashCurPage();
+    } else if (funId == 200) {
+        mUIMEQ->updateVolume();
+    }
+}
+
+void MainWindow::flashCurPage()
+{
+    qDebug() << "flashCurPage :" << curFunId;
+    switch (curFunId) {
+    case 0:
+        mUIMinput->updateUI();
+        gMac.curPage = 0;
+        break;
+    case 1:
+        mUIMMIX->updateUI();
+        gMac.curPage = 0;
+        break;
+    case 2:
+        mUIMEQ->updateUI();
+        gMac.curPage = 4;
+        break;
+    case 3:
+        mUIMDelay->updateUI();
+        gMac.curPage = 2;
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::refreshAll()
+{
+    updateLanguage();
+    flashCurPage();
+    mUITitleBar->updateLanguage();
+    mUITitleBar->updateStatus();
+    mUIMMainVol->updateUI();
+    if (mDialogUpgrade->isVisible())
+        mDialogUpgrade->updateLanguage();
+}
+
+void MainWindow::recUITopFunSignalsUpdateCh()
+{
+    refreshAll();
+}
+
+void MainWindow::updateLanguage()
+{
+    if (lastLanguage == gMac.var.language)
+        return;
+    lastLanguage = gMac.var.language;
+    if (encryptedBanner->isVisible() && gMac.dataEncrypted)
+        encryptedBanner->setText(translateText(QStringLiteral("数据已加密!")));
+    mDialogAboutUs->updateLanguage();
+    mRateOfProgressQW->updateLanguage();
 }

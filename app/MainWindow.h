@@ -1,13 +1,43 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+
+#include <memory>
 
 namespace Ui {
 class MainWindow;
 }
 
-// The program's single top-level window. Pages, top bar and dialogs are added
-// around this frame.
+class COMThread;
+class ConnectionCore;
+class DialogACK;
+class DialogAboutUs;
+class DialogDeciphering;
+class DialogEncryption;
+class DialogNoiseT;
+class DialogOutLink;
+class DialogShowMsg;
+class DialogShutDownDelay;
+class DialogUpgrade;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class RateOfProgressQW;
+class Setting;
+class UIMDelay;
+class UIMEQ;
+class UIMMIX;
+class UIMMainVol;
+class UIMinput;
+class UITitleBar;
+class UIUSBDevSelect;
+
+// The program's single top-level window: top bar, main-volume panel, the page
+// stack, the service dialogs and the protocol worker. Sources by concern:
+// MainWindow.cpp (construction, timer, shutdown), MainWindowLink.cpp (link and
+// worker events), MainWindowMenus.cpp (menu commands and service flows),
+// MainWindowPresetFiles.cpp (preset files).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -16,6 +46,92 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    void flashCurPage();
+    void refreshAll();
+    void updateLanguage();
+
+    void showMsg(int type, const QString &title, const QString &text);
+    void showProgress();
+    void setConnected();
+    void setDisconnected();
+    void showUsbDevSelectDialog();
+
+    void restoreFactory();
+    void encryptionMenu();
+    void showUpgradeDialog();
+    void showShutDownDelayDialog();
+    void linkMenu();
+    void setOutLink(bool on);
+    void setLanguageChinese();
+    void setLanguageEnglish();
+    void showAboutDialog();
+    void showNoiseGateDialog();
+    void lockMenu();
+    void showBanner(bool show, int type);
+
+    void loadLocalScene();
+    void saveLocalScene();
+    void loadWholeScene();
+    void saveWholeScene();
+
+    COMThread *comThread() const { return mCOMThread; }
+    ConnectionCore *connection() const { return mConn.get(); }
+    int currentFunId() const { return curFunId; }
+
+public slots:
+    void usbconnect(QString dev_str);
+    void usbdisconnect();
+    void usbsenderror();
+    void updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+                  quint16 ChannelID, quint16 DataID);
+    void recUsbDevSelected();
+    void recCallEff(int group);
+    void recSaveEff(int group);
+    void recEncryptionCleanMsg();
+    void recUITopFunSignalsUpdateCh();
+    void timeoutSlot();
+    void onENPageClicked();
+    void recUITitleBar_Signals_Connect();
+    void recUITitleBar_Signals_MenuOpt(int opt);
+    void rec_UIMMainVol_Signals_To_UpdateFuns(int funId);
+    void rec_Signals_InputSourceChange();
+    void recUIMSYS_Signals_Fun_EFFFILEOPT(int funId);
+    void recUIMSYS_Signals_Fun_UpdateLanguage();
+    void recUIMSYS_Signals_Fun_MenuOPT(int funId);
+    void recDialogOutLinkRes();
+    void RecSignals_ShowMsg(int type, QString title, QString msg);
+
 private:
+    void applyEncryptionResult();
+
     Ui::MainWindow *ui;
+    COMThread *mCOMThread = nullptr;
+    Setting *mSetting = nullptr;
+    RateOfProgressQW *mRateOfProgressQW = nullptr;
+    DialogEncryption *mDialogEncryption = nullptr;
+    DialogDeciphering *mDialogDeciphering = nullptr;
+    DialogUpgrade *mDialogUpgrade = nullptr;
+    DialogAboutUs *mDialogAboutUs = nullptr;
+    DialogShowMsg *mDialogShowMsg = nullptr;
+    DialogACK *mDialogACK = nullptr;
+    DialogShutDownDelay *mDialogShutDownDelay = nullptr;
+    DialogOutLink *mDialogOutLink = nullptr;
+    DialogNoiseT *mDialogNoiseT = nullptr;
+    QStackedWidget *mStackedWidget = nullptr;
+    UITitleBar *mUITitleBar = nullptr;
+    UIMMainVol *mUIMMainVol = nullptr;
+    UIMMIX *mUIMMIX = nullptr;
+    UIMDelay *mUIMDelay = nullptr;
+    UIMEQ *mUIMEQ = nullptr;
+    UIMinput *mUIMinput = nullptr;
+    UIUSBDevSelect *mDialogUSBDevSelect = nullptr;
+    QPushButton *encryptedBanner = nullptr;
+    int lastWidth = 0;
+    int lastHeight = 0;
+    int curFunId = 0;
+    QTimer *mTimer = nullptr;
+    int lastLanguage = 255;
+    quint8 msgCountdown = 0;
+    quint8 startCountdown = 0;
+    std::unique_ptr<ConnectionCore> mConn;
 };

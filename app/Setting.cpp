@@ -1,14 +1,214 @@
 #include "app/Setting.h"
 
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextCodec>
 
 namespace {
+
 QString &pathOverride()
 {
     static QString path;
     return path;
 }
+
+// Far above anything the program writes (36 short texts); a larger file is
+// not a settings file of ours.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+int hexDigitValue(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// One stored value as text. Quotes group, backslash escapes as the ini files
+// of earlier versions wrote them, unquoted commas join list items. A value
+// that asks for deserialisation ("@Variant(", "@ByteArray(" ...) is refused.
+bool unescapeValue(const QString &in, QString *out)
+{
+    QString v = in.trimmed();
+    if (v.startsWith(QLatin1Char('@'))) {
+        if (!v.startsWith(QLatin1String("@@")))
+            return false;
+        v.remove(0, 1);
+    }
+    QString r;
+    bool quoted = false;
+    for (int i = 0; i < v.size(); ++i) {
+        const QChar c = v.at(i);
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char('\\') && i + 1 < v.size()) {
+            const QChar e = v.at(++i);
+            switch (e.unicode()) {
+            case 'n': r += QLatin1Char('\n'); break;
+            case 'r': r += QLatin1Char('\r'); break;
+            case 't': r += QLatin1Char('\t'); break;
+            case 'a': r += QChar(7); break;
+            case 'b': r += QChar(8); break;
+            case 'f': r += QChar(12); break;
+            case 'v': r += QChar(11); break;
+            case 'x': {
+                int code = 0, digits = 0;
+                while (digits < 4 && i + 1 < v.size()) {
+                    const int d = hexDigitValue(v.at(i + 1));
+                    if (d < 0)
+                        break;
+                    code = code * 16 + d;
+                    ++digits;
+                    ++i;
+                }
+                if (digits == 0)
+                    return false;
+                r += QChar(ushort(code));
+                break;
+            }
+            default:
+                if (e >= QLatin1Char('0') && e <= QLatin1Char('7')) {
+                    int code = e.unicode() - '0';
+                    for (int k = 0; k < 2 && i + 1 < v.size() && v.at(i + 1) >= QLatin1Char('0')
+                                    && v.at(i + 1) <= QLatin1Char('7');
+                         ++k)
+                        code = code * 8 + (v.at(++i).unicode() - '0');
+                    r += QChar(ushort(code));
+                } else {
+                    r += e;   // \" \\ \; \, \' \? and the like
+                }
+            }
+        } else if (c == QLatin1Char(',') && !quoted) {
+            // Hand-edited lists come back as one text, items trimmed.
+            while (r.endsWith(QLatin1Char(' ')))
+                r.chop(1);
+            r += QLatin1Char(',');
+            while (i + 1 < v.size() && v.at(i + 1) == QLatin1Char(' '))
+                ++i;
+        } else {
+            r += c;
+        }
+    }
+    if (quoted)
+        return false;
+    *out = r;
+    return true;
+}
+
+QString escapeValue(const QString &value)
+{
+    QString r;
+    if (value.startsWith(QLatin1Char('@')))
+        r += QLatin1Char('@');
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '\\': r += QLatin1String("\\\\"); break;
+        case '"': r += QLatin1String("\\\""); break;
+        case '\n': r += QLatin1String("\\n"); break;
+        case '\r': r += QLatin1String("\\r"); break;
+        case '\t': r += QLatin1String("\\t"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                r += QString::asprintf("\\x%04x", c.unicode());
+            else
+                r += c;
+        }
+    }
+    const bool needQuotes = r.contains(QLatin1Char(',')) || r.contains(QLatin1Char(';'))
+                            || r.contains(QLatin1Char('=')) || r.trimmed() != r;
+    return needQuotes ? QLatin1Char('"') + r + QLatin1Char('"') : r;
+}
+
+// Reads "[section]" and "key=value" lines of UTF-8 text. Every value stays a
+// text; nothing is ever deserialised.
+bool parseSettings(const QByteArray &bytes, QSettings::SettingsMap *map)
+{
+    if (bytes.size() > kMaxFileBytes || bytes.contains('\0'))
+        return false;
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(),
+                                                                      bytes.size(), &state);
+    if (state.invalidChars > 0)
+        return false;
+    QString section;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            if (!line.endsWith(QLatin1Char(']')))
+                return false;
+            section = line.mid(1, line.size() - 2).trimmed();
+            if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+                section.clear();
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            return false;
+        const QString key = line.left(eq).trimmed();
+        QString value;
+        if (key.isEmpty() || !unescapeValue(line.mid(eq + 1), &value))
+            return false;
+        map->insert(section.isEmpty() ? key : section + QLatin1Char('/') + key, value);
+    }
+    return true;
+}
+
+bool readPlainText(QIODevice &device, QSettings::SettingsMap &map)
+{
+    return parseSettings(device.read(kMaxFileBytes + 1), &map);
+}
+
+bool writePlainText(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    QByteArray out = "[General]\n";
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        out += it.key().toUtf8() + '=' + escapeValue(it.value().toString()).toUtf8() + '\n';
+    return device.write(out) == out.size();
+}
+
+QSettings::Format plainTextFormat()
+{
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("ini"), readPlainText, writePlainText);
+    return format;
+}
+
+// A file we cannot read is moved out of the way once, so the program starts
+// with its defaults and the user's file is kept for inspection.
+void setAsideIfDamaged(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = f.read(kMaxFileBytes + 1);
+    f.close();
+    QSettings::SettingsMap map;
+    if (parseSettings(bytes, &map))
+        return;
+    const QString aside = path + QStringLiteral(".damaged-")
+                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QFile::remove(aside);
+    if (QFile::rename(path, aside))
+        qWarning().noquote() << "settings file unreadable, set aside as" << aside
+                             << "- using defaults";
+    else if (QFile::remove(path))
+        qWarning().noquote() << "settings file unreadable and removed:" << path
+                             << "- using defaults";
+    else
+        qWarning().noquote() << "settings file unreadable:" << path << "- using defaults";
+}
+
 } // namespace
 
 Setting::Setting(QObject *parent) : QObject(parent) {}
@@ -34,24 +234,23 @@ void Setting::setFilePathOverride(const QString &path)
 
 void Setting::write(const QString &key, const QString &value)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
+    setAsideIfDamaged(filePath());
+    QSettings s(filePath(), plainTextFormat());
     s.setValue(key, value);
     s.sync();
 }
 
 QString Setting::read(const QString &key)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const QVariant v = s.value(key);
-    // A hand-edited value with unquoted commas comes back as a list.
-    if (v.type() == QVariant::StringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    setAsideIfDamaged(filePath());
+    QSettings s(filePath(), plainTextFormat());
+    return s.value(key).toString();
 }
 
 void Setting::remove(const QString &key)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
+    setAsideIfDamaged(filePath());
+    QSettings s(filePath(), plainTextFormat());
     s.remove(key);
     s.sync();
 }

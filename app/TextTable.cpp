@@ -335,6 +335,8 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /* 328 */ {QStringLiteral("压限门槛(dB)"), QStringLiteral("Threshold(dB)")},
     /* 329 */ {QStringLiteral("压限释放(MS)"), QStringLiteral("Release(MS)")},
     /* 330 */ {QStringLiteral("压限启动(MS)"), QStringLiteral("Attack(MS)")},
+    /* 331 */ {QStringLiteral("固件文件过大！"), QStringLiteral("The firmware file is too large!")},
+    /* 332 */ {QStringLiteral("保存失败！"), QStringLiteral("Save failed!")},
 };
 
 QString translateText(const QString &text)

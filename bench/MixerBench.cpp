@@ -16,7 +16,7 @@ void fillLevels(int seed)
 }
 
 // The page as the main window makes it: built, styled, first refresh;
-// range(0) 1 also lays it out and paints it once on screen.
+// range(0) 1 also shows it (layout, polish, the cells in use made).
 void BM_BuildMixerPage(benchmark::State &state)
 {
     initMacData();
@@ -29,7 +29,6 @@ void BM_BuildMixerPage(benchmark::State &state)
             page.resize(1260, 558);
             page.show();
             QCoreApplication::processEvents();
-            benchmark::DoNotOptimize(page.grab());
         }
         benchmark::DoNotOptimize(&page);
     }

@@ -12,16 +12,18 @@
 #include <QRegExpValidator>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
 namespace {
 
-const QString kFrameNormal = QStringLiteral(
-    "#gbCon{background-color:#333333;color:#ffffff;border-color:#888888;border-radius:5px;border-width:1px;border-style: solid;}");
-const QString kFrameSelected = QStringLiteral(
-    "#gbCon{background-color:#228bc400;color:#ffffff;border-color:#8bc400;border-radius:5px;border-width:1px;border-style: solid;}");
+// Two-state looks are one style sheet with a property selector: switching
+// the property re-polishes that widget alone, not the strip's whole tree.
+const QString kFrame = QStringLiteral(
+    "#gbCon{background-color:#333333;color:#ffffff;border-color:#888888;border-radius:5px;border-width:1px;border-style: solid;}"
+    "#gbCon[look=\"1\"]{background-color:#228bc400;color:#ffffff;border-color:#8bc400;border-radius:5px;border-width:1px;border-style: solid;}");
 const QString kClear = QStringLiteral("background-color:#00ffffff;");
 const QString kPressBox = QStringLiteral(
     "#gbPress{background-color:#333333;color:#ffffff;border-color:#888888;border-radius:5px;border-width:1px;border-style: solid;}");
@@ -29,12 +31,12 @@ const QString kTitleButton = QStringLiteral(
     "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;border-width:1px;border-style: solid;");
 const QString kPlainButton = QStringLiteral(
     "background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;");
-const QString kInverted = QStringLiteral(
-    "background-color:#8bc400;color:#FFFFFF;border-radius:1px;border-color:#8bc400;border-width:0px;border-style: solid;");
-const QString kGroupOn = QStringLiteral(
-    "background-color:#8bc400;color:#ffffff;border-color:#3AA5F9;border-radius:3px;border-width:0px;border-style: solid;");
-const QString kGroupOff = QStringLiteral(
-    "background-color:#666666;color:#ffffff;border-color:#4B6272;border-radius:3px;border-width:0px;border-style: solid;");
+const QString kPhase = QStringLiteral(
+    "QPushButton{background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;}"
+    "QPushButton[look=\"1\"]{background-color:#8bc400;color:#FFFFFF;border-radius:1px;border-color:#8bc400;border-width:0px;border-style: solid;}");
+const QString kGroup = QStringLiteral(
+    "QPushButton{background-color:#666666;color:#ffffff;border-color:#4B6272;border-radius:3px;border-width:0px;border-style: solid;}"
+    "QPushButton[look=\"1\"]{background-color:#8bc400;color:#ffffff;border-color:#3AA5F9;border-radius:3px;border-width:0px;border-style: solid;}");
 const QString kEntry = QStringLiteral(
     "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);"
     "color:#ffffff;border-color:#888888;border-radius:3px;border-width:0px;border-style: solid;");
@@ -72,8 +74,7 @@ UIDelayItemI::UIDelayItemI(QWidget *parent) : QWidget(parent), ui(new Ui::UIDela
     limiterSliders[1] = ui->sbPress_2;
     limiterSliders[2] = ui->sbPress_3;
 
-    ui->gbCon->setStyleSheet(kFrameNormal);
-    frameLook = 0;
+    ui->gbCon->setStyleSheet(kFrame);
     for (QWidget *w : std::initializer_list<QWidget *>{
              ui->gbG, ui->gbTitle, ui->gbOut, ui->gbSB, ui->gbDelayVal, ui->gbDelayUnit, ui->lbUnitMS,
              ui->lbUnitCM, ui->lbUnitINCH, ui->gbPress_1, ui->gbPress_2, ui->gbPress_3, ui->gbPressTitle_1,
@@ -83,14 +84,12 @@ UIDelayItemI::UIDelayItemI(QWidget *parent) : QWidget(parent), ui(new Ui::UIDela
     ui->btnCH->setStyleSheet(kTitleButton);
     ui->btnSpeakType->setStyleSheet(kTitleButton);
     ui->btnMute->setStyleSheet(kPlainButton);
-    ui->btnPhase->setStyleSheet(kPlainButton);
-    phaseLook = 0;
+    ui->btnPhase->setStyleSheet(kPhase);
     for (QPushButton *b : {ui->btnG_1, ui->btnG_2, ui->btnG_3, ui->btnG_4, ui->btnG_5}) {
-        b->setStyleSheet(kGroupOff);
+        b->setStyleSheet(kGroup);
         b->setDefault(false);
         b->setAutoDefault(false);
     }
-    std::fill(std::begin(groupLook), std::end(groupLook), 0);
     ui->lePhase->setStyleSheet(kEntry);
     ui->lePhase->setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -100,8 +99,12 @@ UIDelayItemI::UIDelayItemI(QWidget *parent) : QWidget(parent), ui(new Ui::UIDela
         b->setIcon(inc);
     for (QPushButton *b : {ui->btnSub, ui->btnPressSub_1, ui->btnPressSub_2, ui->btnPressSub_3})
         b->setIcon(sub);
-    ledIcon = QStringLiteral(":/images/eq_reset_normal.png");
-    ui->btnLED->setIcon(QIcon(ledIcon));
+    icons[SpeakOn] = QIcon(QStringLiteral(":/images/speakon.png"));
+    icons[SpeakOff] = QIcon(QStringLiteral(":/images/speakoff.png"));
+    icons[LedOn] = QIcon(QStringLiteral(":/images/eq_reset_press.png"));
+    icons[LedOff] = QIcon(QStringLiteral(":/images/eq_reset_normal.png"));
+    ledIcon = LedOff;
+    ui->btnLED->setIcon(icons[LedOff]);
 
     ui->leMS->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[+]?[0-9]*\\.?[0-9]+")), ui->leMS));
@@ -162,21 +165,24 @@ void UIDelayItemI::setChannel(int ch)
 
 // ---- refresh -------------------------------------------------------------
 
-void UIDelayItemI::setIconOnce(QPushButton *b, QString &shown, const char *path)
+void UIDelayItemI::setIconOnce(QPushButton *b, int &shown, int icon)
 {
-    const QString p = QString::fromLatin1(path);
-    if (shown == p)
+    if (shown == icon)
         return;
-    shown = p;
-    b->setIcon(QIcon(p));
+    shown = icon;
+    b->setIcon(icons[icon]);
 }
 
-void UIDelayItemI::setStyleOnce(QWidget *w, int &shown, int look, const QString &style)
+void UIDelayItemI::setLook(QWidget *w, bool on)
 {
-    if (shown == look)
+    const int look = on ? 1 : 0;
+    const QVariant old = w->property("look");
+    if (old.isValid() && old.toInt() == look)
         return;
-    shown = look;
-    w->setStyleSheet(style);
+    w->setProperty("look", look);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    w->update();
 }
 
 // A refresh from outside leaves an entry the user is typing in alone; the
@@ -216,16 +222,15 @@ void UIDelayItemI::updateUI()
         ui->slider->setValue(v.delay);
     }
     updatePhaseButton(v.polarity);
-    setIconOnce(ui->btnMute, muteIcon, v.on ? ":/images/speakon.png" : ":/images/speakoff.png");
-    setIconOnce(ui->btnLED, ledIcon, v.led ? ":/images/eq_reset_press.png" : ":/images/eq_reset_normal.png");
+    setIconOnce(ui->btnMute, muteIcon, v.on ? SpeakOn : SpeakOff);
+    setIconOnce(ui->btnLED, ledIcon, v.led ? LedOn : LedOff);
     for (int k = 0; k < 3; ++k)
         updateLimiter(Limiter(k), v.limiter[k], true, true, false);
 }
 
 void UIDelayItemI::updateLed()
 {
-    setIconOnce(ui->btnLED, ledIcon,
-                outLedLit(channel) ? ":/images/eq_reset_press.png" : ":/images/eq_reset_normal.png");
+    setIconOnce(ui->btnLED, ledIcon, outLedLit(channel) ? LedOn : LedOff);
 }
 
 void UIDelayItemI::updateDelaySlider()
@@ -261,16 +266,14 @@ void UIDelayItemI::updateGroupButtons()
 {
     QPushButton *buttons[5] = {ui->btnG_1, ui->btnG_2, ui->btnG_3, ui->btnG_4, ui->btnG_5};
     const int g = outDelayGroupOf(channel);
-    for (int i = 0; i < 5; ++i) {
-        const bool on = g == i + 1;
-        setStyleOnce(buttons[i], groupLook[i], on ? 1 : 0, on ? kGroupOn : kGroupOff);
-    }
+    for (int i = 0; i < 5; ++i)
+        setLook(buttons[i], g == i + 1);
 }
 
 void UIDelayItemI::updatePhaseButton(quint8 polarity)
 {
     const bool inverted = polarity != 0;
-    setStyleOnce(ui->btnPhase, phaseLook, inverted ? 1 : 0, inverted ? kInverted : kPlainButton);
+    setLook(ui->btnPhase, inverted);
     const QString text = translateText(inverted ? QStringLiteral("反相") : QStringLiteral("正相"));
     if (ui->btnPhase->text() != text)
         ui->btnPhase->setText(text);
@@ -284,7 +287,7 @@ QLineEdit *UIDelayItemI::fieldFor(int delayEdit) const
 // A strip that is not on screen never takes the keyboard.
 void UIDelayItemI::setSelected(bool on)
 {
-    setStyleOnce(ui->gbCon, frameLook, on ? 1 : 0, on ? kFrameSelected : kFrameNormal);
+    setLook(ui->gbCon, on);
     if (!on || channel != gMac.curOutCh || !isVisible())
         return;
     QLineEdit *le = fieldFor(gMac.delayItemFocus);
@@ -357,8 +360,7 @@ void UIDelayItemI::leINCH_returnPress() { applyDelayEntry(2); }
 void UIDelayItemI::on_btnMute_clicked()
 {
     toggleOutMute(channel);
-    setIconOnce(ui->btnMute, muteIcon,
-                readDelayStrip(channel).on ? ":/images/speakon.png" : ":/images/speakoff.png");
+    setIconOnce(ui->btnMute, muteIcon, readDelayStrip(channel).on ? SpeakOn : SpeakOff);
     emit sendDelayItem_Signals_Fun_UpdateChannelData(channel);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -84,8 +85,8 @@ private:
     void updateDelayText(quint16 delay, bool own);
     void updateLimiter(Limiter k, int stored, bool entry, bool slider, bool own);
     void showText(int field, const QString &text, bool own);
-    void setIconOnce(QPushButton *b, QString &shown, const char *path);
-    void setStyleOnce(QWidget *w, int &shown, int look, const QString &style);
+    void setIconOnce(QPushButton *b, int &shown, int icon);
+    static void setLook(QWidget *w, bool on);
 
     void applyDelayEntry(int unit);
     void delayStep(bool up);
@@ -102,10 +103,9 @@ private:
     QSlider *limiterSliders[3] = {};
     bool edited[FieldCount] = {};
     bool typing[FieldCount] = {};  // typed text not yet committed
-    // What the widgets show, so a refresh only touches what changed.
-    int frameLook = -1;
-    int phaseLook = -1;
-    int groupLook[5] = {-1, -1, -1, -1, -1};
-    QString muteIcon;
-    QString ledIcon;
+    // Icons are loaded once; a refresh only sets the ones that change.
+    enum { SpeakOn, SpeakOff, LedOn, LedOff, IconCount };
+    QIcon icons[IconCount];
+    int muteIcon = -1;
+    int ledIcon = -1;
 };

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -74,11 +75,16 @@ UIMDelay::UIMDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIMDelay)
     ui->lbBg->setStyleSheet(QStringLiteral("background-color:#00000000;border-width:0px;"));
     ui->lbBg->lower();
 
+    for (int f = Left; f <= Down; ++f)
+        for (int sel = 0; sel < 2; ++sel)
+            for (int muted = 0; muted < 2; ++muted)
+                pictures[f * 4 + sel * 2 + muted] = QIcon(QString::fromLatin1(kPicture[f][sel][muted]));
+
     const QString clear = QStringLiteral("background-color:#0012171B;color:#00ffffff;");
     for (int t = 1; t < SpeakerTypes; ++t) {
         QPushButton *b = ui->groupBox->findChild<QPushButton *>(QStringLiteral("speak%1").arg(t));
         speakers[t] = b;
-        shownPicture[t] = ":/images/top_normal.png";  // the form's icon
+        shownPicture[t] = Top * 4;  // the form's icon
         b->setGeometry(kMap[t].x, kMap[t].y, 40, 40);
         b->setFixedSize(40, 40);
         b->setIconSize(QSize(40, 40));
@@ -131,19 +137,20 @@ void UIMDelay::updateUI()
     }
 }
 
-const char *UIMDelay::speakerPicture(int type, bool selected, quint8 mute)
+// Picture number family * 4 + selected * 2 + muted; -1 for no speaker.
+int UIMDelay::speakerPicture(int type, bool selected, quint8 mute)
 {
     if (type < 1 || type >= SpeakerTypes)
-        return nullptr;
-    return kPicture[kMap[type].family][selected ? 1 : 0][mute == 0 ? 1 : 0];
+        return -1;
+    return kMap[type].family * 4 + (selected ? 2 : 0) + (mute == 0 ? 1 : 0);
 }
 
-void UIMDelay::setSpeakerPicture(int type, const char *path)
+void UIMDelay::setSpeakerPicture(int type, int picture)
 {
-    if (!path || shownPicture[type] == path)
+    if (picture < 0 || shownPicture[type] == picture)
         return;
-    shownPicture[type] = path;
-    speakers[type]->setIcon(QIcon(QString::fromLatin1(path)));
+    shownPicture[type] = picture;
+    speakers[type]->setIcon(pictures[picture]);
 }
 
 void UIMDelay::setSpeakerIcon(int type, bool selected, quint8 mute)
@@ -156,7 +163,8 @@ void UIMDelay::setSpeakerIcon(int type, bool selected, quint8 mute)
 void UIMDelay::placeSpeakers()
 {
     bool visible[SpeakerTypes] = {};
-    const char *picture[SpeakerTypes] = {};
+    int picture[SpeakerTypes];
+    std::fill(std::begin(picture), std::end(picture), -1);
     const int n = gMac.deviceVariant ? 4 : std::min<int>(gMac.OutMaxCh, MapOutputs);
     for (int i = 0; i < n; ++i) {
         const int t = mapSpeakerType[i];

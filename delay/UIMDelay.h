@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -46,13 +47,14 @@ protected:
 
 private:
     enum { Strips = 8, SpeakerTypes = 36, MapOutputs = 16 };
-    static const char *speakerPicture(int type, bool selected, quint8 mute);
-    void setSpeakerPicture(int type, const char *path);
+    static int speakerPicture(int type, bool selected, quint8 mute);
+    void setSpeakerPicture(int type, int picture);
 
     Ui::UIMDelay *ui;
     int lastLanguage = 255;
     unsigned char mapSpeakerType[MapOutputs] = {};
     UIDelayItemI *strips[Strips] = {};
     QPushButton *speakers[SpeakerTypes] = {};  // index = speaker type; 0 unused
-    const char *shownPicture[SpeakerTypes] = {};
+    QIcon pictures[20];                        // see speakerPicture
+    int shownPicture[SpeakerTypes] = {};
 };

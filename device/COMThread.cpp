@@ -2,6 +2,7 @@
 #include "device/CommandBuilders.h"
 #include "device/FirmwarePackets.h"
 #include "device/FrameCodec.h"
+#include "device/LinkWake.h"
 #include "device/USBThread.h"
 #include <QDebug>
 #include <mutex>
@@ -14,6 +15,7 @@ COMThread::COMThread(QObject *parent)
     connect(usbThread, &USBThread::usb_connect, this, &COMThread::rec_Usbconnect);
     connect(usbThread, &USBThread::usb_disconnect, this, &COMThread::rec_Usbdisconnect);
     connect(usbThread, &USBThread::usb_send_error, this, &COMThread::rec_Usbsenderror);
+    connect(usbThread, &USBThread::wholeReadFinished, this, &COMThread::rec_WholeReadFinished);
     usbThread->start();
 }
 
@@ -29,6 +31,7 @@ void COMThread::stop()
 {
     quitFlag = 1;
     usbThread->stopUsbThread();
+    LinkWake::notify();
 }
 
 bool COMThread::sendData(const QByteArray &bytes)
@@ -38,6 +41,8 @@ bool COMThread::sendData(const QByteArray &bytes)
         return false;
     }
     // After a failed report the link is gone; the rest would only fail again.
+    // The transport starts no read between the reports of one frame.
+    const USBThread::WriteTurn turn(usbThread);
     const QList<QByteArray> reports = splitIntoReports(bytes);
     for (const QByteArray &r : reports)
         if (!usbThread->sendDataWithSignals(r))
@@ -62,8 +67,21 @@ void COMThread::setUsbSearching()
 
 void COMThread::emitCommFailure()
 {
-    emit update(0, 0, 0, 0, 0, 0);
+    emitEvent(EventCommFailure);
 }
+
+void COMThread::emitEvent(WorkerEvent type)
+{
+    emit update(type, 0, 0, 0, 0, 0);
+}
+
+namespace {
+bool isUpgradeFrame(const QByteArray &frame)
+{
+    return frame.size() > 8 && quint8(frame[7]) == SYSTEM_TYPE && quint8(frame[8]) >= IAP_ENTER
+           && quint8(frame[8]) <= DSP_IAP_END;
+}
+} // namespace
 
 bool COMThread::isIapErasePacket(const QByteArray &frame)
 {
@@ -83,6 +101,11 @@ void COMThread::rec_Usbdisconnect()
 void COMThread::rec_Usbsenderror()
 {
     emit usb_send_error();
+}
+
+void COMThread::rec_WholeReadFinished(QString path)
+{
+    emit wholeReadFinished(path);
 }
 
 bool COMThread::pause(int ms)
@@ -118,6 +141,10 @@ void COMThread::run()
             msleep(DisconnectedPauseMs);
             continue;
         }
+        // A frame goes out only on the link it was queued for. The upgrade
+        // re-opens the amplifier on purpose, so its frames follow the link.
+        if (!gMac.iapMode)
+            dropFramesOfEarlierLinks();
         QByteArray head;
         quint64 seq = 0;
         if (peekSendHead(&head, &seq)) {
@@ -125,23 +152,41 @@ void COMThread::run()
             continue;
         }
         if (gMac.syncDone && !gMac.iapMode) {
-            idlePass();
+            if (gMac.linkId.load() == syncLinkId) {
+                idlePass();
+                continue;
+            }
+            // A new link that has not been synced yet: neither a poll nor a
+            // change goes out before its connection sync.
+            msleep(DisconnectedPauseMs);
             continue;
         }
         msleep(EmptyPauseMs);
     }
 }
 
-COMThread::WaitResult COMThread::waitAnswer(const QByteArray &frame, int ticks)
+COMThread::WaitResult COMThread::waitAnswer(const QByteArray &frame, int ticks, quint32 link)
 {
+    // An answer counts once the report that carried it has been fed whole.
+    const auto answered = [] { return gMac.frameReceived.load() && !gMac.rxBusy.load(); };
+    const auto woken = [&] {
+        return answered() || quitFlag.load() || gMac.linkId.load() != link;
+    };
     for (;;) {
-        // Checked before every sleep: an answer that came while the frame was
+        // Checked before every wait: an answer that came while the frame was
         // still being written counts like any other.
-        if (gMac.frameReceived)
+        if (answered())
             return Answered;
-        msleep(WaitStepMs);
+        // One wait step; the receiver ends it as soon as an answer is in.
+        LinkWake::waitUntil(LinkWake::Clock::now() + std::chrono::milliseconds(WaitStepMs), woken);
+        if (answered())
+            return Answered;
         if (quitFlag)
-            return gMac.frameReceived ? Answered : Stopped;
+            return Stopped;
+        // The link the frame went out on is gone: its answer cannot come, and
+        // the frame must not be repeated on another link.
+        if (gMac.linkId.load() != link)
+            return Stopped;
         if (waitTicks + 1 <= ticks) {
             ++waitTicks;
             continue;
@@ -152,16 +197,16 @@ COMThread::WaitResult COMThread::waitAnswer(const QByteArray &frame, int ticks)
         ++RetryCnt;
         if (RetryCnt >= MaxSends)
             return Failed;
-        if (gMac.frameReceived)
+        if (answered())
             return Answered;
         sendData(frame);
     }
 }
 
-void COMThread::emitAnswer(int type)
+void COMThread::emitAnswer(WorkerEvent type)
 {
     const FrameHead h = lastRxHead();
-    emit update(quint16(type), quint16(h.frameType), quint16(h.userId), quint16(h.dataType),
+    emit update(type, quint16(h.frameType), quint16(h.userId), quint16(h.dataType),
                 quint16(h.channelId), quint16(h.dataId));
 }
 
@@ -173,12 +218,13 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
 
     if (isIapPreamble(head)) {
         // The raw wake-up report of an upgrade needs no answer.
+        const quint32 link = gMac.linkId.load();
         sendData(head);
         removeSendHead(seq);
         // Counts as answered, so a rejected version is reported here too.
         if (!gMac.firmwareOk)
-            emit update(6, 0, 0, 0, 0, 0);
-        finishFrame();
+            emitEvent(EventVersionRejected);
+        finishFrame(link);
         return;
     }
 
@@ -191,8 +237,9 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
         gMac.frameReceived = 0;
     }
 
+    const quint32 link = gMac.linkId.load();
     sendData(head);
-    const WaitResult r = waitAnswer(head, gMac.iapMode ? int(UpgradeAnswerTicks) : int(AnswerTicks));
+    const WaitResult r = waitAnswer(head, gMac.iapMode ? int(UpgradeAnswerTicks) : int(AnswerTicks), link);
     if (r == Failed) {
         emitCommFailure();
         logPacketHead("RetryCnt 3 发送失败", head);
@@ -200,20 +247,23 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
         return;
     }
     if (r == Answered) {
-        emitAnswer(3);
+        emitAnswer(EventAnswer);
         // Only the frame that was sent; a queue cleared and refilled meanwhile
         // keeps its new head.
         removeSendHead(seq);
         if (!gMac.firmwareOk)
-            emit update(6, 0, 0, 0, 0, 0);
+            emitEvent(EventVersionRejected);
+        // The upgrade moves a synced connection to the re-opened link.
+        if (gMac.syncDone && isUpgradeFrame(head))
+            syncLinkId = link;
     }
-    finishFrame();
+    finishFrame(link);
 }
 
-void COMThread::finishFrame()
+void COMThread::finishFrame(quint32 link)
 {
     if (gMac.transferring)
-        emit update(4, quint16(sendQueueLength()), 0, 0, 0, 0);
+        emit update(EventProgress, quint16(sendQueueLength()), 0, 0, 0, 0);
     bool synced = false;
     {
         std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
@@ -221,27 +271,33 @@ void COMThread::finishFrame()
             // Replies already went into the device image as they arrived, so
             // an edit made during the list still differs and is sent next pass.
             gMac.syncDone = 1;
+            gMac.factoryResetPending = 0;
+            syncLinkId = link;
             synced = true;
         }
     }
     if (synced)
-        emit update(2, 0, 0, 0, 0, 0);
+        emitEvent(EventSyncDone);
 }
 
 void COMThread::idlePass()
 {
     gMac.frameQueued = 0;
-    sendChangedData(1);
-    if (gMac.frameQueued) {
-        msleep(IdlePauseMs);
-        return;
+    // A freshly reset amplifier gets nothing from the working set before the
+    // next sync has read what it holds now.
+    if (!gMac.factoryResetPending) {
+        sendChangedData(1);
+        // The changes go out on the next pass, without waiting.
+        if (gMac.frameQueued)
+            return;
     }
     const QByteArray poll = packLedPoll();
     gMac.frameReceived = 0;
     waitTicks = 0;
     RetryCnt = 0;
+    const quint32 link = gMac.linkId.load();
     sendData(poll);
-    const WaitResult r = waitAnswer(poll, AnswerTicks);
+    const WaitResult r = waitAnswer(poll, AnswerTicks, link);
     if (r == Answered) {
         bool changed = false;
         {
@@ -252,11 +308,14 @@ void COMThread::idlePass()
             }
         }
         if (changed)
-            emitAnswer(5);
+            emitAnswer(EventSourceChanged);
     } else if (r == Failed) {
         emitCommFailure();
         logPacketHead("灯包 3 发送失败", poll);
         holdAfterFailure();
     }
-    msleep(IdlePauseMs);
+    // The pause ends early only when a list has been queued meanwhile.
+    gMac.frameQueued = 0;
+    LinkWake::waitUntil(LinkWake::Clock::now() + std::chrono::milliseconds(IdlePauseMs),
+                        [this] { return gMac.frameQueued.load() || quitFlag.load(); });
 }

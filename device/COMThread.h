@@ -1,5 +1,6 @@
 #pragma once
 #include "device/MacModel.h"
+#include "device/WorkerEvent.h"
 #include <QByteArray>
 #include <QString>
 #include <QThread>
@@ -45,11 +46,17 @@ signals:
     void usb_connect(QString dev_str);
     void usb_disconnect();
     void usb_send_error();
+    // The last answer of a whole-device read has been stored in
+    // gMac.wholeDeviceBuf: whoever owns the link writes the whole-device file
+    // to `path` (writeWholeFile). Relayed from the transport, so it arrives on
+    // the thread that owns this object, never on the USB thread.
+    void wholeReadFinished(QString path);
 
 public slots:
     void rec_Usbconnect(QString dev_str);
     void rec_Usbdisconnect();
     void rec_Usbsenderror();
+    void rec_WholeReadFinished(QString path);
 
 protected:
     void run() override;
@@ -59,9 +66,10 @@ private:
 
     void sendHead(const QByteArray &head, quint64 seq);
     void idlePass();
-    WaitResult waitAnswer(const QByteArray &frame, int ticks);
-    void emitAnswer(int type);
-    void finishFrame();
+    WaitResult waitAnswer(const QByteArray &frame, int ticks, quint32 link);
+    void emitEvent(WorkerEvent type);
+    void emitAnswer(WorkerEvent type);
+    void finishFrame(quint32 link);
     bool pause(int ms);
     void holdAfterFailure();
 
@@ -70,4 +78,6 @@ private:
     qint32 waitTicks = 0;
     qint32 RetryCnt = 0;
     USBThread *usbThread = nullptr;
+    // The link the last sync completed on; idle passes run only on it.
+    quint32 syncLinkId = ~0u;
 };

@@ -108,32 +108,6 @@ QString latinText(const quint8 *b, int max)
     return QString::fromLatin1(reinterpret_cast<const char *>(b), n);
 }
 
-void storeGroupName(const quint8 *bytes)
-{
-    const int g = gMac.rxHead.userId;
-    int n = gMac.rxHead.length;
-    if (n > 16) {
-        qDebug() << g << "用户数据组名称 长度有误！" << n;
-        n = 16;
-    }
-    qDebug() << g << "用户数据组名称 长度:" << n;
-    if (g < 0 || g > 20)
-        return;
-    // Only the bytes the reply really carried; the rest of the name stays zero.
-    if (n < 0)
-        n = 0;
-    quint8 *raw = gMac.workSet.groupNameRaw[g];
-    std::memset(raw, 0, 16);
-    std::memcpy(raw, bytes, size_t(n));
-    if (g < 20) {
-        gMac.workSet.groupName[g] = groupNameText(raw);
-        qDebug() << g << "-USER_GROUP_NAME" << gMac.workSet.groupName[g];
-    }
-    if (g <= 6)
-        std::memcpy(gMac.wholeDeviceBuf.group[g].name, raw, 16);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-}
-
 void storeVersion(const quint8 *bytes)
 {
     std::memcpy(gMac.workSet.mcuVersion, bytes, 16);
@@ -163,17 +137,10 @@ void applySystem(int rec, const quint8 *bytes)
     MacData &w = gMac.workSet;
     switch (rec) {
     case USER_GROUP_NAME:
-        storeGroupName(bytes);
+        // Needs the group and the length of the answer: storeGroupName.
         break;
     case EFF_GROUP_NAME:
         qDebug() << "请增加代码！EFF_GROUP_NAME";
-        break;
-    case MAIN_SOURCE_DATA:
-    case MAIN_VOLUME_DATA:
-    case SPEAKER_TYPE_DATA_1:
-    case SPEAKER_TYPE_DATA_2:
-    case AUX_DATA:
-        std::memcpy(w.systemRecord(rec), bytes, 8);
         break;
     case LED_DATA:
         gMac.polledSource = bytes[0];
@@ -255,16 +222,16 @@ void loadFactoryDefaults()
     quint8 in[InputChannel::WireSize];
     factoryInputRecord(false, in);
     for (int ch = 0; ch < 8; ++ch)
-        applyRecord(DATA_TYPE_INPUT, ch, in);
+        applyRecord(INPUT_TYPE, ch, in);
     factoryInputRecord(true, in);
     for (int ch = 8; ch < 10; ++ch)
-        applyRecord(DATA_TYPE_INPUT, ch, in);
+        applyRecord(INPUT_TYPE, ch, in);
 
     const int outs = qMin<int>(gMac.OutMaxCh, 16);
     for (int ch = 0; ch < outs; ++ch) {
         quint8 out[sizeof(OutputChannel)];
         factoryOutputRecord(ch, out);
-        applyRecord(DATA_TYPE_OUTPUT, ch, out);
+        applyRecord(OUTPUT_TYPE, ch, out);
     }
 
     MacData &w = gMac.workSet;
@@ -278,21 +245,68 @@ void loadFactoryDefaults()
     std::memcpy(w.auxRec, rec8, 8);
 }
 
+void storeGroupName(int group, const quint8 *bytes, int length)
+{
+    if (!bytes)
+        return;
+    Lock lock(gMac.macMutex);
+    int n = length;
+    if (n > 16) {
+        qDebug() << group << "用户数据组名称 长度有误！" << n;
+        n = 16;
+    }
+    qDebug() << group << "用户数据组名称 长度:" << n;
+    if (group < 0 || group > 20)
+        return;
+    // Only the bytes the reply really carried; the rest of the name stays zero.
+    if (n < 0)
+        n = 0;
+    quint8 *raw = gMac.workSet.groupNameRaw[group];
+    std::memset(raw, 0, 16);
+    std::memcpy(raw, bytes, size_t(n));
+    if (group < 20) {
+        gMac.workSet.groupName[group] = groupNameText(raw);
+        qDebug() << group << "-USER_GROUP_NAME" << gMac.workSet.groupName[group];
+    }
+    if (group <= 6)
+        std::memcpy(gMac.wholeDeviceBuf.group[group].name, raw, 16);
+}
+
+bool storeRecord(MacData &set, int type, int channel, const quint8 *bytes)
+{
+    if (!bytes)
+        return false;
+    Lock lock(gMac.macMutex);
+    switch (type) {
+    case INPUT_TYPE:
+        if (!channelOk(channel))
+            return false;
+        wireToInputSlot(bytes, set.input[channel]);
+        return true;
+    case OUTPUT_TYPE:
+        if (!channelOk(channel))
+            return false;
+        std::memcpy(set.output[channel].bytes(), bytes, sizeof(OutputChannel));
+        return true;
+    case SYSTEM_TYPE:
+        if (quint8 *rec = set.systemRecord(channel)) {
+            std::memcpy(rec, bytes, 8);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 void applyRecord(int type, int channel, const quint8 *bytes)
 {
     if (!bytes)
         return;
     Lock lock(gMac.macMutex);
     MacData &w = gMac.workSet;
-    switch (type) {
-    case DATA_TYPE_INPUT:
-        if (channelOk(channel))
-            wireToInputSlot(bytes, w.input[channel]);
-        break;
-    case DATA_TYPE_OUTPUT:
-        if (!channelOk(channel))
-            break;
-        std::memcpy(w.output[channel].bytes(), bytes, sizeof(OutputChannel));
+    const bool stored = storeRecord(w, type, channel, bytes);
+    if (type == OUTPUT_TYPE && stored) {
         if (channel == 0) {
             if (w.output[0].param[OutParam::EncMarker] == 0x20) {
                 gMac.dataEncrypted = 0;
@@ -303,37 +317,14 @@ void applyRecord(int type, int channel, const quint8 *bytes)
         } else if (channel == 2) {
             assemblePassword();
         }
-        break;
-    case DATA_TYPE_SYSTEM:
+    } else if (type == SYSTEM_TYPE && !stored) {
         applySystem(channel, bytes);
-        break;
-    default:
-        break;
     }
 }
 
 void unpackChannelRecord(int type, int ch, const quint8 *bytes)
 {
-    if (!bytes)
-        return;
-    Lock lock(gMac.macMutex);
-    MacData &d = gMac.devImage;
-    switch (type) {
-    case DATA_TYPE_INPUT:
-        if (channelOk(ch))
-            wireToInputSlot(bytes, d.input[ch]);
-        break;
-    case DATA_TYPE_OUTPUT:
-        if (channelOk(ch))
-            std::memcpy(d.output[ch].bytes(), bytes, sizeof(OutputChannel));
-        break;
-    case DATA_TYPE_SYSTEM:
-        if (quint8 *rec = d.systemRecord(ch))
-            std::memcpy(rec, bytes, 8);
-        break;
-    default:
-        break;
-    }
+    storeRecord(gMac.devImage, type, ch, bytes);
 }
 
 void copyOutEQ(int from, int to)

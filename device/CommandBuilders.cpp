@@ -1,6 +1,7 @@
 #include "device/CommandBuilders.h"
 #include "device/ChannelRecords.h"
 #include "device/FrameCodec.h"
+#include "device/LinkWake.h"
 #include "device/MacModel.h"
 #include <QDebug>
 #include <cstring>
@@ -36,26 +37,11 @@ void applyWholeGroup0(int outputs)
 {
     WholeDeviceBuffer &buf = gMac.wholeDeviceBuf;
     for (int r = 0; r < 5; ++r)
-        applyRecord(DATA_TYPE_SYSTEM, kSetSystemRecords[r], buf.system + 8 * r);
+        applyRecord(SYSTEM_TYPE, kSetSystemRecords[r], buf.system + 8 * r);
     for (int i = 0; i < kSlots; ++i)
-        applyRecord(DATA_TYPE_INPUT, i, buf.group[0].input[i]);
+        applyRecord(INPUT_TYPE, i, buf.group[0].input[i]);
     for (int k = 0; k < outputs; ++k)
-        applyRecord(DATA_TYPE_OUTPUT, k, buf.group[0].output[k].bytes());
-}
-
-// Every header field of the descriptor, set right before a frame is packed.
-void fillFrameDesc(int frameType, int userId, int dataType, int channelId, int dataId, int length)
-{
-    FrameHead &d = gMac.frameDesc;
-    d.frameType = frameType;
-    d.devAddr = gMac.DevAddr;
-    d.userId = userId;
-    d.dataType = dataType;
-    d.channelId = channelId;
-    d.dataId = dataId;
-    d.res10 = 0;
-    d.res11 = 0;
-    d.length = length;
+        applyRecord(OUTPUT_TYPE, k, buf.group[0].output[k].bytes());
 }
 
 int storedOutputCount(int group)
@@ -65,12 +51,28 @@ int storedOutputCount(int group)
 
 } // namespace
 
+FrameHead commandHead(int frameType, int userId, int dataType, int channelId, int dataId, int length)
+{
+    FrameHead d;
+    d.frameType = frameType;
+    d.devAddr = gMac.DevAddr;
+    d.userId = userId;
+    d.dataType = dataType;
+    d.channelId = channelId;
+    d.dataId = dataId;
+    d.res10 = 0;
+    d.res11 = 0;
+    d.length = length;
+    return d;
+}
+
 void queueCommand(int frameType, int userId, int dataType, int channelId, int dataId, int length)
 {
     Lock lock(gMac.macMutex);
-    fillFrameDesc(frameType, userId, dataType, channelId, dataId, length);
+    gMac.frameDesc = commandHead(frameType, userId, dataType, channelId, dataId, length);
     gMac.frameQueued = 1;
     packFrame(0);
+    LinkWake::notify();
 }
 
 void sendChangedData(int send)
@@ -109,7 +111,7 @@ void sendChangedData(int send)
 QByteArray packLedPoll()
 {
     Lock lock(gMac.macMutex);
-    fillFrameDesc(FRAME_READ, 0, SYSTEM_TYPE, LED_DATA, 0, 0);
+    gMac.frameDesc = commandHead(FRAME_READ, 0, SYSTEM_TYPE, LED_DATA, 0, 0);
     return packFrame(1);
 }
 
@@ -219,14 +221,14 @@ void writeWholeDevice()
     }
     for (int j = 0; j < groups; ++j) {
         for (int i = 0; i < inputCount(); ++i) {
-            unpackChannelRecord(DATA_TYPE_INPUT, i, buf.group[j].input[i]);
+            unpackChannelRecord(INPUT_TYPE, i, buf.group[j].input[i]);
             queueCommand(FRAME_WRITE, j, INPUT_TYPE, i, 0, InputChannel::WireSize);
         }
     }
     for (int j = 0; j < groups; ++j) {
         const int outputs = qMin(outputCount(), storedOutputCount(j));
         for (int k = 0; k < outputs; ++k) {
-            unpackChannelRecord(DATA_TYPE_OUTPUT, k, buf.group[j].output[k].bytes());
+            unpackChannelRecord(OUTPUT_TYPE, k, buf.group[j].output[k].bytes());
             queueCommand(FRAME_WRITE, j, OUTPUT_TYPE, k, 0, int(sizeof(OutputChannel)));
         }
     }

@@ -1,8 +1,12 @@
 #pragma once
+#include "device/FrameHead.h"
 #include <QByteArray>
 
 // Every builder fills gMac.frameDesc and packs frames with packFrame, holding
 // gMac.macMutex for its whole run. Queued frames set gMac.frameQueued.
+
+// A frame head with DevAddr from gMac and the reserved bytes zero.
+FrameHead commandHead(int frameType, int userId, int dataType, int channelId, int dataId, int length);
 
 // Fills frameDesc (DevAddr from gMac, bytes 10/11 zero) and queues the frame
 // (packFrame mode 0); sets frameQueued. Locks gMac.macMutex itself.

@@ -1,6 +1,7 @@
 #include "device/FirmwarePackets.h"
 #include "device/CommandBuilders.h"
 #include "device/FrameCodec.h"
+#include "device/LinkWake.h"
 #include "device/MacModel.h"
 #include <QDebug>
 #include <cstring>
@@ -20,6 +21,16 @@ bool isIapPreamble(const QByteArray &entry)
     return entry.size() == Iap::PreambleSize && quint8(entry[0]) == 0x43
            && quint8(entry[1]) == 0x11;
 }
+
+namespace {
+// Upgrade packets carry their data themselves; the device image is not involved.
+void queueIapPacket(int record, const QByteArray &data)
+{
+    gMac.frameQueued = 1;
+    enqueueFrame(encodeFrame(commandHead(FRAME_WRITE, 0, SYSTEM_TYPE, record, 0, data.size()), data));
+    LinkWake::notify();
+}
+} // namespace
 
 void syncProgramPackage(int stage)
 {
@@ -51,19 +62,17 @@ void syncProgramPackage(int stage)
              << n % Iap::PacketSize;
 
     quint8 checksum = Iap::ChecksumSeed;
-    quint8 *packet = gMac.devImage.iapPacket;
     for (int pos = 0; pos < n; pos += Iap::PacketSize) {
         const int count = qMin(int(Iap::PacketSize), n - pos);
-        std::memset(packet, 0, Iap::PacketSize);
-        std::memcpy(packet, image.constData() + pos, size_t(count));
-        for (int i = 0; i < count; ++i)
-            checksum ^= packet[i];
-        queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, stage, 0, Iap::PacketSize);
+        QByteArray packet = image.mid(pos, count);
+        for (char c : packet)
+            checksum ^= quint8(c);
+        packet.append(Iap::PacketSize - count, '\0');
+        queueIapPacket(stage, packet);
     }
     qDebug() << "计算结束包核验和:" << checksum;
 
-    packet[0] = checksum;
-    queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, stage == IAP_PROGRAM ? IAP_END : DSP_IAP_END, 0, 1);
+    queueIapPacket(stage == IAP_PROGRAM ? IAP_END : DSP_IAP_END, QByteArray(1, char(checksum)));
 
     gMac.iapPacketCount = gMac.sendQueue.size();
     gMac.transferTotal = gMac.sendQueue.size();

@@ -2,9 +2,10 @@
 #include "device/ChannelRecords.h"
 #include "device/FirmwarePackets.h"
 #include "device/MacModel.h"
-#include "presets/PresetFile.h"
-#include <QDateTime>
+#include "device/LinkWake.h"
+#include "device/TimeStamp.h"
 #include <QDebug>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -125,7 +126,9 @@ int rxLength()
     return gMac.rxRaw[8] | (gMac.rxRaw[9] << 8);
 }
 
-void resetReceiver()
+std::atomic<quint64> gAnswers{0};
+
+void searchAgain()
 {
     gMac.rxInFrame = 0;
     gMac.rxSyncCount = 0;
@@ -153,10 +156,10 @@ int systemAnswerMinLength(int record)
     }
 }
 
-// Set when the last answer of a whole-device read arrived; the file is then
-// written after the model lock is released, so the other threads never wait
-// on the disk.
+// Set when the last answer of a whole-device read arrived; whoever owns the
+// link writes the file, so a slow disk never delays an answer.
 thread_local bool tWholeReadDone = false;
+thread_local QString tWholeReadPath;
 
 void dispatchSystemData(const FrameHead &h)
 {
@@ -169,9 +172,13 @@ void dispatchSystemData(const FrameHead &h)
         qDebug() << "系统数据长度不足:" << h.channelId << ",len:" << h.length;
         return;
     }
-    applyRecord(DATA_TYPE_SYSTEM, h.channelId, gMac.rxData);
+    if (h.channelId == USER_GROUP_NAME) {
+        storeGroupName(h.userId, gMac.rxData, h.length);
+        return;
+    }
+    applyRecord(SYSTEM_TYPE, h.channelId, gMac.rxData);
     // What the amplifier holds; edits made meanwhile still differ and get sent.
-    unpackChannelRecord(DATA_TYPE_SYSTEM, h.channelId, gMac.rxData);
+    unpackChannelRecord(SYSTEM_TYPE, h.channelId, gMac.rxData);
 }
 
 void dispatchInputData(const FrameHead &h)
@@ -193,9 +200,9 @@ void dispatchInputData(const FrameHead &h)
                     InputChannel::WireSize);
         return;
     }
-    applyRecord(DATA_TYPE_INPUT, h.channelId, gMac.rxData);
+    applyRecord(INPUT_TYPE, h.channelId, gMac.rxData);
     // What the amplifier holds; edits made meanwhile still differ and get sent.
-    unpackChannelRecord(DATA_TYPE_INPUT, h.channelId, gMac.rxData);
+    unpackChannelRecord(INPUT_TYPE, h.channelId, gMac.rxData);
 }
 
 void dispatchOutputData(const FrameHead &h)
@@ -220,12 +227,13 @@ void dispatchOutputData(const FrameHead &h)
             gMac.wholeReadActive = 0;
             qDebug() << "读取整机文件同步完成！";
             tWholeReadDone = true;
+            tWholeReadPath = gMac.wholeSavePath;
         }
         return;
     }
-    applyRecord(DATA_TYPE_OUTPUT, h.channelId, gMac.rxData);
+    applyRecord(OUTPUT_TYPE, h.channelId, gMac.rxData);
     // What the amplifier holds; edits made meanwhile still differ and get sent.
-    unpackChannelRecord(DATA_TYPE_OUTPUT, h.channelId, gMac.rxData);
+    unpackChannelRecord(OUTPUT_TYPE, h.channelId, gMac.rxData);
 }
 
 void dispatchAck(const FrameHead &h)
@@ -249,6 +257,11 @@ void dispatchAck(const FrameHead &h)
         qDebug() << "DSP升级结束包回复OK!，编程完成！";
         gMac.iapMode = 0;
         break;
+    case RESTORE_FACTORY_DEVICE:
+        // The amplifier now holds its factory sound; the working set is stale
+        // until the next sync has read it.
+        gMac.factoryResetPending = 1;
+        break;
     default: break;
     }
 }
@@ -269,29 +282,37 @@ void dispatchLocked();
 
 } // namespace
 
-QByteArray packFrame(int mode)
+QByteArray encodeFrame(const FrameHead &head, const QByteArray &data)
 {
-    Lock lock(gMac.macMutex);
-    const FrameHead &d = gMac.frameDesc;
     QByteArray f;
-    f.reserve(FrameLayout::Overhead + qBound(0, d.length, 512));
+    f.reserve(FrameLayout::Overhead + data.size());
     f.append(reinterpret_cast<const char *>(kStart), 4);
-    f.append(char(d.frameType & 0xFF));
-    f.append(char(d.devAddr & 0xFF));
-    f.append(char(d.userId & 0xFF));
-    f.append(char(d.dataType & 0xFF));
-    f.append(char(d.channelId & 0xFF));
-    f.append(char(d.dataId & 0xFF));
-    f.append(char(d.res10 & 0xFF));
+    f.append(char(head.frameType & 0xFF));
+    f.append(char(head.devAddr & 0xFF));
+    f.append(char(head.userId & 0xFF));
+    f.append(char(head.dataType & 0xFF));
+    f.append(char(head.channelId & 0xFF));
+    f.append(char(head.dataId & 0xFF));
+    f.append(char(head.res10 & 0xFF));
     f.append(char(0));
-    f.append(char(d.length & 0xFF));
-    f.append(char((d.length >> 8) & 0xFF));
-    appendData(f, d, gMac.devImage);
+    f.append(char(head.length & 0xFF));
+    f.append(char((head.length >> 8) & 0xFF));
+    f.append(data);
     quint8 x = 0;
     for (int i = 4; i < f.size(); ++i)
         x ^= quint8(f[i]);
     f.append(char(x));
     f.append(char(FrameLayout::Tail));
+    return f;
+}
+
+QByteArray packFrame(int mode)
+{
+    Lock lock(gMac.macMutex);
+    const FrameHead &d = gMac.frameDesc;
+    QByteArray data;
+    appendData(data, d, gMac.devImage);
+    const QByteArray f = encodeFrame(d, data);
     if (mode == 1)
         return f;
     enqueueFrame(f);
@@ -315,7 +336,7 @@ void parseRxByte(quint8 byte)
 
     m.rxSyncCount = 0;
     if (m.rxIndex >= sizeof m.rxRaw) {   // cannot happen with the length check
-        resetReceiver();
+        searchAgain();
         return;
     }
     m.rxRaw[m.rxIndex++] = byte;
@@ -324,7 +345,7 @@ void parseRxByte(quint8 byte)
     const int len = rxLength();
     if (m.rxIndex == 10 && len > FrameLayout::MaxData) {
         // Dropped without a log line; the sender just sees no answer.
-        resetReceiver();
+        searchAgain();
         return;
     }
     if (m.rxIndex != len + 12)
@@ -363,22 +384,36 @@ void parseRxByte(quint8 byte)
     }
     dispatchFrame();
     m.frameReceived = 1;
+    gAnswers.fetch_add(1, std::memory_order_relaxed);
+    LinkWake::notify();
+}
+
+void resetReceiver()
+{
+    searchAgain();
+    gMac.rxBusy = 0;
+}
+
+quint64 answersReceived()
+{
+    return gAnswers.load(std::memory_order_relaxed);
+}
+
+bool takeFinishedWholeRead(QString *path)
+{
+    if (!tWholeReadDone)
+        return false;
+    tWholeReadDone = false;
+    if (path)
+        *path = tWholeReadPath;
+    tWholeReadPath.clear();
+    return true;
 }
 
 void dispatchFrame()
 {
-    tWholeReadDone = false;
-    QString wholePath;
-    {
-        Lock lock(gMac.macMutex);
-        dispatchLocked();
-        if (tWholeReadDone)
-            wholePath = gMac.wholeSavePath;
-    }
-    if (tWholeReadDone) {
-        tWholeReadDone = false;
-        writeWholeFile(wholePath);
-    }
+    Lock lock(gMac.macMutex);
+    dispatchLocked();
 }
 
 namespace {
@@ -444,6 +479,30 @@ bool peekSendHead(QByteArray *frame, quint64 *seq)
     if (seq)
         *seq = gMac.sendQueueHeadSeq;
     return true;
+}
+
+void markLinkChanged()
+{
+    {
+        Lock lock(gMac.macMutex);
+        gMac.linkFirstSeq = gMac.sendQueueHeadSeq + quint64(gMac.sendQueue.size());
+        gMac.linkId.fetch_add(1);
+    }
+    LinkWake::notify();
+}
+
+int dropFramesOfEarlierLinks()
+{
+    Lock lock(gMac.macMutex);
+    int n = 0;
+    while (!gMac.sendQueue.isEmpty() && gMac.sendQueueHeadSeq < gMac.linkFirstSeq) {
+        gMac.sendQueue.removeFirst();
+        ++gMac.sendQueueHeadSeq;
+        ++n;
+    }
+    if (n > 0)
+        qDebug() << "丢弃旧连接的帧:" << n;
+    return n;
 }
 
 bool removeSendHead(quint64 seq)
@@ -555,9 +614,5 @@ void logPacketHead(const QString &label, const QByteArray &frame)
 
 QString logTimeStamp()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return QString::asprintf("[%.4d/%.2d/%.2d-%.2d:%.2d:%.2d.%.3d]：", d.year(), d.month(), d.day(),
-                             t.hour(), t.minute(), t.second(), t.msec());
+    return QLatin1Char('[') + timeStamp() + QStringLiteral("]：");
 }

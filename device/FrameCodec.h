@@ -1,54 +1,12 @@
 #pragma once
 #include "device/FrameHead.h"
+#include "device/ProtocolConstants.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 // Frame layout: 13 13 13 EE | FrameType DevAddr UserID DataType ChannelID
 // DataID 0 0 | length u16 LE | data | XOR of bytes 4..13+L | AA.
-
-// FrameType.
-enum : int {
-    FRAME_ACK = 0x51,
-    FRAME_NAK = 0x52,
-    FRAME_DATA = 0x53,
-    FRAME_WRITE = 0xA1,
-    FRAME_READ = 0xA2,
-};
-
-// DataType.
-enum : int {
-    MIC_TYPE = 1,
-    EFFECT_TYPE = 2,
-    INPUT_TYPE = 3,
-    OUTPUT_TYPE = 4,
-    SYSTEM_TYPE = 9,
-};
-
-// DataID of a read request for a whole channel record.
-enum : int { WHOLE_RECORD = 119 };
-
-// System record numbers beyond those in MacModel.h.
-enum : int {
-    LOGO_INFO = 16,
-    SYSTEM_MCU_INFO = 17,
-    BACKLIGHT_INFO = 20,
-    DEVICE_ID_INFO = 21,
-    TEMPERATURE_INFO = 22,
-    SYSTEM_DATA_ALL = 24,
-    READ_PROGRAM_GROUP = 25,
-    STARTUP_DATA_INFO = 53,
-    IAP_ENTER = 54,
-    IAP_ERASE = 55,
-    IAP_PROGRAM = 56,
-    IAP_END = 57,
-    DSP_IAP_ENTER = 58,
-    DSP_IAP_PROGRAM = 59,
-    DSP_IAP_END = 60,
-    DSP_VERSION = 82,
-    PHONE = 150,
-    UNLOCK_DEVICE = 151,
-};
 
 namespace FrameLayout {
 enum : int {
@@ -59,6 +17,12 @@ enum : int {
     Tail = 0xAA,
 };
 }
+
+// The pure encoder: start sequence, the header fields of `head` (low bytes;
+// byte 11 always 0), head.length as the length field, `data`, the XOR
+// checksum and the tail. The length field is written as given even where
+// fewer data bytes follow.
+QByteArray encodeFrame(const FrameHead &head, const QByteArray &data);
 
 // Builds one frame from gMac.frameDesc, taking its data from the device
 // image. mode 0: appends it to gMac.sendQueue and returns an empty array;
@@ -74,6 +38,18 @@ void parseRxByte(quint8 byte);
 // Handles the frame now in gMac.rxHead / gMac.rxData. Called by parseRxByte
 // with gMac.macMutex held.
 void dispatchFrame();
+
+// Back to searching for a frame start (transport thread only).
+void resetReceiver();
+
+// Answers that passed the checks so far; the transport compares it around a
+// report to see whether the report completed an answer.
+quint64 answersReceived();
+
+// True once after the last answer of a whole-device read has been stored
+// (transport thread, like parseRxByte); *path is the file to write. The
+// receiver never writes the file itself.
+bool takeFinishedWholeRead(QString *path);
 
 // Copy of gMac.rxHead taken under gMac.macMutex; the worker reads the head
 // of the last answer through this after it sees gMac.frameReceived.
@@ -91,6 +67,11 @@ quint64 enqueueFrame(const QByteArray &frame);
 void clearSendQueue();
 // Copies the head frame and its number; false when the queue is empty.
 bool peekSendHead(QByteArray *frame, quint64 *seq);
+// A new link (open, loss or resume): gMac.linkId changes and every frame
+// queued so far belongs to the old link, so it is never sent on this one.
+void markLinkChanged();
+// Removes the queued frames of earlier links; returns how many.
+int dropFramesOfEarlierLinks();
 // Removes the head only if it is still the frame numbered seq.
 bool removeSendHead(quint64 seq);
 int sendQueueLength();
@@ -115,5 +96,5 @@ bool headHasSecret(int dataType, int channelId, int dataId, int length);
 // Writes an unanswered frame to the log: its dump, then its head in words.
 void logPacketHead(const QString &label, const QByteArray &frame);
 
-// Local time as "[yyyy/mm/dd-hh:mm:ss.zzz]：".
+// The log prefix: timeStamp() (device/TimeStamp.h) as "[...]：".
 QString logTimeStamp();

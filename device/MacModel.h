@@ -2,6 +2,7 @@
 #include "device/FrameHead.h"
 #include "device/MacData.h"
 #include "device/PresetHeader.h"
+#include "device/ProtocolConstants.h"
 #include "device/SingleFileImage.h"
 #include "device/WholeDeviceBuffer.h"
 #include <QByteArray>
@@ -15,30 +16,6 @@ enum : int {
     PAGE_FUN_EQ = 1,
     PAGE_FUN_OUTPUT = 4,
     PAGE_FUN_INPUT = 6,
-};
-
-// Record types of the protocol (frame DataType) used by the record helpers.
-enum : int {
-    DATA_TYPE_INPUT = 3,
-    DATA_TYPE_OUTPUT = 4,
-    DATA_TYPE_SYSTEM = 9,
-};
-
-// System record numbers (ChannelID of DataType 9).
-enum : int {
-    USER_GROUP_NAME = 0,
-    EFF_GROUP_NAME = 1,
-    MAIN_SOURCE_DATA = 2,
-    LED_DATA = 3,
-    SOFTWARE_VERSION = 4,
-    MAIN_VOLUME_DATA = 5,
-    SPEAKER_TYPE_DATA_1 = 6,
-    SPEAKER_TYPE_DATA_2 = 7,
-    AUX_DATA = 8,
-    SOFTWARE_PASSWORD = 18,
-    SYSTEM_SUPER_PASSWORD = 19,
-    CUR_PROGRAM_INFO = 52,
-    RESTORE_FACTORY_DEVICE = 96,
 };
 
 using Flag = std::atomic<quint8>;
@@ -79,8 +56,18 @@ struct MacModel {
     Flag syncDone{0};
     Flag usbConnected{0};
     Flag autoConnectOff{0};
+    // Set by the factory-reset acknowledgement; until the next sync has
+    // completed the compare pass sends nothing to the freshly reset amplifier.
+    Flag factoryResetPending{0};
+    // Number of the current USB link; changes with every open, loss and
+    // resume of the link (markLinkChanged).
+    std::atomic<quint32> linkId{0};
 
     // 4. Frame receiver state.
+    // Set while the transport feeds a report to the receiver and while a frame
+    // is left incomplete at the end of one: an answer can be followed by a
+    // copy, and the worker acts on an answer only once the burst is whole.
+    Flag rxBusy{0};
     quint8 rxInFrame = 0;
     qint16 rxSyncCount = 0;
     quint16 rxIndex = 0;
@@ -145,8 +132,8 @@ struct MacModel {
 
     // 11. Transfers and window.
     Flag transferring{0};
-    quint16 windowCenterX = 0;
-    quint16 windowCenterY = 0;
+    qint32 windowCenterX = 0;      // signed: a window may sit left of or above the primary screen
+    qint32 windowCenterY = 0;
     double screenScale = 1.0;
 
     // 12. Texts read at connection; never logged.
@@ -177,6 +164,7 @@ struct MacModel {
     FrameHead frameDesc;
     QList<QByteArray> sendQueue;
     quint64 sendQueueHeadSeq = 0;  // sequence number of sendQueue's first frame
+    quint64 linkFirstSeq = 0;      // frames numbered below were queued for an earlier link
 
     // Position-group choice of the output-settings dialog; never sent.
     qint32 speakerGroup = 0;
@@ -207,3 +195,7 @@ extern UsbDevEntry usbDevTable[10];
 
 void initMacInfo();
 void initMacData();
+// Back to a freshly started program: initMacData, nothing read from an
+// amplifier, an empty send queue, every link and transfer flag clear and the
+// receiver searching. Call it only while no worker or transport runs.
+void resetMacModel();

@@ -1,6 +1,8 @@
 #include "device/USBThread.h"
 #include "device/CommandBuilders.h"
 #include "device/FrameCodec.h"
+#include "device/LinkWake.h"
+#include <chrono>
 #include <QDebug>
 #include <cstring>
 #include <cwchar>
@@ -75,12 +77,59 @@ void USBThread::dropHandleLocked()
     }
 }
 
+USBThread::WriteTurn::WriteTurn(USBThread *thread) : t(thread)
+{
+    std::lock_guard<std::mutex> lock(t->turnMutex);
+    ++t->writers;
+}
+
+USBThread::WriteTurn::~WriteTurn()
+{
+    {
+        std::lock_guard<std::mutex> lock(t->turnMutex);
+        --t->writers;
+        ++t->writesDone;
+    }
+    t->turnCv.notify_all();
+}
+
+void USBThread::waitForWrite(int ms, quint64 seen)
+{
+    std::unique_lock<std::mutex> lock(turnMutex);
+    turnCv.wait_for(lock, std::chrono::milliseconds(ms),
+                    [&] { return writesDone != seen || quitFlag.load(); });
+}
+
+void USBThread::waitWhileWriting()
+{
+    std::unique_lock<std::mutex> lock(turnMutex);
+    turnCv.wait_for(lock, std::chrono::milliseconds(50), [&] { return writers == 0; });
+}
+
+void USBThread::backOff()
+{
+    const int ms = qMin(ReadTimeoutMs << qMin(readFailures, 5), int(BackoffMaxMs));
+    ++readFailures;
+    const quint32 link = gMac.linkId.load();
+    LinkWake::waitUntil(LinkWake::Clock::now() + std::chrono::milliseconds(ms),
+                        [&] { return quitFlag.load() || gMac.linkId.load() != link; });
+}
+
 void USBThread::run()
 {
     quint8 report[ReportSize];
     while (!quitFlag) {
         const int state = linkState;
         if (state == Reading) {
+            // Reports drained at a resume may have left half a frame behind.
+            if (rxResetPending.exchange(false))
+                resetReceiver();
+            waitWhileWriting();
+            quint64 writesSeen = 0;
+            {
+                std::lock_guard<std::mutex> lock(turnMutex);
+                writesSeen = writesDone;
+            }
             int n = 0;
             bool haveHandle = false;
             {
@@ -93,23 +142,45 @@ void USBThread::run()
                 }
             }
             if (!haveHandle) {
-                msleep(ReadTimeoutMs);
                 // Logged once per loss; the handle comes back with the next open.
                 if (!missingHandleLogged)
                     qDebug() << "USB hid_read_timeout usbthread_handle == nullptr";
                 missingHandleLogged = true;
+                backOff();
                 continue;
             }
             missingHandleLogged = false;
-            if (n < ReportSize) {
-                msleep(ReadTimeoutMs);
+            if (n < 0) {
+                // The amplifier is gone but no write has failed yet.
+                backOff();
                 continue;
             }
+            readFailures = 0;
+            if (n < ReportSize) {
+                // Nothing (or a short report): read again right after the next
+                // write, or after the usual pause.
+                waitForWrite(ReadTimeoutMs, writesSeen);
+                continue;
+            }
+            const quint64 answersBefore = answersReceived();
+            gMac.rxBusy = 1;
             for (quint8 b : report)
                 parseRxByte(b);
+            // A frame that goes on in the next report (an answer's copy, say)
+            // keeps the worker waiting until it is complete.
+            gMac.rxBusy = gMac.rxInFrame ? 1 : 0;
+            LinkWake::notify();
+            QString wholePath;
+            if (takeFinishedWholeRead(&wholePath))
+                emit wholeReadFinished(wholePath);
             if (!gMac.usbConnected && !gMac.autoConnectOff)
                 emit usb_connect(QString());
+            // The worker sends its next frame right after an answer; a read
+            // started now would keep the handle from it for a whole time-out.
+            if (answersReceived() != answersBefore)
+                waitForWrite(ReadTimeoutMs, writesSeen);
         } else if (state == Searching) {
+            readFailures = 0;
             const qint64 now = enumClock.elapsed();
             if (now - lastEnumMs < EnumIntervalMs) {
                 msleep(50);
@@ -178,6 +249,8 @@ bool USBThread::openEntry(bool announce)
     const char *who = announce ? "open_usb" : "openUsbWithSignals";
     QByteArray path;
     bool ok = false;
+    // Whatever was queued or is awaited belongs to the link being replaced.
+    markLinkChanged();
     {
         HandleLock lock(handleMutex);
         if (usbDevIndex >= 0 && usbDevIndex < usbDevCount)
@@ -217,6 +290,7 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
 {
     int result = -1;
     bool raiseError = false;
+    bool lost = false;
     {
         HandleLock lock(handleMutex);
         writeReport[0] = reportId;
@@ -232,6 +306,7 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
         const bool linkWasUp = hadHandle || linkState == Reading;
         dropHandleLocked();
         qDebug() << "发送失败:" << result;
+        lost = hadHandle;
         if (!gMac.iapMode) {
             linkState = Searching;
             // Reported once when the link goes down, not again for every
@@ -239,6 +314,8 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
             raiseError = linkWasUp;
         }
     }
+    if (lost)
+        markLinkChanged();
     if (raiseError)
         emit usb_send_error();
     return false;
@@ -246,6 +323,21 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
 
 void USBThread::setUsbReading()
 {
+    {
+        // Answers that came while the link was suspended belong to frames of
+        // before; they must not be taken for answers to the next ones.
+        HandleLock lock(handleMutex);
+        int drained = 0;
+        if (usbthread_handle) {
+            quint8 junk[ReportSize];
+            while (drained < 4096 && hid_read_timeout(usbthread_handle, junk, ReportSize, 0) > 0)
+                ++drained;
+        }
+        if (drained > 0)
+            qDebug() << "setUsbReading drained reports:" << drained;
+    }
+    rxResetPending = true;
+    markLinkChanged();
     linkState = Reading;
 }
 
@@ -257,6 +349,8 @@ void USBThread::setUsbSearching()
 void USBThread::stopUsbThread()
 {
     quitFlag = 1;
+    LinkWake::notify();
+    turnCv.notify_all();
 }
 
 void USBThread::close_usb()

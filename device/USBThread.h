@@ -5,6 +5,7 @@
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
 #include <hidapi.h>
 #include <mutex>
 
@@ -18,6 +19,19 @@ public:
     enum : quint16 { VendorId = 0x0483, ProductId = 0x5750 };
     enum : int { Searching = 0, Reading = 1 };
     enum : int { ReportSize = 64, ReadTimeoutMs = 5, EnumIntervalMs = 200, MaxDevices = 10 };
+
+    // Held by the writer for a whole frame: the transport starts no read
+    // while a frame is being written, and reads at once when it is done.
+    class WriteTurn {
+    public:
+        explicit WriteTurn(USBThread *t);
+        ~WriteTurn();
+        WriteTurn(const WriteTurn &) = delete;
+        WriteTurn &operator=(const WriteTurn &) = delete;
+
+    private:
+        USBThread *t;
+    };
 
     explicit USBThread(QObject *parent = nullptr);
     ~USBThread() override;
@@ -47,6 +61,8 @@ signals:
     void usb_connect(QString dev_str);
     void usb_disconnect();
     void usb_send_error();
+    // The last answer of a whole-device read is stored (see COMThread).
+    void wholeReadFinished(QString path);
 
 protected:
     void run() override;
@@ -54,6 +70,13 @@ protected:
 private:
     bool openEntry(bool announce);
     void dropHandleLocked();
+    // Waits up to ms for a frame write to finish (or returns at once when one
+    // finished since `seen`); a read started meanwhile would hold the handle.
+    void waitForWrite(int ms, quint64 seen);
+    void waitWhileWriting();
+    // Pause after a failed read: doubles up to BackoffMaxMs while the link
+    // stays dead; a new link or the quit request ends it at once.
+    void backOff();
 
     Flag quitFlag{0};
     // Released as the last step of run(), acquired before destruction, so the
@@ -68,4 +91,12 @@ private:
     std::atomic<qint32> linkState{Searching};
     std::mutex handleMutex;
     bool missingHandleLogged = false;   // transport thread only
+    int readFailures = 0;                // transport thread only
+    std::atomic<bool> rxResetPending{false};
+
+    enum : int { BackoffMaxMs = 100 };
+    std::mutex turnMutex;
+    std::condition_variable turnCv;
+    int writers = 0;            // under turnMutex
+    quint64 writesDone = 0;     // under turnMutex
 };

@@ -1,6 +1,7 @@
 #include "eq/EqEditorCore.h"
 
 #include "app/DialogACK.h"
+#include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
 #include "app/TextTable.h"
 #include "device/EqEdits.h"
@@ -65,10 +66,6 @@ EqEditorCore::EqEditorCore(QWidget *hostWidget, Side s, const Widgets &widgets, 
 
     mDialogShowMsg = new DialogShowMsg(host);
     mDialogACK = new DialogACK(host);
-    ask = [this](const QString &title, const QString &text) {
-        mDialogACK->setMsg(1, title, text);
-        return mDialogACK->exec();
-    };
 }
 
 EqEditorCore::~EqEditorCore() = default;
@@ -186,7 +183,8 @@ void EqEditorCore::toggleChannel(int n)
 
 int EqEditorCore::confirm(const QString &text)
 {
-    return ask(translateText(QStringLiteral("提示")), translateText(text));
+    mDialogACK->setMsg(1, translateText(QStringLiteral("提示")), translateText(text));
+    return DialogRunner::exec(mDialogACK);
 }
 
 void EqEditorCore::resetClicked()
@@ -262,6 +260,6 @@ void EqEditorCore::showMsg(int type, const QString &title, const QString &text)
     mDialogShowMsg->show();
     mDialogShowMsg->setMsg(type, title, text);
     msgCountdown = 20;
-    if (mDialogShowMsg->exec() == 0)
+    if (DialogRunner::exec(mDialogShowMsg) == 0)
         msgCountdown = 0;
 }

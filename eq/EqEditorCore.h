@@ -39,10 +39,6 @@ public:
     EqEditorCore(QWidget *host, Side side, const Widgets &widgets, const Hooks &hooks);
     ~EqEditorCore();
 
-    // Confirmation of a destructive action: 1 for OK. The default runs the
-    // editor's DialogACK modally.
-    std::function<int(const QString &title, const QString &text)> ask;
-
     int channel() const;
     int selectedBand() const;
 

@@ -1,75 +1,109 @@
 #include "eq/UIMEQ.h"
+#include "ui_UIMEQ.h"
 
 #include "device/MacModel.h"
+#include "eq/UIEQ.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutHLFilter.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
-UIMEQ::UIMEQ(QWidget *parent) : QWidget(parent)
+UIMEQ::UIMEQ(QWidget *parent) : QWidget(parent), ui(new Ui::UIMEQ)
 {
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(2);
-    auto *top = new QHBoxLayout;
-    OutHLFilterQW = new UIOutHLFilter(this);
-    OutHLFilterQW->setObjectName(QStringLiteral("OutHLFilterQW"));
-    OutHLFilterQW->setFixedWidth(110);
-    top->addWidget(OutHLFilterQW);
-    top->addStretch(1);  // the output EQ editor goes here
-    page->addLayout(top, 1);
-    OutCHQW = new UIOutCh(this);
-    OutCHQW->setObjectName(QStringLiteral("OutCHQW"));
-    page->addWidget(OutCHQW);
+    ui->setupUi(this);
+    ui->gbCon->setStyleSheet(QStringLiteral(
+        "QGroupBox{border: 0px solid #26282b;border-radius: 0px;background: #26282b;}"
+        "QGroupBox::title{subcontrol-origin: margin;subcontrol-position: top center;}"));
+    const QString child = QStringLiteral(
+        "color:#ffffff;background-color:#333333;border-top-left-radius:5px;border-top-right-radius:5px;"
+        "border-bottom-left-radius:5px;border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;");
+    ui->OutHLFilterQW->setStyleSheet(child);
+    ui->OutEQQW->setStyleSheet(child);
+    ui->OutCHQW->setStyleSheet(child);
 
-    connect(OutHLFilterQW, SIGNAL(sendDataChange()), this, SLOT(recDataChange_OutHLFilterQW()));
-    connect(OutHLFilterQW, SIGNAL(sendUIOutHLFilter_singals_Update(int, int)), this,
-            SLOT(recUIOutHLFilter_singals_Update(int, int)));
-    connect(OutCHQW, SIGNAL(sendUIOutCh_Signals_Fun_UpdateChannelUI()), this,
+    connect(ui->OutHLFilterQW, SIGNAL(sendDataChange()), this, SLOT(recDataChange_OutHLFilterQW()));
+    connect(ui->OutHLFilterQW, SIGNAL(sendUIOutHLFilter_singals_Update(int,int)), this,
+            SLOT(recUIOutHLFilter_singals_Update(int,int)));
+    connect(ui->OutCHQW, SIGNAL(sendUIOutCh_Signals_Fun_UpdateChannelUI()), this,
             SLOT(recUIOutCh_Signals_Fun_UpdateChannelUI()));
-    connect(OutCHQW, SIGNAL(sendUIOutCh_Signals_Fun_UpdateChannelData()), this,
+    connect(ui->OutCHQW, SIGNAL(sendUIOutCh_Signals_Fun_UpdateChannelData()), this,
             SLOT(recUIOutCh_Signals_Fun_UpdateChannelData()));
+    connect(ui->OutEQQW, SIGNAL(sendEQGraphHLPassDataChange()), this, SLOT(recEQGraphHLPassDataChange()));
+    connect(ui->OutEQQW, SIGNAL(sendEQGraphOutputDataChange()), this, SLOT(recEQGraphOutputDataChange()));
+}
+
+UIMEQ::~UIMEQ()
+{
+    delete ui;
+}
+
+UIOutCh *UIMEQ::outCh() const
+{
+    return ui->OutCHQW;
+}
+
+UIOutHLFilter *UIMEQ::outHLFilter() const
+{
+    return ui->OutHLFilterQW;
+}
+
+UIEQ *UIMEQ::eqEditor() const
+{
+    return ui->OutEQQW;
 }
 
 void UIMEQ::updateUI()
 {
-    OutHLFilterQW->updateUI();
-    OutCHQW->updateUI();
+    ui->OutHLFilterQW->updateUI();
+    ui->OutCHQW->updateUI();
+    ui->OutEQQW->updateUI();
 }
 
 void UIMEQ::updateLed()
 {
-    OutCHQW->updateLed();
+    ui->OutCHQW->updateLed();
 }
 
 void UIMEQ::updateVolume()
 {
-    OutCHQW->updateVolume();
+    ui->OutCHQW->updateVolume();
 }
 
+// The crossover or the output's configuration changed: the graph shows the
+// new crossover, the strips the new configuration.
 void UIMEQ::recDataChange_OutHLFilterQW()
 {
-    OutCHQW->updateUI();
+    ui->OutEQQW->updateUI();
+    ui->OutCHQW->updateUI();
 }
 
 void UIMEQ::recUIOutHLFilter_singals_Update(int type, int ch)
 {
     if (type == 3)
-        OutCHQW->updateDelay();
-    qDebug() << ch;
+        ui->OutCHQW->updateDelay();
+    qDebug() << "UIOutHLFilter update, ch:" << ch;
 }
 
 void UIMEQ::recUIOutCh_Signals_Fun_UpdateChannelUI()
 {
-    if (gMac.curOutCh == lastShownCh)
+    if (gMac.curOutCh == lastOutCh)
         return;
-    lastShownCh = gMac.curOutCh;
-    OutHLFilterQW->updateUI();
+    lastOutCh = gMac.curOutCh;
+    ui->OutHLFilterQW->updateUI();
+    ui->OutEQQW->updateUI();
 }
 
 void UIMEQ::recUIOutCh_Signals_Fun_UpdateChannelData()
 {
     updateUI();
+}
+
+void UIMEQ::recEQGraphHLPassDataChange()
+{
+    ui->OutHLFilterQW->updateUI();
+}
+
+void UIMEQ::recEQGraphOutputDataChange()
+{
+    ui->OutCHQW->updateUI();
 }

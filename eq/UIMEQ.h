@@ -2,32 +2,40 @@
 
 #include <QWidget>
 
+namespace Ui {
+class UIMEQ;
+}
+class UIEQ;
 class UIOutCh;
 class UIOutHLFilter;
 
-// Output EQ page: output strips, crossover panel and the output EQ editor.
+// Output EQ page: the crossover panel, the output EQ editor and the row of
+// output strips, with the relays that keep them showing the same output.
 class UIMEQ : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit UIMEQ(QWidget *parent = nullptr);
+    ~UIMEQ() override;
 
     void updateUI();
     void updateLed();
     void updateVolume();
 
-    UIOutCh *outCh() const { return OutCHQW; }
-    UIOutHLFilter *outHLFilter() const { return OutHLFilterQW; }
+    UIOutCh *outCh() const;
+    UIOutHLFilter *outHLFilter() const;
+    UIEQ *eqEditor() const;
 
 private slots:
     void recDataChange_OutHLFilterQW();
     void recUIOutHLFilter_singals_Update(int type, int ch);
     void recUIOutCh_Signals_Fun_UpdateChannelUI();
     void recUIOutCh_Signals_Fun_UpdateChannelData();
+    void recEQGraphHLPassDataChange();
+    void recEQGraphOutputDataChange();
 
 private:
-    UIOutHLFilter *OutHLFilterQW;
-    UIOutCh *OutCHQW;
-    int lastShownCh = 255;
+    Ui::UIMEQ *ui;
+    unsigned lastOutCh = 255;  // output the panel and editor last followed
 };

@@ -88,13 +88,17 @@ void UIMinput::updateUI()
     gMac.curInCh = 0;
     const int source = mainSource();
     if (source == 1) {
+        const QString high[4] = {QStringLiteral("高电平1"), QStringLiteral("高电平2"),
+                                 QStringLiteral("高电平3"), QStringLiteral("高电平4")};
         for (int i = 0; i < 4; ++i) {
-            buttons[i]->setText(translateText(QStringLiteral("高电平%1").arg(i + 1)));
+            buttons[i]->setText(translateText(high[i]));
             buttons[i]->show();
         }
     } else if (source == 3) {
+        const QString low[4] = {QStringLiteral("低电平1"), QStringLiteral("低电平2"),
+                                QStringLiteral("低电平3"), QStringLiteral("低电平4")};
         for (int i = 0; i < 4; ++i)
-            buttons[i]->setText(translateText(QStringLiteral("低电平%1").arg(i + 1)));
+            buttons[i]->setText(translateText(low[i]));
         const bool two = gMac.deviceVariant == 1;
         buttons[2]->setHidden(two);
         buttons[3]->setHidden(two);

@@ -32,21 +32,23 @@ constexpr int kVariantColLast = 8;
 // stay out of sight through their row boxes.
 constexpr int kVariantCellRows = 12;
 
+// Each style names a border style: without one Qt paints a native, opaque
+// push button under the transparent background.
 const QString &plainStyle()
 {
-    static const QString s = QStringLiteral("background-color:#00000000;border-width:0px;");
+    static const QString s = QStringLiteral("background-color:#00000000;border-width:0px;border-style:none;");
     return s;
 }
 
 const QString &headerStyle()
 {
-    static const QString s = QStringLiteral("background-color:#00000000;color:#aaaaaa;border-width:0px;");
+    static const QString s = QStringLiteral("background-color:#00000000;color:#aaaaaa;border-width:0px;border-style:none;");
     return s;
 }
 
 const QString &highlightStyle()
 {
-    static const QString s = QStringLiteral("background-color:#00000000;color:#8bc400;border-width:0px;");
+    static const QString s = QStringLiteral("background-color:#00000000;color:#8bc400;border-width:0px;border-style:none;");
     return s;
 }
 

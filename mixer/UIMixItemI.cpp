@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRegExpValidator>
 #include <QTimer>
 #include <QWheelEvent>
@@ -14,7 +15,8 @@
 
 namespace {
 
-const char kTransparent[] = "background-color:#00000000;border-width:0px;";
+// With a border style named, so the switch is not painted as a native button.
+const char kTransparent[] = "background-color:#00000000;border-width:0px;border-style:none;";
 
 // Walk limits from the model header, held to the matrix so a bad header can
 // never select outside it.
@@ -28,10 +30,28 @@ int outputLimit()
     return std::clamp<int>(gMac.OutMaxCh, 1, MixEdits::OutputCount);
 }
 
+// The two switch icons, loaded once and shared by every cell (a page holds
+// hundreds). Owned by the application, so they go before it does.
+class SwitchIcons : public QObject
+{
+public:
+    using QObject::QObject;
+    QIcon on{QStringLiteral(":/images/2switch_press.png")};
+    QIcon off{QStringLiteral(":/images/1switch_normal.png")};
+};
+
+const SwitchIcons &switchIcons()
+{
+    static QPointer<SwitchIcons> icons;
+    if (!icons)
+        icons = new SwitchIcons(QCoreApplication::instance());
+    return *icons;
+}
+
 }  // namespace
 
 UIMixItemI::UIMixItemI(QWidget *parent)
-    : QWidget(parent), ui(new Ui::UIMixItemI)
+    : QWidget(parent)
 {
     selectedStyle = QStringLiteral(
         "#groupBox{background-color:#333333;color:#ffffff;border-color:#8bc400;border-radius:0px;"
@@ -39,30 +59,47 @@ UIMixItemI::UIMixItemI(QWidget *parent)
     normalStyle = QStringLiteral(
         "#groupBox{background-color:#333333;color:#ffffff;border-color:#666666;border-radius:0px;"
         "border-width:1px;border-style: solid;}");
-    iconOn = QIcon(QStringLiteral(":/images/2switch_press.png"));
-    iconOff = QIcon(QStringLiteral(":/images/1switch_normal.png"));
-    ui->setupUi(this);
-
     setCursor(Qt::PointingHandCursor);
-
-    ui->leVal->setFrame(false);
-    ui->leVal->setContextMenuPolicy(Qt::NoContextMenu);
-    ui->leVal->setStyleSheet(QLatin1String(kTransparent));
-    ui->leVal->setMaxLength(3);
-    ui->btnSW->setStyleSheet(QLatin1String(kTransparent));
-    showSwitch(0);
-    ui->leVal->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$")), this));
-
-    ui->groupBox->setStyleSheet(normalStyle);
-
-    ui->leVal->installEventFilter(this);
-    connect(ui->leVal, SIGNAL(returnPressed()), this, SLOT(leVal_returnPress()));
-    connect(ui->leVal, SIGNAL(textChanged(QString)), this, SLOT(leVal_textChanged(QString)));
 }
 
 UIMixItemI::~UIMixItemI()
 {
     delete ui;
+}
+
+// The field and the switch are made when the cell is first shown: a page holds
+// hundreds of cells of which only the rows and columns in use are ever seen.
+void UIMixItemI::build()
+{
+    if (ui)
+        return;
+    const SwitchIcons &icons = switchIcons();
+    iconOn = icons.on;
+    iconOff = icons.off;
+    // One style sheet on the cell, set before its children exist, styles the
+    // field, the switch and the frame.
+    setStyleSheet(cellStyle(selected));
+    ui = new Ui::UIMixItemI;
+    ui->setupUi(this);
+
+    ui->leVal->setFrame(false);
+    ui->leVal->setContextMenuPolicy(Qt::NoContextMenu);
+    ui->leVal->setMaxLength(3);
+    ui->leVal->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$")), this));
+
+    ui->leVal->installEventFilter(this);
+    connect(ui->leVal, SIGNAL(returnPressed()), this, SLOT(leVal_returnPress()));
+    connect(ui->leVal, SIGNAL(textChanged(QString)), this, SLOT(leVal_textChanged(QString)));
+
+    updateUI();
+    // Made inside a shown cell, so shown by hand.
+    ui->groupBox->show();
+}
+
+void UIMixItemI::showEvent(QShowEvent *event)
+{
+    build();
+    QWidget::showEvent(event);
 }
 
 void UIMixItemI::setPos(int outCh, int source)
@@ -76,12 +113,19 @@ void UIMixItemI::setSelected(bool on)
 {
     if (on != selected) {
         selected = on;
-        ui->groupBox->setStyleSheet(on ? selectedStyle : normalStyle);
+        if (ui)
+            setStyleSheet(cellStyle(on));
     }
     // A cell on a page that is not shown must not pull the focus off the
     // page that is.
-    if (on && ui->leVal->isVisible())
+    if (on && ui && ui->leVal->isVisible())
         ui->leVal->setFocus(Qt::OtherFocusReason);
+}
+
+QString UIMixItemI::cellStyle(bool on) const
+{
+    return QStringLiteral("#leVal,#btnSW{%1}").arg(QLatin1String(kTransparent))
+        + (on ? selectedStyle : normalStyle);
 }
 
 int UIMixItemI::value() const
@@ -91,6 +135,8 @@ int UIMixItemI::value() const
 
 void UIMixItemI::showValue(int v)
 {
+    if (!ui)
+        return;
     const QString text = QString::number(v);
     if (ui->leVal->text() == text)
         return;
@@ -102,7 +148,7 @@ void UIMixItemI::showValue(int v)
 void UIMixItemI::showSwitch(int v)
 {
     const int on = v != 0 ? 1 : 0;
-    if (on == switchShown)
+    if (!ui || on == switchShown)
         return;
     switchShown = on;
     ui->btnSW->setIcon(on ? iconOn : iconOff);
@@ -110,6 +156,8 @@ void UIMixItemI::showSwitch(int v)
 
 void UIMixItemI::updateUI()
 {
+    if (!ui)
+        return;
     const int v = value();
     showValue(v);
     showSwitch(v);
@@ -147,6 +195,8 @@ void UIMixItemI::leVal_textChanged(const QString &edit)
 void UIMixItemI::leVal_returnPress()
 {
     qDebug() << "UIMixItemI::leVal_returnPress()";
+    if (!ui)
+        return;
     MixEdits::commitMixText(ch, id, ui->leVal->text());
     // Whatever was typed, the field ends showing what is stored.
     updateUI();
@@ -222,7 +272,7 @@ void UIMixItemI::walk(bool right)
 
 bool UIMixItemI::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != ui->leVal)
+    if (!ui || watched != ui->leVal)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -11,7 +11,8 @@ class UIMixItemI;
 // field and an on/off switch. The level lives in the working set (MixEdits);
 // the cell keeps no value of its own, so any number of cells may show one
 // output. Selection is the host's: the cell asks with sendOpt and is told with
-// setSelected; Left/Right walk from gMac's curOutCh/curMixCh.
+// setSelected; Left/Right walk from gMac's curOutCh/curMixCh. The field and
+// the switch exist from the cell's first show on.
 class UIMixItemI : public QWidget
 {
     Q_OBJECT
@@ -41,8 +42,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void build();
+    QString cellStyle(bool selected) const;
     int value() const;
     void showValue(int v);
     void showSwitch(int v);
@@ -50,7 +54,7 @@ private:
     void stepDown();
     void walk(bool right);
 
-    Ui::UIMixItemI *ui;
+    Ui::UIMixItemI *ui = nullptr;
     int ch = 0;
     int id = 0;
     bool edited = false;

@@ -1,13 +1,14 @@
 #include "presets/EffGroupCore.h"
 
 #include "app/DialogACK.h"
+#include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
 #include "app/MessageCountdown.h"
 #include "app/TextTable.h"
 #include "device/CommandBuilders.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
-#include "presets/ModalRunner.h"
+#include "presets/PresetNames.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -45,7 +46,7 @@ void EffGroupCore::refreshButtons()
 {
     for (int g = 1; g <= 6; ++g) {
         const QString name = groupName(g);
-        mButtons[g - 1]->setText(name.isEmpty() ? translateText(QStringLiteral("预置%1").arg(g)) : name);
+        mButtons[g - 1]->setText(name.isEmpty() ? translateText(presetDefaultName(g)) : name);
     }
     selectGroup(gMac.curGroup);
 }
@@ -103,9 +104,7 @@ bool EffGroupCore::mouseRelease(QMouseEvent *event)
         return false;
     mAck->show();
     mAck->setMsg(1, translateText(QStringLiteral("提示")), translateText(QStringLiteral("是否删除此组场景！")));
-    const int answer = ModalRunner::exec(mAck);
-    mAck->hide();
-    if (answer != 1)
+    if (DialogRunner::exec(mAck) != 1)
         return false;
     clearUserGroup(g);
     return true;

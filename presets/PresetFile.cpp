@@ -4,7 +4,7 @@
 #include "device/CommandBuilders.h"
 #include "device/MacModel.h"
 
-#include <QDateTime>
+#include "device/TimeStamp.h"
 #include <QDebug>
 #include <QFile>
 #include <QJsonArray>
@@ -13,6 +13,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QSaveFile>
+#include <atomic>
 
 #include <algorithm>
 #include <cmath>
@@ -453,8 +454,8 @@ struct WholeImage {
 void startFromWorkingSet(GroupImage &g)
 {
     for (int c = 0; c < kSlots; ++c) {
-        packChannelRecord(DATA_TYPE_INPUT, c, g.input[c]);
-        packChannelRecord(DATA_TYPE_OUTPUT, c, g.output[c].bytes());
+        packChannelRecord(INPUT_TYPE, c, g.input[c]);
+        packChannelRecord(OUTPUT_TYPE, c, g.output[c].bytes());
     }
     std::memcpy(g.name, gMac.workSet.groupNameRaw[0], kNameBytes);
     g.musicCount = 0;
@@ -519,15 +520,15 @@ void packChannelRecord(int type, int channel, quint8 *dest)
     Lock lock(gMac.macMutex);
     const MacData &w = gMac.workSet;
     switch (type) {
-    case DATA_TYPE_INPUT:
+    case INPUT_TYPE:
         if (channel >= 0 && channel < kSlots)
             inputSlotToWire(w.input[channel], dest);
         break;
-    case DATA_TYPE_OUTPUT:
+    case OUTPUT_TYPE:
         if (channel >= 0 && channel < kSlots)
             std::memcpy(dest, w.output[channel].bytes(), kOutputBytes);
         break;
-    case DATA_TYPE_SYSTEM:
+    case SYSTEM_TYPE:
         for (int r = 0; r < 5; ++r)
             std::memcpy(dest + 8 * r, w.systemRecord(kSetSystemRecords[r]), 8);
         break;
@@ -536,16 +537,13 @@ void packChannelRecord(int type, int channel, quint8 *dest)
     }
 }
 
-QString timeStamp()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return QString::asprintf("%.4d/%.2d/%.2d-%.2d:%.2d:%.2d.%.3d", d.year(), d.month(), d.day(),
-                             t.hour(), t.minute(), t.second(), t.msec());
-}
-
 // ---- writers -------------------------------------------------------------
+
+namespace {
+// Written on the USB reader thread, read on the GUI thread.
+std::atomic<quint32> gWholeWritten{0};
+std::atomic<quint32> gWholeFailed{0};
+} // namespace
 
 bool writeSingleFile(const QString &path)
 {
@@ -557,10 +555,10 @@ bool writeSingleFile(const QString &path)
         SingleFileImage &img = gMac.singleFile;
         std::memcpy(img.group.name, gMac.workSet.groupNameRaw[0], kNameBytes);
         for (int c = 0; c < kSlots; ++c) {
-            packChannelRecord(DATA_TYPE_INPUT, c, img.group.input[c]);
-            packChannelRecord(DATA_TYPE_OUTPUT, c, img.group.output[c].bytes());
+            packChannelRecord(INPUT_TYPE, c, img.group.input[c]);
+            packChannelRecord(OUTPUT_TYPE, c, img.group.output[c].bytes());
         }
-        packChannelRecord(DATA_TYPE_SYSTEM, 0, img.system);
+        packChannelRecord(SYSTEM_TYPE, 0, img.system);
         takeNotes(img.header);
         *snapshot = img;
         inputs = deviceInputs();
@@ -582,10 +580,10 @@ bool writeWholeFile(const QString &path)
         GroupImage &g0 = buf.group[0];
         std::memcpy(g0.name, gMac.workSet.groupNameRaw[0], kNameBytes);
         for (int c = 0; c < kSlots; ++c)
-            packChannelRecord(DATA_TYPE_INPUT, c, g0.input[c]);
+            packChannelRecord(INPUT_TYPE, c, g0.input[c]);
         for (int c = 0; c < deviceOutputs(); ++c)
-            packChannelRecord(DATA_TYPE_OUTPUT, c, g0.output[c].bytes());
-        packChannelRecord(DATA_TYPE_SYSTEM, 0, buf.system);
+            packChannelRecord(OUTPUT_TYPE, c, g0.output[c].bytes());
+        packChannelRecord(SYSTEM_TYPE, 0, buf.system);
         takeNotes(gMac.wholeFile);
         *snapshot = buf;
         header = gMac.wholeFile;
@@ -598,7 +596,19 @@ bool writeWholeFile(const QString &path)
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
     qDebug() << "整机 fileBytes.size():" << bytes.size() << ",M:" << bytes.size() / 32768
              << ",L:" << bytes.size() % 32768;
-    return writeScrambled(path, bytes);
+    const bool ok = writeScrambled(path, bytes);
+    (ok ? gWholeWritten : gWholeFailed).fetch_add(1);
+    return ok;
+}
+
+quint32 wholeFilesWritten()
+{
+    return gWholeWritten.load();
+}
+
+quint32 wholeFilesFailed()
+{
+    return gWholeFailed.load();
 }
 
 // ---- readers -------------------------------------------------------------
@@ -643,7 +653,7 @@ bool readWholeFile(const QByteArray &json)
         for (int g = 0; g < kGroups; ++g)
             img->group[g] = gMac.wholeDeviceBuf.group[g];
         startFromWorkingSet(img->group[0]);
-        packChannelRecord(DATA_TYPE_SYSTEM, 0, img->system);
+        packChannelRecord(SYSTEM_TYPE, 0, img->system);
     }
 
     QJsonObject root;
@@ -720,9 +730,9 @@ void applySingleFile()
     Lock lock(gMac.macMutex);
     const GroupImage &g = gMac.singleFile.group;
     for (int c = 0; c < kSlots; ++c)
-        applyRecord(DATA_TYPE_INPUT, c, g.input[c]);
+        applyRecord(INPUT_TYPE, c, g.input[c]);
     for (int c = 0; c < kSlots; ++c)
-        applyRecord(DATA_TYPE_OUTPUT, c, g.output[c].bytes());
+        applyRecord(OUTPUT_TYPE, c, g.output[c].bytes());
     sendChangedData(0);
     sendSaveEff(0);
 }

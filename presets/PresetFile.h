@@ -33,15 +33,16 @@ PresetLoad loadPresetFile(const QString &path, QByteArray &plain);
 // types and channels outside 0..15 copy nothing.
 void packChannelRecord(int type, int channel, quint8 *dest);
 
-// Local time as "yyyy/MM/dd-hh:mm:ss.zzz".
-QString timeStamp();
-
 // Write the current sound / the whole device. False when the file could not
 // be written; an existing file is then left as it was.
 bool writeSingleFile(const QString &path);
 // Writes the whole-device preset file; called by the receiver when a
 // whole-device read completes. Returns false when the file was not written.
 bool writeWholeFile(const QString &path);
+// How many whole-device files were written / failed so far; the command that
+// asked for a save watches these to tell the user how it ended.
+quint32 wholeFilesWritten();
+quint32 wholeFilesFailed();
 
 // Parse the plain JSON text of a preset file into the single-file image or the
 // whole-device buffer. False (and the image untouched) when refused.

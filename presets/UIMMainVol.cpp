@@ -5,6 +5,7 @@
 #include "app/TextTable.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
+#include "presets/PresetNames.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"
 #include "presets/InputSourceDialog.h"
@@ -345,7 +346,7 @@ void UIMMainVol::showCurrentGroupName()
         ui->lbCurEFFName->setText(QString());
     } else if (g >= 1 && g <= 6) {
         const QString name = groupName(g);
-        ui->lbCurEFFName->setText(name.isEmpty() ? translateText(QStringLiteral("预置%1").arg(g)) : name);
+        ui->lbCurEFFName->setText(name.isEmpty() ? translateText(presetDefaultName(g)) : name);
     }
 }
 

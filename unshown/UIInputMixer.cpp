@@ -12,7 +12,8 @@
 
 namespace {
 
-const char *const kTransparent = "background-color:#00000000;border-width:0px;";
+// Without an explicit border style Qt falls back to a native, opaque button.
+const char *const kTransparent = "background-color:#00000000;border-width:0px;border-style:none;";
 const char *const kSwitchOff = ":/images/switch_normal.png";
 const char *const kSwitchOn = ":/images/switch_press.png";
 
@@ -61,6 +62,13 @@ UIInputMixer::UIInputMixer(QWidget *parent)
         edit[n]->setEnabled(false);
         sw[n]->setEnabled(false);
         sw[n]->setStyleSheet(kTransparent);
+        // Unused cells stay blank but keep their place in the strip.
+        for (QWidget *unused : {static_cast<QWidget *>(edit[n]), static_cast<QWidget *>(sw[n])}) {
+            QSizePolicy keep = unused->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            unused->setSizePolicy(keep);
+            unused->hide();
+        }
     }
 }
 

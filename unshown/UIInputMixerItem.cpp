@@ -20,7 +20,8 @@ const char *const kAllNormal = "#gbAll{background-color:#333333;color:#CDD6E1;bo
 const char *const kEntry = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
 const char *const kButton = "background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;";
 const char *const kPhaseInverted = "background-color:#8bc400;color:#FFFFFF;border-radius:1px;border-color:#8bc400;border-width:0px;border-style: solid;";
-const char *const kTransparent = "background-color:#00000000;border-width:0px;";
+// Without an explicit border style Qt falls back to a native, opaque button.
+const char *const kTransparent = "background-color:#00000000;border-width:0px;border-style:none;";
 const char *const kSlider =
     "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;}"
     "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:1px;}"

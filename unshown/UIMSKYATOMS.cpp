@@ -12,7 +12,8 @@
 namespace {
 
 const char *const kPanel = "background-color:#333333;color:#ffffff;";
-const char *const kTransparent = "background-color:#00000000;border-width:0px;";
+// Without an explicit border style Qt falls back to a native, opaque button.
+const char *const kTransparent = "background-color:#00000000;border-width:0px;border-style:none;";
 const char *const kSubEntry = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
 
 const char *const kEffects[EffectEdits::EffectCount] = {"舞曲", "流行", "广场", "影院", "歌厅", "摇滚", "爵士"};
@@ -33,6 +34,10 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
         gb->setStyleSheet(kPanel);
     ui->gbCon->setStyleSheet("QGroupBox#gbCon{background-color:#000000;border:0px solid #26282b;border-radius:0px;}"
                              "QGroupBox#gbCon::title{subcontrol-origin:margin;subcontrol-position:top center;}");
+    // The arrow and title strips are plain bands: a group box frame would
+    // eat the room the arrows need.
+    for (QGroupBox *band : {ui->gbAtomsDir1, ui->gbAtomsDir2, ui->gbAtomsTitle})
+        band->setStyleSheet("QGroupBox{background-color:#333333;color:#ffffff;border:none;margin-top:0px;padding-top:0px;}");
     ui->lbAtomsTitle_2->setStyleSheet("background-color:#282828;color:#FC8416;border-color:#282828;border-radius:20px;border-width:0px;border-style:solid;");
     ui->cbAtomsEff->setStyleSheet("QComboBox{background-color:#333333;color:#ffffff;border-radius:2px;border:1px solid #aaaaaa;}"
                                   "QComboBox QAbstractItemView{border-radius:1px;padding-left:0px;padding-right:0px;margin-top:2px;"
@@ -88,7 +93,7 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
     switchOn.addFile(":/images/switch1_press.png", QSize(), QIcon::Normal, QIcon::Off);
     ui->btnSubSW->setStyleSheet(kTransparent);
     for (QPushButton *dir : {ui->btnDir_1, ui->btnDir_2, ui->btnDir_3}) {
-        dir->setStyleSheet(kTransparent);
+        dir->setStyleSheet(QString(kTransparent) + "padding:0px;");
         dir->setIcon(QIcon(":images/dir.png"));
     }
 }

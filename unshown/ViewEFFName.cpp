@@ -5,7 +5,8 @@ ViewEFFName::ViewEFFName(QWidget *parent) : QWidget(parent), ui(new Ui::ViewEFFN
 {
     ui->setupUi(this);
     ui->leName->setFrame(false);
-    ui->leName->setStyleSheet("background-color:#00000000;border-width:0px;");
+    // White text: the tile is dark and the edit has no colour of its own.
+    ui->leName->setStyleSheet("background-color:#00000000;border-width:0px;color:#ffffff;");
     ui->gbCon->setStyleSheet("#gbCon{background-color:#25303C;color:#ffffff;border-radius:10px;border-color:#496376;border-width:1px;border-style:solid;}");
 }
 

@@ -4,6 +4,7 @@
 #include "app/AppStartup.h"
 #include "app/Setting.h"
 #include "app/SingleInstanceGuard.h"
+#include "device/MacModel.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -39,7 +40,7 @@ int main(int argc, char *argv[])
         }
     });
     QTimer::singleShot(0, [] {
-        std::printf("READY\n");
+        std::printf("READY language %d\n", int(gMac.var.language));
         std::fflush(stdout);
     });
     return runApplication(app, key, [](const QString &title, const QString &text) {

@@ -61,8 +61,14 @@ private slots:
         Setting reader;
         for (const QString &k : keys)
             QCOMPARE(reader.read(k), QStringLiteral("值 %1, with comma; = and \"quotes\"").arg(k));
-        QSettings raw(mPath, QSettings::IniFormat);
-        QCOMPARE(raw.allKeys().size(), keys.size());
+        // Plain text, one line per key, readable without any deserialising.
+        QFile raw(mPath);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = raw.readAll().split('\n');
+        int keyLines = 0;
+        for (const QByteArray &l : lines)
+            keyLines += l.startsWith("SETTINGS_");
+        QCOMPARE(keyLines, keys.size());
     }
 
     void removeDeletesOnlyThatKey()
@@ -83,6 +89,39 @@ private slots:
         f.write("[General]\nSETTINGS_NOTECAR=Sedan, 2020\n");
         f.close();
         QCOMPARE(Setting().read(QStringLiteral("SETTINGS_NOTECAR")), QStringLiteral("Sedan,2020"));
+    }
+
+    // Files of the earlier ini store read as they were written.
+    void earlierIniFileReads()
+    {
+        {
+            QSettings old(mPath, QSettings::IniFormat);
+            old.setValue(QStringLiteral("SETTINGS_NOTECAR"), QStringLiteral("车型 \"A\", 2;x"));
+            old.setValue(QStringLiteral("SETTINGS_NOTE1"), QStringLiteral("@home"));
+            old.setValue(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));
+        }
+        Setting s;
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTECAR")), QStringLiteral("车型 \"A\", 2;x"));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE1")), QStringLiteral("@home"));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_LANGUAGE")), QStringLiteral("1"));
+        QVERIFY(QFile::exists(mPath));
+    }
+
+    // A value that would be deserialised is never read: the file is set
+    // aside and the next write starts a new one.
+    void serialisedValueSetsFileAside()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(mPath).path()));
+        QFile f(mPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("SETTINGS_LANGUAGE=@Variant(\0\0\0\x7f\0\0\0\x01)\n", 37);
+        f.close();
+        Setting s;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings file unreadable.*")));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_LANGUAGE")), QString());
+        QVERIFY(!QFile::exists(mPath));
+        s.write(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_LANGUAGE")), QStringLiteral("1"));
     }
 
     void languageParsing_data()

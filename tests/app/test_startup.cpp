@@ -102,6 +102,61 @@ private slots:
         QVERIFY(after.acquire());
     }
 
+    // A settings file the program cannot read never stops it: the file is set
+    // aside, the defaults are used and the log says so.
+    void damagedSettingsStartWithDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("serialised variant") << QByteArray("a=@Variant(\0\0\0\x7f\0\0\0", 18) << true;
+        QByteArray junk("SETTINGS_LANGUAGE=1\n");
+        for (int i = 0; i < 300; ++i)
+            junk.append(char((i * 151 + 7) & 0xff));
+        QTest::newRow("binary junk") << junk << true;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("huge line") << QByteArray("SETTINGS_LANGUAGE=1\nSETTINGS_NOTE1=")
+                                          + QByteArray(3 * 1024 * 1024, 'x') + "\n"
+                                   << true;
+    }
+    void damagedSettingsStartWithDefaults()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, setAside);
+        const QString key = uniqueKey();
+        QDir dir(mDir.filePath(key));
+        QVERIFY(dir.mkpath(QStringLiteral(".")));
+        const QString ini = dir.filePath(QStringLiteral("settings.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(content), qint64(content.size()));
+        }
+
+        QProcess run;
+        run.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("run"), key, ini});
+        QVERIFY(run.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += run.readAllStandardOutput()).contains("READY"), 30000);
+        QVERIFY2(out.contains("READY language 0"), out.constData());
+        run.closeWriteChannel();
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+
+        const QStringList aside = dir.entryList({QStringLiteral("settings.ini.damaged-*")}, QDir::Files);
+        const QByteArray err = run.readAllStandardError();
+        if (setAside) {
+            QCOMPARE(aside.size(), 1);
+            QVERIFY(!QFile::exists(ini));
+            QVERIFY2(err.contains("settings file unreadable"), err.constData());
+            QFile kept(dir.filePath(aside.first()));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), content);   // kept for the user, unchanged
+        } else {
+            QVERIFY(aside.isEmpty());
+        }
+    }
+
     void segmentOfCrashedRunDoesNotLockOut()
     {
         const QString key = uniqueKey();

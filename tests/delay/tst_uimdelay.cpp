@@ -33,7 +33,7 @@ W *in(QWidget *w, const char *name)
 
 bool looksSelected(UIDelayItemI *s)
 {
-    return in<QGroupBox>(s, "gbCon")->styleSheet().contains(QLatin1String("#228bc400"));
+    return in<QGroupBox>(s, "gbCon")->property("look").toInt() == 1;
 }
 
 QVector<int> selectedStrips(UIMDelay &page)
@@ -396,6 +396,7 @@ private slots:
         if (dir.isEmpty())
             QSKIP("QUENDRAL_SHOTS not set");
         QDir().mkpath(dir);
+        QApplication::setFont(QFont(QStringLiteral("Microsoft YaHei"), 9));  // as the program sets it
         for (int ch = 0; ch < 8; ++ch) {
             out(ch).setU16(OutParam::Delay, quint16(ch * 97));
             out(ch).param[OutParam::Polarity] = ch % 3 == 1;

@@ -94,7 +94,7 @@ bool sentItemsEqual()
 class TestBuilders : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetModel(); }
+    void init() { resetMacModel(); }
 
     void changedData_data();
     void changedData();

@@ -41,7 +41,7 @@ QByteArray outputRecord(quint8 fill)
 class TestCodec : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetModel(); }
+    void init() { resetMacModel(); }
 
     void emptyFrameLayout();
     void writeData_data();
@@ -275,7 +275,7 @@ void TestCodec::frameSplitOverReports()
     // A short frame cut at every position between two reports.
     const QByteArray f = sourceAnswer();
     for (int cut = 1; cut < f.size(); ++cut) {
-        resetModel();
+        resetMacModel();
         QByteArray first(64 - cut, '\0');
         first += f.left(cut);
         for (char c : first)

@@ -55,24 +55,6 @@ inline void feedReports(const QByteArray &stream)
     }
 }
 
-inline void resetModel()
-{
-    initMacData();
-    clearSendQueue();
-    gMac.frameQueued = 0;
-    gMac.frameReceived = 0;
-    gMac.usbConnected = 0;
-    gMac.syncDone = 0;
-    gMac.wholeReadActive = 0;
-    gMac.iapMode = 0;
-    gMac.maxGroup = 0;
-    gMac.firmwareImage.clear();
-    gMac.wholeSavePath.clear();
-    gMac.rxInFrame = 0;
-    gMac.rxSyncCount = 0;
-    gMac.rxIndex = 0;
-}
-
 // Collects every debug line while alive.
 class LogCapture {
 public:

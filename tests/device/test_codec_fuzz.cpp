@@ -53,7 +53,7 @@ void TestCodecFuzz::cleanupTestCase()
 
 void TestCodecFuzz::init()
 {
-    resetModel();
+    resetMacModel();
     m_devImage.reset(new MacData(gMac.devImage));
     m_backup.reset(new MacData(gMac.backupSet));
 }

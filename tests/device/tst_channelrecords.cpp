@@ -46,7 +46,7 @@ void withOutputRelease(int ch, quint16 word, quint8 marker = 0x20)
     rec[248 + 36] = char(word & 0xff);
     rec[248 + 37] = char(word >> 8);
     rec[248 + 40] = char(marker);
-    applyRecord(DATA_TYPE_OUTPUT, ch, reinterpret_cast<const quint8 *>(rec.constData()));
+    applyRecord(OUTPUT_TYPE, ch, reinterpret_cast<const quint8 *>(rec.constData()));
 }
 
 QStringList gLog;
@@ -217,7 +217,7 @@ void TestChannelRecords::versionFamily()
     std::memcpy(rec, version.constData(), size_t(qMin(16, version.size())));
     gMac.deviceVariant = quint8(variantBefore);
     gMac.firmwareOk = quint8(1 - ok);
-    applyRecord(DATA_TYPE_SYSTEM, SOFTWARE_VERSION, rec);
+    applyRecord(SYSTEM_TYPE, SOFTWARE_VERSION, rec);
     QCOMPARE(int(gMac.deviceVariant), variant);
     QCOMPARE(int(gMac.firmwareOk), ok);
     QCOMPARE(gMac.mcuVersionText, text);
@@ -268,8 +268,8 @@ void TestChannelRecords::systemPasswordsAndStatus()
 {
     const quint8 soft[8] = {'6', '5', '4', '3', '2', '1', 'A', 'B'};
     const quint8 lock[8] = {'9', '8', 0, '7', 0, 0, 0, 0};
-    applyRecord(DATA_TYPE_SYSTEM, SOFTWARE_PASSWORD, soft);
-    applyRecord(DATA_TYPE_SYSTEM, SYSTEM_SUPER_PASSWORD, lock);
+    applyRecord(SYSTEM_TYPE, SOFTWARE_PASSWORD, soft);
+    applyRecord(SYSTEM_TYPE, SYSTEM_SUPER_PASSWORD, lock);
     QCOMPARE(gMac.softwarePasswordText, QString("654321"));
     QCOMPARE(gMac.superPasswordText, QString("98"));
     QCOMPARE(bytesOf(gMac.workSet.softwarePassword, 8), bytesOf(soft, 8));
@@ -279,18 +279,18 @@ void TestChannelRecords::systemPasswordsAndStatus()
     led[0] = 3;
     led[18] = 0xA5;
     led[19] = 124;
-    applyRecord(DATA_TYPE_SYSTEM, LED_DATA, led);
+    applyRecord(SYSTEM_TYPE, LED_DATA, led);
     QCOMPARE(gMac.polledSource, 3);
     QCOMPARE(gMac.statusBits, 0xA5);
     QCOMPARE(gMac.voltage, 124);
     QCOMPARE(bytesOf(gMac.outLed, 8), hex("0100010000010001"));
 
     const quint8 cur[8] = {4, 9, 9, 9, 9, 9, 9, 9};
-    applyRecord(DATA_TYPE_SYSTEM, CUR_PROGRAM_INFO, cur);
+    applyRecord(SYSTEM_TYPE, CUR_PROGRAM_INFO, cur);
     QCOMPARE(gMac.curGroup, 4);
 
     const quint8 rec8[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    applyRecord(DATA_TYPE_SYSTEM, AUX_DATA, rec8);
+    applyRecord(SYSTEM_TYPE, AUX_DATA, rec8);
     QCOMPARE(bytesOf(gMac.workSet.auxRec, 8), bytesOf(rec8, 8));
     QCOMPARE(bytesOf(gMac.devImage.auxRec, 8), hex("00003c0000000000"));
 }
@@ -352,17 +352,14 @@ void TestChannelRecords::logLines()
     QFETCH(QStringList, lines);
     QFETCH(QString, secret);
 
-    QTextCodec *const oldCodec = QTextCodec::codecForLocale();
-    struct Restore {
-        QTextCodec *c;
-        ~Restore() { QTextCodec::setCodecForLocale(c); }
-    } restore{oldCodec};
-    gMac.rxHead.userId = 3;
-    gMac.rxHead.length = length;
     const QByteArray buf = data.leftJustified(512, '\0');
+    const auto *bytes = reinterpret_cast<const quint8 *>(buf.constData());
     gLog.clear();
     QtMessageHandler old = qInstallMessageHandler(captureLog);
-    applyRecord(type, channel, reinterpret_cast<const quint8 *>(buf.constData()));
+    if (type == SYSTEM_TYPE && channel == USER_GROUP_NAME)
+        storeGroupName(3, bytes, length);
+    else
+        applyRecord(type, channel, bytes);
     qInstallMessageHandler(old);
 
     QCOMPARE(gLog, lines);
@@ -412,10 +409,10 @@ void TestChannelRecords::groupNames()
     } restore{oldCodec};
     const MacData before = gMac.workSet;
     const WholeDeviceBuffer wholeBefore = gMac.wholeDeviceBuf;
-    gMac.rxHead.userId = group;
-    gMac.rxHead.length = length;
     QByteArray buf = data.leftJustified(512, '\0');
-    applyRecord(DATA_TYPE_SYSTEM, USER_GROUP_NAME, reinterpret_cast<const quint8 *>(buf.constData()));
+    storeGroupName(group, reinterpret_cast<const quint8 *>(buf.constData()), length);
+    // The receiver runs on the USB thread: it never touches the process-wide codec.
+    QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("ISO-8859-1"));
 
     if (stored.isEmpty()) {
         QVERIFY(gMac.workSet.sameAs(before));
@@ -424,7 +421,6 @@ void TestChannelRecords::groupNames()
     }
     QCOMPARE(bytesOf(gMac.workSet.groupNameRaw[group], 16), stored);
     QCOMPARE(gMac.workSet.groupName[group], name);
-    QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
     if (group <= 6)
         QCOMPARE(bytesOf(gMac.wholeDeviceBuf.group[group].name, 16), stored);
     else
@@ -477,14 +473,14 @@ void TestChannelRecords::inputWireRoundTrip()
     std::memset(slot.bytes() + 256, 0xAB, 24);
     const QByteArray before = bytesOf(slot.bytes(), InputChannel::SlotSize);
 
-    unpackChannelRecord(DATA_TYPE_INPUT, 4, wire);
+    unpackChannelRecord(INPUT_TYPE, 4, wire);
     QCOMPARE(inputWire(gMac.devImage, 4), bytesOf(wire, sizeof wire));
     QCOMPARE(bytesOf(slot.bytes() + 256, 24), QByteArray(24, char(0xAB)));
     QCOMPARE(bytesOf(slot.bytes() + 120, 128), before.mid(120, 128));   // bands 15..30
     QCOMPARE(slot.blockA[InputChannel::EqModeByte], wire[122]);
     QCOMPARE(slot.blockB[0], wire[128]);
 
-    applyRecord(DATA_TYPE_INPUT, 4, wire);
+    applyRecord(INPUT_TYPE, 4, wire);
     QCOMPARE(inputWire(gMac.workSet, 4), bytesOf(wire, sizeof wire));
     QCOMPARE(gMac.workSet.input[4].hpFreq, quint16(0));
 }
@@ -495,15 +491,15 @@ void TestChannelRecords::unpackGoesToDeviceImage()
     for (int i = 0; i < out.size(); ++i)
         out[i] = char(i);
     const auto *p = reinterpret_cast<const quint8 *>(out.constData());
-    unpackChannelRecord(DATA_TYPE_OUTPUT, 15, p);
+    unpackChannelRecord(OUTPUT_TYPE, 15, p);
     QCOMPARE(bytesOf(&gMac.devImage.output[15], 296), out);
 
     const quint8 rec5[8] = {30, 0, 1, 1, 1, 0, 0, 1};
-    unpackChannelRecord(DATA_TYPE_SYSTEM, MAIN_VOLUME_DATA, rec5);
+    unpackChannelRecord(SYSTEM_TYPE, MAIN_VOLUME_DATA, rec5);
     QCOMPARE(bytesOf(gMac.devImage.mainVolumeRec, 8), bytesOf(rec5, 8));
     const QByteArray versionBefore = bytesOf(gMac.devImage.mcuVersion, 16);
-    unpackChannelRecord(DATA_TYPE_SYSTEM, SOFTWARE_VERSION, p);
-    unpackChannelRecord(DATA_TYPE_SYSTEM, USER_GROUP_NAME, p);
+    unpackChannelRecord(SYSTEM_TYPE, SOFTWARE_VERSION, p);
+    unpackChannelRecord(SYSTEM_TYPE, USER_GROUP_NAME, p);
     QCOMPARE(bytesOf(gMac.devImage.mcuVersion, 16), versionBefore);
     QVERIFY(gMac.workSet.sameAs(gMac.backupSet));
 }

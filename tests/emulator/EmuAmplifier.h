@@ -12,6 +12,8 @@ struct EmuFrame {
     uint8_t channelId = 0;
     uint8_t dataId = 0;
     std::vector<uint8_t> data;
+    // Received only: the open (1, 2, ...) of the handle the frame came through.
+    int link = 0;
 
     // Start, header, data, XOR checksum and tail.
     std::vector<uint8_t> pack() const;

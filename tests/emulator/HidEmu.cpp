@@ -71,6 +71,7 @@ struct hid_device_ {
     bool closed = false;          // guarded by gm
     bool stale = false;           // the device went away under this handle
     bool quiet = false;           // writes vanish while the device is away
+    int serial = 0;               // which open of its device made this handle
     Clock::time_point staleAt;
     std::deque<Report> inbox;
 };
@@ -324,8 +325,9 @@ hid_device *hid_open_path(const char *path) {
             h->dev = d;
             hid_device *raw = h.get();
             gKnown.insert(raw);
-            gHandles.push_back(std::move(h));
             ++d->stats.opens;
+            h->serial = d->stats.opens;
+            gHandles.push_back(std::move(h));
             return raw;
         }
     }
@@ -376,7 +378,8 @@ int hid_write(hid_device *dev, const unsigned char *data, size_t length) {
         ++d.stats.preambles;
     for (auto &p : problems)
         gViolations.push_back(d.path + ": " + p);
-    for (const EmuFrame &f : got) {
+    for (EmuFrame &f : got) {
+        f.link = dev->serial;
         ++d.stats.frames;
         d.frames.push_back(f);
         EmuAmplifier::Outcome o = d.amp.handle(f);
@@ -536,6 +539,12 @@ void setRestartDropsLink(bool on) {
 void injectAnswer(const EmuFrame &frame, int delayMs, int amp) {
     std::lock_guard<std::mutex> lk(gm);
     deliver(ampAt(amp), chunk(frame.pack(), Clock::now() + Ms(delayMs), 0));
+}
+
+void injectReport(const std::vector<uint8_t> &bytes, int delayMs, int amp) {
+    std::lock_guard<std::mutex> lk(gm);
+    std::vector<uint8_t> r(bytes.begin(), bytes.begin() + long(std::min<size_t>(bytes.size(), 64)));
+    deliver(ampAt(amp), chunk(r, Clock::now() + Ms(delayMs), 0));
 }
 
 void setAnswerFilter(const std::function<bool(const EmuFrame &)> &answered) {

@@ -62,6 +62,8 @@ void setRestartMs(int ms);            // time the amplifier stays away when it r
 void setRestartDropsLink(bool on);
 // An unsolicited frame for every open handle, delayMs from now.
 void injectAnswer(const EmuFrame &frame, int delayMs, int amp = 0);
+// One raw input report (up to 64 bytes, zero-filled) for every open handle.
+void injectReport(const std::vector<uint8_t> &bytes, int delayMs, int amp = 0);
 // Frames for which `answered` returns false get no answer (they are still
 // applied). Runs under the emulator's lock: it must not call hidemu.
 void setAnswerFilter(const std::function<bool(const EmuFrame &)> &answered);

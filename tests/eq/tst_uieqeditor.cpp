@@ -2,6 +2,7 @@
 // with their confirmations, the bypass button's state, the link copy after
 // every kind of output edit, and the input editor's PEQ rule and band rows.
 #include "app/DialogACK.h"
+#include "app/DialogRunner.h"
 #include "device/MacModel.h"
 #include "eq/EqEditorCore.h"
 #include "eq/UIEQ.h"
@@ -76,18 +77,30 @@ QString buttonText(QWidget *editor)
     return editor->findChild<QPushButton *>("BtnResetGain")->text();
 }
 
-// Records the questions an editor asks and answers them with `answer`.
+// Answers a confirmation by its button: 1 OK, 0 Cancel.
+void press(QDialog *d, int answer)
+{
+    QTest::mouseClick(d->findChild<QPushButton *>(answer == 1 ? "btnOK" : "btnCancel"), Qt::LeftButton);
+}
+
+// Records the questions asked and answers them with `answer`.
 struct Asker {
     QStringList asked;
     int answer = 1;
-    void attach(EqEditorCore *core)
+    Asker()
     {
-        core->ask = [this](const QString &, const QString &text) {
-            asked << text;
-            return answer;
-        };
+        DialogRunner::setAnswerer([this](QDialog *d) {
+            asked << d->findChild<QLabel *>("lbMsg")->text();
+            press(d, answer);
+        });
     }
+    ~Asker() { DialogRunner::setAnswerer(nullptr); }
 };
+
+void answerAlways(int answer)
+{
+    DialogRunner::setAnswerer([answer](QDialog *d) { press(d, answer); });
+}
 
 void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
 {
@@ -128,6 +141,8 @@ class TestUIEQEditor : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { DialogRunner::setAnswerer(nullptr); }
+
     void init()
     {
         initMacData();
@@ -206,7 +221,6 @@ private slots:
             showEditor(in);  // shows the input in PEQ
         modeByte(sd) = quint8(startMode);
         Asker asker;
-        asker.attach(core);
         if (bypassedFirst) {
             core->bypassClicked();
             asker.asked.clear();
@@ -318,7 +332,7 @@ private slots:
         QVERIFY(band(sd, 4).gain != 600);
         QCOMPARE(buttonText(editor), QStringLiteral("直通"));
         // A switch to GEQ brings 0 dB bands: the button offers Restore again.
-        (sd == Out ? out.editorCore() : in.editorCore())->ask = [](const QString &, const QString &) { return 1; };
+        answerAlways(1);
         (sd == Out ? out.editorCore() : in.editorCore())->modeClicked(true);
         QCOMPARE(buttonText(editor), QStringLiteral("恢复"));
     }
@@ -346,7 +360,7 @@ private slots:
             gMac.outEqStore[4][b] = 123;
         const quint8 partnerVolume = gMac.workSet.output[4].param[OutParam::Volume];
         const QByteArray before = record(Out);
-        e.editorCore()->ask = [](const QString &, const QString &) { return 1; };
+        answerAlways(1);
 
         QWidget *item = e.findChild<QWidget *>("eqItem_8");
         QWidget *graph = e.findChild<QWidget *>("eqGraph");
@@ -417,7 +431,7 @@ private slots:
         gMac.outLinkOn = 1;
         UIEQInput e;
         showEditor(e);
-        e.editorCore()->ask = [](const QString &, const QString &) { return 1; };
+        answerAlways(1);
         const QByteArray outputs(reinterpret_cast<const char *>(gMac.workSet.output),
                                  sizeof gMac.workSet.output);
         dragHandle(e.findChild<QWidget *>("eqGraph"), "F_3", QPoint(10, -20));
@@ -456,7 +470,7 @@ private slots:
         gMac.workSet.input[input].band[10].gain = 620;
         e.updateUI();
         QCOMPARE(buttonText(&e), QStringLiteral("直通"));
-        e.editorCore()->ask = [](const QString &, const QString &) { return 1; };
+        answerAlways(1);
         e.editorCore()->bypassClicked();
         QCOMPARE(int(gMac.workSet.input[input].band[10].gain), 600);
     }

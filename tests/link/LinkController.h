@@ -1,11 +1,14 @@
 #pragma once
 #include "device/COMThread.h"
+#include "device/ConnectionCore.h"
 #include <QObject>
 #include <QVector>
 #include <functional>
+#include <memory>
 
-// Plays the main window's part for the link tests: connects, queues the sync
-// list on every connection, reacts to the worker's events and records them.
+// The link without its window: the worker and the program's own connection
+// logic (ConnectionCore, which the main window owns and calls the same way),
+// plus a record of what happened for the tests to check.
 class LinkController : public QObject {
     Q_OBJECT
 public:
@@ -16,13 +19,10 @@ public:
     explicit LinkController(QObject *parent = nullptr);
     ~LinkController() override;
 
-    // Back to a freshly started program: defaults, empty queue, flags clear.
-    static void resetModel();
-
     void start() { worker->start(); }
-    // The connect button: suspend, resume or open, as the main window does.
+    // The connect button; with several amplifiers the first is chosen.
     void connectButton();
-    // The progress display: marks the transfer so the worker reports progress.
+    // What the progress display does to the link: mark the transfer.
     void showProgress();
     // Processes events until pred() holds or the time is up.
     static bool waitUntil(const std::function<bool()> &pred, int timeoutMs);
@@ -32,6 +32,7 @@ public:
     void clearLog();
 
     COMThread *worker = nullptr;
+    std::unique_ptr<ConnectionCore> core;
     QVector<Event> events;
     int connects = 0;
     int sendErrors = 0;
@@ -45,8 +46,4 @@ public slots:
     void usbsenderror();
     void updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                   quint16 ChannelID, quint16 DataID);
-
-private:
-    void setConnected();
-    void setDisconnected();
 };

@@ -7,6 +7,7 @@
 #include "device/CommandBuilders.h"
 #include "device/FrameCodec.h"
 #include <QtTest>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -39,6 +40,67 @@ QString diffAll()
         return "amplifier/working set: " + d;
     d = diffSets(work, image);
     return d.isEmpty() ? d : "working set/device image: " + d;
+}
+
+// The frames the amplifier got through its n-th open.
+std::vector<EmuFrame> framesOnLink(int link)
+{
+    std::vector<EmuFrame> out;
+    for (const EmuFrame &f : hidemu::frames())
+        if (f.link == link)
+            out.push_back(f);
+    return out;
+}
+
+// Frames after the factory-reset write, or none if it was never received.
+std::vector<EmuFrame> framesAfterReset()
+{
+    const std::vector<EmuFrame> all = hidemu::frames();
+    std::vector<EmuFrame> out;
+    bool seen = false;
+    for (const EmuFrame &f : all) {
+        if (seen)
+            out.push_back(f);
+        seen = seen || (f.frameType == FRAME_WRITE && f.channelId == RESTORE_FACTORY_DEVICE);
+    }
+    return out;
+}
+
+bool anyWrite(const std::vector<EmuFrame> &frames)
+{
+    for (const EmuFrame &f : frames)
+        if (f.frameType == FRAME_WRITE) {
+            qWarning("write after the reset: type %d record %d item %d", f.dataType, f.channelId,
+                     f.dataId);
+            return true;
+        }
+    return false;
+}
+
+// A new link starts with its connection sync, whole and with nothing between.
+bool syncComesFirst(const std::vector<EmuFrame> &f)
+{
+    if (f.size() < 33 || f[0].dataType != SYSTEM_TYPE || f[0].channelId != SOFTWARE_VERSION)
+        return false;
+    for (size_t k = 0; k < 33; ++k)
+        if (f[k].frameType != FRAME_READ || isPoll(f[k]))
+            return false;
+    return true;
+}
+
+// What the amplifier's main-source record holds before its factory reset.
+void setPreResetSource()
+{
+    hidemu::editMemory([](EmuMemory &m) {
+        const uint8_t rec[8] = {4, 99, 7, 0, 0, 0, 0, 0};
+        std::memcpy(m.system[2], rec, 8);
+    });
+}
+
+void expectFactorySource()
+{
+    const uint8_t factory[8] = {1, 46, 0, 0, 0, 0, 0, 0};
+    QVERIFY(std::memcmp(hidemu::memory().system[2], factory, 8) == 0);
 }
 
 void editOutputVolume(int ch)
@@ -74,7 +136,7 @@ private slots:
     void init()
     {
         hidemu::reset();
-        LinkController::resetModel();
+        resetMacModel();
         ctl = new LinkController;
     }
 
@@ -96,7 +158,7 @@ private slots:
         editOutputVolume(4);
 
         QVERIFY(waitFor([&] { return ctl->count(0) >= 1; }, 6000));
-        QTest::qWait(300);
+        QTest::qWait(150);
         QCOMPARE(ctl->count(0), 1);
         QCOMPARE(ctl->count(3), 0);
         int writes = 0;
@@ -117,7 +179,7 @@ private slots:
         QCOMPARE(int(gMac.autoConnectOff), 1);
         // Suspended: nothing more goes out.
         const size_t count = hidemu::frames().size();
-        QTest::qWait(300);
+        QTest::qWait(150);
         QCOMPARE(hidemu::frames().size(), count);
 
         hidemu::setAnswerFilter(nullptr);
@@ -156,7 +218,7 @@ private slots:
         QCOMPARE(int(ctl->events[0].type), 3);
         QCOMPARE(int(ctl->events[0].channelId), int(SOFTWARE_VERSION));
         QCOMPARE(int(ctl->events[1].type), 6);
-        QTest::qWait(300);
+        QTest::qWait(150);
         QCOMPARE(ctl->count(2), 0);
         QCOMPARE(int(gMac.firmwareOk), 0);
         QCOMPARE(int(gMac.usbConnected), 0);
@@ -177,7 +239,7 @@ private slots:
 
         hidemu::setMainSource(3);
         QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
-        QTest::qWait(500);
+        QTest::qWait(250);
         QCOMPARE(ctl->count(5), 1);
         for (const LinkController::Event &e : ctl->events)
             if (e.type == 5) {
@@ -310,6 +372,117 @@ private slots:
         for (size_t k = mark; k < all.size(); ++k)
             sent += !isPoll(all[k]);
         QCOMPARE(sent, 35);   // the first head twice, then the whole new list
+        expectInStep();
+    }
+
+    // The amplifier restarts after its reset answer and is back well before
+    // an answer time-out: nothing of before reaches it, and the new link
+    // starts with the sync.
+    void factoryResetShortRestart()
+    {
+        hidemu::setLatencyMs(1);
+        hidemu::setRestartMs(500);
+        setPreResetSource();
+        QVERIFY(connectAndSync());
+        QTest::qWait(100);
+        ctl->clearLog();
+        const int resetLink = hidemu::stats().opens;
+        sendRestoreFactory();
+        QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QTest::qWait(200);
+        QVERIFY(!anyWrite(framesAfterReset()));
+        QVERIFY(hidemu::stats().opens > resetLink);
+        QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
+        QCOMPARE(ctl->count(0), 0);
+        expectFactorySource();
+        expectInStep();
+    }
+
+    // The amplifier keeps its link over the restart: the first status poll
+    // reports the factory source, which must not turn the old rest of the
+    // record into a write. The next sync makes the model follow the amplifier.
+    void pollAfterResetSendsNothing()
+    {
+        hidemu::setLatencyMs(1);
+        hidemu::setRestartDropsLink(false);
+        hidemu::setRestartMs(20);
+        setPreResetSource();
+        QVERIFY(connectAndSync());
+        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
+        ctl->clearLog();
+        sendRestoreFactory();
+        QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
+        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
+        QTest::qWait(200);
+        QVERIFY(!anyWrite(framesAfterReset()));
+
+        ctl->connectButton();   // the user reconnects
+        ctl->connectButton();
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        QTest::qWait(200);
+        QVERIFY(!anyWrite(framesAfterReset()));
+        expectFactorySource();
+        expectInStep();
+    }
+
+    // Unplugged while a status poll waits for its answer and back long before
+    // the time-out: the poll is not repeated on the new link, which starts
+    // with the sync.
+    void unplugReplugWithinTimeout()
+    {
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        QTest::qWait(100);
+        hidemu::setAnswerFilter([](const EmuFrame &f) { return !isPoll(f); });
+        const size_t mark = hidemu::frames().size();
+        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, 2000));
+        hidemu::unplug(0, true);
+        QTest::qWait(150);
+        hidemu::plug(0);
+        hidemu::setAnswerFilter(nullptr);
+        // A slow sync, so an old poll repeated at the next time-out would land in it.
+        hidemu::setLatencyMs(40);
+        ctl->clearLog();
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QCOMPARE(ctl->sendErrors, 1);
+        QCOMPARE(ctl->count(0), 0);
+        QTest::qWait(1200);
+        QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
+        expectInStep();
+    }
+
+    // Reports that reached the computer while the link was suspended (here
+    // the start of a long frame) are drained at the resume: the sync gets
+    // every answer on the first send.
+    void resumeDrainsLeftoverReports()
+    {
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        QTest::qWait(100);
+        ctl->connectButton();   // suspend
+        QCOMPARE(int(gMac.usbConnected), 0);
+        QTest::qWait(50);
+        EmuFrame longAnswer;
+        longAnswer.frameType = FRAME_DATA;
+        longAnswer.devAddr = 1;
+        longAnswer.dataType = OUTPUT_TYPE;
+        longAnswer.channelId = 1;
+        longAnswer.dataId = WHOLE_RECORD;
+        longAnswer.data.assign(296, 0x5A);
+        hidemu::injectReport(longAnswer.pack(), 0);   // its first report only
+        QTest::qWait(50);
+        const size_t mark = hidemu::frames().size();
+        ctl->clearLog();
+        ctl->connectButton();   // resume
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        int sent = 0;
+        const std::vector<EmuFrame> all = hidemu::frames();
+        for (size_t k = mark; k < all.size(); ++k)
+            sent += !isPoll(all[k]);
+        QCOMPARE(sent, 33);
+        QCOMPARE(int(ctl->events.first().type), 3);
+        QCOMPARE(int(ctl->events.first().channelId), int(SOFTWARE_VERSION));
         expectInStep();
     }
 

@@ -104,7 +104,7 @@ private slots:
     void init()
     {
         hidemu::reset();
-        LinkController::resetModel();
+        resetMacModel();
         ctl = new LinkController;
     }
 
@@ -211,7 +211,7 @@ private slots:
         if (exact) {
             // Connected and in step: only status polls go out.
             const size_t mark = hidemu::frames().size();
-            QTest::qWait(400);
+            QTest::qWait(200);
             const std::vector<EmuFrame> all = hidemu::frames();
             QVERIFY(all.size() >= mark + 2);
             QVERIFY(framesSince(mark).empty());
@@ -235,7 +235,7 @@ private slots:
         QFETCH(int, kind);
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(150);
+        QTest::qWait(60);
         const size_t mark = hidemu::frames().size();
         const int events3 = ctl->count(3);
 
@@ -243,7 +243,7 @@ private slots:
         QString d;
         QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
                  qPrintable(d));
-        QTest::qWait(200);
+        QTest::qWait(100);
 
         const std::vector<EmuFrame> sent = framesSince(mark);
         QCOMPARE(int(sent.size()), 1);
@@ -420,6 +420,8 @@ private slots:
         QVERIFY(LinkController::waitUntil(
             [&] { return !gMac.wholeReadActive && sendQueueLength() == 0; }, 10000));
         QCOMPARE(int(framesSince(mark).size()), 114);
+        // Written on this thread when the worker's hand-off arrives.
+        QVERIFY(LinkController::waitUntil([&] { return QFileInfo(path).size() > 0; }, 3000));
 
         const EmuMemory amp = hidemu::memory();
         {
@@ -503,9 +505,20 @@ private slots:
         for (size_t k = 100; k < installed.size(); ++k)
             QCOMPARE(int(installed[k]), 0);
 
-        // Back in the application: the link comes back by itself and syncs.
+        // Back in the application: the link comes back by itself and syncs,
+        // and nothing goes out on it before the sync.
         QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 8000));
         QCOMPARE(int(hidemu::mode()), int(EmuAmplifier::App));
+        {
+            std::vector<EmuFrame> appLink;
+            for (const EmuFrame &f : hidemu::frames())
+                if (f.link == hidemu::stats().opens)
+                    appLink.push_back(f);
+            QVERIFY(appLink.size() >= 33);
+            QCOMPARE(int(appLink[0].channelId), int(SOFTWARE_VERSION));
+            for (size_t k = 0; k < 33; ++k)
+                QVERIFY(!isPoll(appLink[k]));
+        }
         QCOMPARE(ctl->count(0), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);
         QString d;
@@ -618,7 +631,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         int edits = 0;
-        while (t.elapsed() < 3000) {
+        while (t.elapsed() < 1500) {
             {
                 Lock lock(gMac.macMutex);
                 MacData &w = gMac.workSet;

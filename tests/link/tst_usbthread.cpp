@@ -33,7 +33,7 @@ private slots:
     void init()
     {
         hidemu::reset();
-        LinkController::resetModel();
+        resetMacModel();
     }
 
     void cleanup()

@@ -130,6 +130,7 @@ private slots:
         for (int ch = 0; ch < 8; ++ch) {
             UIMixItemI c;
             c.setPos(ch, id);
+            c.show();
             shown << field(c)->text();
         }
         QCOMPARE(shown.join(' '), factory);
@@ -139,6 +140,7 @@ private slots:
         for (int ch = 0; ch < 16; ++ch)
             std::memcpy(before[ch], gMac.workSet.output[ch].bytes(), sizeof(OutputChannel));
         UIMixItemI c;
+        c.show();
         c.setPos(3, id);
         QLineEdit *le = field(c);
         le->selectAll();
@@ -154,6 +156,8 @@ private slots:
     void sharedBytesShowTogether()
     {
         UIMixItemI bt, hi11;
+        bt.show();
+        hi11.show();
         bt.setPos(5, 8);
         hi11.setPos(5, 10);
         MixEdits::setMixLevel(5, 10, 40);
@@ -176,6 +180,7 @@ private slots:
         QCOMPARE(MixEdits::toggleMixLevel(-1, 0), 0);
         QCOMPARE(recordByte(0, 16), keep);
         UIMixItemI c;
+        c.show();
         c.setPos(0, 40);
         QCOMPARE(field(c)->text(), QString("0"));
         QTest::mouseClick(switchOf(c), Qt::LeftButton);
@@ -232,6 +237,7 @@ private slots:
         gMac.curMixCh = quint16(id);
         recordByte(ch, 17) = quint8(stored);
         UIMixItemI c;
+        c.show();
         c.setPos(ch, id);
         QCOMPARE(field(c)->text(), QString::number(stored));
         QCOMPARE(switchIsOn(c), stored != 0);
@@ -280,6 +286,7 @@ private slots:
     void returnThenLeave()
     {
         UIMixItemI c;
+        c.show();
         c.setPos(1, 0);
         QLineEdit *le = field(c);
         le->selectAll();
@@ -350,6 +357,7 @@ private slots:
         gMac.curOutCh = quint16(out);
         gMac.curMixCh = quint16(src);
         UIMixItemI c;
+        c.show();
         c.setPos(5, 2);  // the walk does not start from the cell's own place
         QSignalSpy spy(&c, &UIMixItemI::sendOpt);
         QTest::keyClick(field(c), right ? Qt::Key_Right : Qt::Key_Left);

@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString kHighlight = "background-color:#00000000;color:#8bc400;border-width:0px;";
-const QString kPlain = "background-color:#00000000;border-width:0px;";
-const QString kHeader = "background-color:#00000000;color:#aaaaaa;border-width:0px;";
+const QString kHighlight = "background-color:#00000000;color:#8bc400;border-width:0px;border-style:none;";
+const QString kPlain = "background-color:#00000000;border-width:0px;border-style:none;";
+const QString kHeader = "background-color:#00000000;color:#aaaaaa;border-width:0px;border-style:none;";
 
 template <class T>
 T *child(QWidget &page, const QString &name)
@@ -259,6 +259,7 @@ private slots:
     void highlightFollowsOtherPages()
     {
         UIMMIX page;
+        page.show();
         page.updateUI();
         gMac.curOutCh = 2;
         page.updateUI();
@@ -276,6 +277,7 @@ private slots:
     void refreshWritesNothing()
     {
         UIMMIX page;
+        page.show();
         for (int ch = 0; ch < 16; ++ch)
             for (int k = 16; k < 48; ++k)
                 gMac.workSet.output[ch].param[k] = quint8((ch * 7 + k * 13) % 256);
@@ -286,7 +288,7 @@ private slots:
             spies << new QSignalSpy(c, &UIMixItemI::sendOpt);
         page.updateUI();
         QCOMPARE(field(cell(page, 3, 2))->text(), QString::number((1 * 7 + 18 * 13) % 256));
-        QCOMPARE(field(cell(page, 11, 2))->text(), field(cell(page, 9, 2))->text());
+        QCOMPARE(field(cell(page, 10, 8))->text(), QString::number((7 * 7 + 27 * 13) % 256));
         for (QSignalSpy *s : spies)
             QCOMPARE(s->count(), 0);
         qDeleteAll(spies);

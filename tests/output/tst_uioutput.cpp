@@ -24,6 +24,15 @@
 #include <cstring>
 
 namespace {
+// Installs an answer that acts on the shown dialog and returns its result.
+template <class F>
+void answerWith(F f)
+{
+    DialogRunner::setAnswer([f](QDialog *d) mutable {
+        f(d);
+        return d->result();
+    });
+}
 
 OutputChannel &out(int ch)
 {
@@ -111,7 +120,7 @@ private slots:
             out(ch).param[OutParam::LpType] = 0;
             out(ch).param[OutParam::LpSlope] = 3;
         }
-        DialogRunner::setAnswerer(DialogRunner::Answerer());
+        DialogRunner::setAnswer({});
         page = new UIMEQ;
         page->resize(1300, 750);
         row = page->findChild<UIOutCh *>();
@@ -125,7 +134,7 @@ private slots:
 
     void cleanup()
     {
-        DialogRunner::setAnswerer(DialogRunner::Answerer());
+        DialogRunner::setAnswer({});
         delete page;
         page = nullptr;
     }
@@ -436,7 +445,7 @@ private slots:
         QFETCH(int, emissions);
         std::memset(gMac.workSet.speakerTypeRec1, 5, 8);
         QString message;
-        DialogRunner::setAnswerer([&](QDialog *d) {
+        answerWith([&](QDialog *d) {
             message = d->findChild<QLabel *>("lbMsg")->text();
             d->findChild<QPushButton *>(button)->click();
         });
@@ -472,7 +481,7 @@ private slots:
     void linkButtonPairsAndCopies()
     {
         QString shown;
-        DialogRunner::setAnswerer([&](QDialog *d) { shown = d->findChild<QLabel *>("lbMsg")->text(); });
+        answerWith([&](QDialog *d) { shown = d->findChild<QLabel *>("lbMsg")->text(); });
         std::memset(gMac.workSet.speakerTypeRec1, 0, 8);
         gMac.workSet.speakerTypeRec1[1] = 31;   // a subwoofer has no partner
         in<QPushButton>(panel, "btnLink")->click();
@@ -506,7 +515,7 @@ private slots:
     {
         QString text;
         int answer = 1;
-        DialogRunner::setAnswerer([&](QDialog *d) {
+        answerWith([&](QDialog *d) {
             text = d->findChild<QLabel *>("lbMsg")->text();
             if (QPushButton *b = d->findChild<QPushButton *>(answer ? "btnOK" : "btnCancel"))
                 b->click();

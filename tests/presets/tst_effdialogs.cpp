@@ -9,7 +9,7 @@
 #include "presets/DialogEffSave.h"
 #include "presets/DialogInputStr.h"
 #include "presets/EffGroupCore.h"
-#include "presets/ModalRunner.h"
+#include "app/DialogRunner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,14 +54,18 @@ QByteArray rawName(int g)
 
 struct AnswerScope {
     int asked = 0;
+    // Clicks OK (answer 1) or Cancel (0) in the confirmation.
     explicit AnswerScope(int answer)
     {
-        ModalRunner::setAnswer([this, answer](QDialog *d) {
+        DialogRunner::setAnswerer([this, answer](QDialog *d) {
             ++asked;
-            return qobject_cast<DialogACK *>(d) ? answer : -1;
+            if (qobject_cast<DialogACK *>(d))
+                QTest::mouseClick(d->findChild<QPushButton *>(answer == 1 ? QStringLiteral("btnOK")
+                                                                          : QStringLiteral("btnCancel")),
+                                  Qt::LeftButton);
         });
     }
-    ~AnswerScope() { ModalRunner::setAnswer({}); }
+    ~AnswerScope() { DialogRunner::setAnswerer({}); }
 };
 
 } // namespace

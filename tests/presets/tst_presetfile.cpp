@@ -457,7 +457,7 @@ private slots:
             const int recs[5] = {MAIN_SOURCE_DATA, MAIN_VOLUME_DATA, SPEAKER_TYPE_DATA_1,
                                  SPEAKER_TYPE_DATA_2, AUX_DATA};
             for (int i = 0; i < 5; ++i)
-                applyRecord(DATA_TYPE_SYSTEM, recs[i], gMac.singleFile.system + 8 * i);
+                applyRecord(SYSTEM_TYPE, recs[i], gMac.singleFile.system + 8 * i);
         }
         initMacInfo();  // header defaults again, as before the first write
         QVERIFY(writeSingleFile(second));
@@ -1058,7 +1058,7 @@ private slots:
         const MacData &w = gMac.workSet;
         quint8 slot[288];
         std::memset(slot, 0xAB, sizeof slot);
-        packChannelRecord(DATA_TYPE_INPUT, 3, slot);
+        packChannelRecord(INPUT_TYPE, 3, slot);
         QCOMPARE(std::memcmp(slot, w.input[3].bytes(), 120), 0);
         QCOMPARE(std::memcmp(slot + 120, w.input[3].bytes() + 248, 8), 0);
         QCOMPARE(std::memcmp(slot + 128, w.input[3].bytes() + 280, 8), 0);
@@ -1067,15 +1067,15 @@ private slots:
 
         quint8 sys[41];
         sys[40] = 0xCD;
-        packChannelRecord(DATA_TYPE_SYSTEM, 0, sys);
+        packChannelRecord(SYSTEM_TYPE, 0, sys);
         QCOMPARE(std::memcmp(sys + 8, w.mainVolumeRec, 8), 0);
         QCOMPARE(std::memcmp(sys + 32, w.auxRec, 8), 0);
         QCOMPARE(int(sys[40]), 0xCD);
 
         // Out-of-range channels and unknown types copy nothing.
         std::memset(slot, 0x11, sizeof slot);
-        packChannelRecord(DATA_TYPE_OUTPUT, 16, slot);
-        packChannelRecord(DATA_TYPE_INPUT, -1, slot);
+        packChannelRecord(OUTPUT_TYPE, 16, slot);
+        packChannelRecord(INPUT_TYPE, -1, slot);
         packChannelRecord(7, 0, slot);
         for (quint8 b : slot)
             QCOMPARE(int(b), 0x11);

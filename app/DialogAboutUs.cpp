@@ -1,0 +1,45 @@
+#include "app/DialogAboutUs.h"
+
+#include "app/DialogStyle.h"
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "ui_DialogAboutUs.h"
+
+#include <mutex>
+
+DialogAboutUs::DialogAboutUs(QWidget *parent) : QDialog(parent), ui(new Ui::DialogAboutUs)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setFixedSize(size());
+    ui->titleBar->setTitle(translateText(QStringLiteral("关于")));
+    ui->titleBar->setMaxButtonHidden(true);
+    ui->titleBar->setMinButtonHidden(true);
+    setStyleSheet(DialogStyle::window());
+    ui->gbCon->setStyleSheet(DialogStyle::content());
+    ui->lbMAC->setText(QStringLiteral("QUENDRAL"));
+    ui->lbSWV->setText(QStringLiteral("V1.00.250108"));
+    ui->lbCPY->setText(QStringLiteral("Copyright (C) KALDORN"));
+}
+
+DialogAboutUs::~DialogAboutUs()
+{
+    delete ui;
+}
+
+void DialogAboutUs::updateLanguage()
+{
+    QString version;
+    {
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        version = gMac.mcuVersionText;
+    }
+    ui->lbHDV->setText(version.right(5));
+    if (lastLanguage == gMac.var.language)
+        return;
+    lastLanguage = gMac.var.language;
+    ui->lbSWVTitle->setText(translateText(QStringLiteral("软件版本：")));
+    ui->lbHDVTitle->setText(translateText(QStringLiteral("固件版本：")));
+    ui->titleBar->setTitle(translateText(QStringLiteral("关于")));
+}

@@ -1,0 +1,95 @@
+#include "app/DialogDeciphering.h"
+
+#include "app/DialogStyle.h"
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "device/ServiceEdits.h"
+#include "ui_DialogDeciphering.h"
+
+#include <QDebug>
+
+DialogDeciphering::DialogDeciphering(QWidget *parent) : QDialog(parent), ui(new Ui::DialogDeciphering)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setFixedSize(260, 170);
+    ui->titleBar->setTitle(translateText(QStringLiteral("输入解密密码")));
+    ui->titleBar->setMaxButtonHidden(true);
+    ui->titleBar->setMinButtonHidden(true);
+    setStyleSheet(DialogStyle::window());
+    ui->gbCon->setStyleSheet(DialogStyle::content());
+    ui->lePW->setStyleSheet(DialogStyle::entry());
+    ui->lePW->setEchoMode(QLineEdit::Password);
+    ui->lePW->setMaxLength(6);
+    connect(ui->lePW, &QLineEdit::returnPressed, this, &DialogDeciphering::lePW_returnPress);
+    ui->BtnOK->setStyleSheet(DialogStyle::button());
+    ui->BtnCannel->setStyleSheet(DialogStyle::button());
+    ui->lePW->setFocus();
+    ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
+    ui->BtnOK->setText(translateText(QStringLiteral("确认")));
+    ui->lbMsg->setText(translateText(QStringLiteral("请输入6位数字密码！")));
+    ui->lbMsg->setWordWrap(true);
+}
+
+DialogDeciphering::~DialogDeciphering()
+{
+    delete ui;
+}
+
+void DialogDeciphering::setup(int newMode, const QString &title, const QString &msg)
+{
+    mode = newMode;
+    ui->titleBar->setTitle(title);
+    ui->lbMsg->setText(msg);
+    ui->lePW->clear();
+    ui->lePW->setFocus();
+    if (lastLanguage != gMac.var.language) {
+        lastLanguage = gMac.var.language;
+        ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
+        ui->BtnOK->setText(translateText(QStringLiteral("确认")));
+    }
+}
+
+void DialogDeciphering::on_BtnOK_clicked()
+{
+    const QString typed = ui->lePW->text();
+    const QString tips = translateText(QStringLiteral("提示"));
+    if (typed.isEmpty()) {
+        emit sendSignals_ShowMsg(1, tips, translateText(QStringLiteral("请输入6位数字密码！")));
+        return;
+    }
+    switch (mode) {
+    case 0:
+        if (isValidPassword(typed) && typed == gMac.encryptionPasswordText) {
+            clearSoundEncryption();
+            gMac.dataEncrypted = 0;
+            qDebug() << "解密密码正确！";
+            done(ResultSoundCleared);
+            return;
+        }
+        break;
+    case 1:
+        if ((!unlockMasterCode.isEmpty() && typed == unlockMasterCode) || lockPasswordMatches(typed)) {
+            clearLockPassword();
+            qDebug() << "解锁密码正确！";
+            done(ResultLockCleared);
+            return;
+        }
+        break;
+    default:
+        done(ResultCancelled);
+        return;
+    }
+    emit sendSignals_ShowMsg(1, tips, translateText(QStringLiteral("请输入正确密码！")));
+}
+
+void DialogDeciphering::on_BtnCannel_clicked()
+{
+    done(ResultCancelled);
+}
+
+void DialogDeciphering::lePW_returnPress()
+{
+    on_BtnOK_clicked();
+}

@@ -1,0 +1,96 @@
+#include "app/DialogEncryption.h"
+
+#include "app/DialogStyle.h"
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "device/ServiceEdits.h"
+#include "ui_DialogEncryption.h"
+
+DialogEncryption::DialogEncryption(QWidget *parent) : QDialog(parent), ui(new Ui::DialogEncryption)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setFixedSize(260, 200);
+    ui->titleBar->setTitle(translateText(QStringLiteral("输入加密密码")));
+    ui->titleBar->setMaxButtonHidden(true);
+    ui->titleBar->setMinButtonHidden(true);
+    setStyleSheet(DialogStyle::window());
+    ui->gbCon->setStyleSheet(DialogStyle::content());
+    for (QLineEdit *e : {ui->lePW, ui->lePW_2}) {
+        e->setStyleSheet(DialogStyle::entry());
+        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(6);
+        connect(e, &QLineEdit::returnPressed, this, &DialogEncryption::lePW_returnPress);
+    }
+    ui->BtnOK->setStyleSheet(DialogStyle::button());
+    ui->BtnCannel->setStyleSheet(DialogStyle::button());
+    ui->lePW->setFocus();
+    ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
+    ui->BtnOK->setText(translateText(QStringLiteral("确认")));
+    ui->lbFT->setText(translateText(QStringLiteral("第一次")));
+    ui->lbST->setText(translateText(QStringLiteral("第二次")));
+}
+
+DialogEncryption::~DialogEncryption()
+{
+    delete ui;
+}
+
+void DialogEncryption::setup(int newMode, const QString &title, const QString &msg)
+{
+    mode = newMode;
+    ui->titleBar->setTitle(title);
+    ui->lbMsg->setText(msg);
+    ui->lbMsg->setWordWrap(true);
+    ui->lePW->clear();
+    ui->lePW_2->clear();
+    ui->lePW->setFocus();
+    if (lastLanguage != gMac.var.language) {
+        lastLanguage = gMac.var.language;
+        ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
+        ui->BtnOK->setText(translateText(QStringLiteral("确认")));
+        ui->lbFT->setText(translateText(QStringLiteral("第一次")));
+        ui->lbST->setText(translateText(QStringLiteral("第二次")));
+    }
+}
+
+void DialogEncryption::on_BtnOK_clicked()
+{
+    const QString first = ui->lePW->text();
+    const QString second = ui->lePW_2->text();
+    const QString tips = translateText(QStringLiteral("提示"));
+    // Only six printable ASCII characters, so the amplifier stores exactly
+    // what was typed.
+    if (first.isEmpty() || !isValidPassword(second)) {
+        emit sendSignals_ShowMsg(1, tips, translateText(QStringLiteral("请输入6位数字密码！")));
+        return;
+    }
+    if (first != second) {
+        emit sendSignals_ShowMsg(1, tips, translateText(QStringLiteral("两次密码输入不一致！")));
+        return;
+    }
+    switch (mode) {
+    case 0:
+        setSoundPassword(first);
+        done(ResultSoundSet);
+        break;
+    case 1:
+        setLockPassword(first);
+        done(ResultLockSet);
+        break;
+    default:
+        done(ResultCancelled);
+        break;
+    }
+}
+
+void DialogEncryption::on_BtnCannel_clicked()
+{
+    done(ResultCancelled);
+}
+
+void DialogEncryption::lePW_returnPress()
+{
+    on_BtnOK_clicked();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class DialogEncryption;
+}
+
+// Asks twice for a new six-character password: the sound-data password
+// (mode 0) or the device-lock password (mode 1). Only edits the model.
+class DialogEncryption : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Result { ResultCancelled = 0, ResultSoundSet = 5, ResultLockSet = 7 };
+
+    explicit DialogEncryption(QWidget *parent = nullptr);
+    ~DialogEncryption() override;
+
+    void setup(int mode, const QString &title, const QString &msg);
+
+signals:
+    void sendSignals_ShowMsg(int type, QString title, QString msg);
+
+private slots:
+    void on_BtnOK_clicked();
+    void on_BtnCannel_clicked();
+    void lePW_returnPress();
+
+private:
+    Ui::DialogEncryption *ui;
+    int mode = 0;
+    int lastLanguage = 255;
+};

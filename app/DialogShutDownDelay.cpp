@@ -1,0 +1,94 @@
+#include "app/DialogShutDownDelay.h"
+
+#include "app/DialogStyle.h"
+#include "app/TextTable.h"
+#include "device/ServiceEdits.h"
+#include "ui_DialogShutDownDelay.h"
+
+#include <QWheelEvent>
+
+DialogShutDownDelay::DialogShutDownDelay(QWidget *parent) : QDialog(parent), ui(new Ui::DialogShutDownDelay)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setFixedSize(size());
+    ui->titleBar->setTitle(translateText(QStringLiteral("关机延时")));
+    ui->titleBar->setMaxButtonHidden(true);
+    ui->titleBar->setMinButtonHidden(true);
+    setStyleSheet(DialogStyle::window());
+    ui->gbCon->setStyleSheet(DialogStyle::content());
+    QFont f(QStringLiteral("Microsoft YaHei"), 12);
+    f.setBold(true);
+    ui->leVol->setFont(f);
+    ui->leVol->setStyleSheet(QStringLiteral("background-color:#00222D37;border-color: #00222D37;"
+                                            "border-width:1px;border-style: solid;color:#ffffff;"));
+    for (QPushButton *b : {ui->btnVolSub, ui->btnVolInc}) {
+        b->setIconSize(QSize(30, 30));
+        b->setStyleSheet(QStringLiteral("background-color:#00222D37;"));
+    }
+    ui->btnVolSub->setIcon(QIcon(QStringLiteral(":/images/delay_sub_button_press.png")));
+    ui->btnVolInc->setIcon(QIcon(QStringLiteral(":/images/delay_inc_button_press.png")));
+    ui->hsVol->setStyleSheet(QStringLiteral(
+        "QSlider::groove:horizontal{background:#C0C0C0;height:8px;border-radius:2px;left:6px;right:6px;}"
+        "QSlider::handle:horizontal{border-image:url(:/images/sbeq.png);width:14px;"
+        "margin-top:-3px;margin-bottom:-3px;margin-left:-2px;margin-right:-2px;}"
+        "QSlider::handle:horizontal:hover{border-image:url(:/images/sbeq.png);width:14px;"
+        "margin-top:-3px;margin-bottom:-3px;margin-left:-2px;margin-right:-2px;}"
+        "QSlider::sub-page:horizontal{background:rgba(71, 140, 182);}"
+        "QSlider::add-page:horizontal{background:gray;}"));
+    ui->hsVol->setMaximum(255);
+    ui->leVol->installEventFilter(this);
+    updateUI();
+}
+
+DialogShutDownDelay::~DialogShutDownDelay()
+{
+    delete ui;
+}
+
+void DialogShutDownDelay::updateUI()
+{
+    ui->hsVol->setValue(shutdownDelay());
+    showValue();
+}
+
+void DialogShutDownDelay::showValue()
+{
+    ui->leVol->setText(QString::asprintf("%d", shutdownDelay()) + QStringLiteral("秒"));
+}
+
+void DialogShutDownDelay::on_btnVolSub_clicked()
+{
+    setShutdownDelay(shutdownDelay() - 1);
+    ui->hsVol->setValue(shutdownDelay());
+    showValue();
+}
+
+void DialogShutDownDelay::on_btnVolInc_clicked()
+{
+    setShutdownDelay(shutdownDelay() + 1);
+    ui->hsVol->setValue(shutdownDelay());
+    showValue();
+}
+
+void DialogShutDownDelay::on_hsVol_valueChanged(int value)
+{
+    setShutdownDelay(value);
+    showValue();
+}
+
+bool DialogShutDownDelay::eventFilter(QObject *watched, QEvent *event)
+{
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogShutDownDelay::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier)
+        return;
+    setShutdownDelay(shutdownDelay() + (event->angleDelta().y() > 0 ? 1 : -1));
+    ui->hsVol->setValue(shutdownDelay());
+    showValue();
+}

@@ -1,0 +1,270 @@
+// Menu commands of the top bar and the service flows behind them.
+#include "app/MainWindow.h"
+
+#include "app/DialogACK.h"
+#include "app/DialogAboutUs.h"
+#include "app/DialogDeciphering.h"
+#include "app/DialogEncryption.h"
+#include "app/DialogNoiseT.h"
+#include "app/DialogRunner.h"
+#include "app/DialogShutDownDelay.h"
+#include "app/DialogUpgrade.h"
+#include "app/Setting.h"
+#include "app/TextTable.h"
+#include "app/UITitleBar.h"
+#include "device/ChannelRecords.h"
+#include "device/CommandBuilders.h"
+#include "device/MacModel.h"
+#include "device/ServiceCommands.h"
+#include "device/ServiceEdits.h"
+#include "eq/UIMEQ.h"
+#include "output/DialogOutLink.h"
+
+#include <QDebug>
+#include <QPushButton>
+#include <cstring>
+#include <mutex>
+
+namespace {
+QString tips()
+{
+    return translateText(QStringLiteral("提示"));
+}
+} // namespace
+
+void MainWindow::recUITitleBar_Signals_MenuOpt(int opt)
+{
+    switch (opt) {
+    case 100: encryptionMenu(); break;
+    case 101: restoreFactory(); break;
+    case 102: showShutDownDelayDialog(); break;
+    case 103: showUpgradeDialog(); break;
+    case 105: setLanguageChinese(); break;
+    case 106: setLanguageEnglish(); break;
+    case 107: showAboutDialog(); break;
+    case 109: showNoiseGateDialog(); break;
+    case 110: linkMenu(); break;
+    case 200: loadLocalScene(); break;
+    case 201: saveLocalScene(); break;
+    case 202: loadWholeScene(); break;
+    case 203: saveWholeScene(); break;
+    default: break;
+    }
+}
+
+void MainWindow::restoreFactory()
+{
+    if (!gMac.usbConnected) {
+        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        return;
+    }
+    mDialogACK->show();
+    mDialogACK->setMsg(1, tips(), translateText(QStringLiteral("是否恢复出厂设置? 所有数据会丢失！")));
+    if (DialogRunner::exec(mDialogACK) == 1)
+        sendRestoreFactory();
+}
+
+void MainWindow::applyEncryptionResult()
+{
+    sendEncryptionWord();
+    refreshAll();
+}
+
+void MainWindow::encryptionMenu()
+{
+    if (!gMac.usbConnected) {
+        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        return;
+    }
+    if (!soundDataEncrypted()) {
+        mDialogEncryption->show();
+        mDialogEncryption->setup(0, translateText(QStringLiteral("输入加密密码")),
+                                 translateText(QStringLiteral("请输入6位数字密码！")));
+        if (DialogRunner::exec(mDialogEncryption) == DialogEncryption::ResultSoundSet)
+            applyEncryptionResult();
+        return;
+    }
+    mDialogDeciphering->show();
+    mDialogDeciphering->setup(0, translateText(QStringLiteral("输入解密密码")),
+                              translateText(QStringLiteral("请输入6位数字密码解密！")));
+    if (DialogRunner::exec(mDialogDeciphering) == DialogDeciphering::ResultSoundCleared)
+        applyEncryptionResult();
+}
+
+void MainWindow::recEncryptionCleanMsg()
+{
+    qDebug() << "清除加密数据，配置默认";
+    {
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        for (int ch = 0; ch < gMac.OutMaxCh && ch < 16; ++ch)
+            gMac.workSet.output[ch] = gMac.backupSet.output[ch];
+    }
+    gMac.dataEncrypted = 0;
+    refreshAll();
+    sendChangedData(0);
+    recSaveEff(0);
+}
+
+void MainWindow::showUpgradeDialog()
+{
+    if (!gMac.usbConnected) {
+        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        return;
+    }
+    const int x = gMac.windowCenterX - mDialogUpgrade->width() / 2;
+    const int y = gMac.windowCenterY - mDialogUpgrade->height() / 2;
+    mDialogUpgrade->show();
+    mDialogUpgrade->move(x, y);
+    mDialogUpgrade->updateLanguage();
+}
+
+void MainWindow::showShutDownDelayDialog()
+{
+    if (!gMac.usbConnected) {
+        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        return;
+    }
+    mDialogShutDownDelay->show();
+    mDialogShutDownDelay->updateUI();
+}
+
+void MainWindow::showAboutDialog()
+{
+    mDialogAboutUs->show();
+    mDialogAboutUs->updateLanguage();
+}
+
+void MainWindow::showNoiseGateDialog()
+{
+    mDialogNoiseT->show();
+    mDialogNoiseT->updateUI();
+}
+
+void MainWindow::setLanguageChinese()
+{
+    gMac.var.language = 0;
+    mSetting->write(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("0"));
+    refreshAll();
+}
+
+void MainWindow::setLanguageEnglish()
+{
+    gMac.var.language = 1;
+    mSetting->write(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));
+    refreshAll();
+}
+
+void MainWindow::linkMenu()
+{
+    if (!gMac.outLinkOn) {
+        mDialogOutLink->show();
+        mDialogOutLink->updateLanguage();
+        return;
+    }
+    setOutLink(false);
+}
+
+void MainWindow::recDialogOutLinkRes()
+{
+    setOutLink(true);
+    {
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        for (int k = 0; k < gMac.OutMaxCh / 2; ++k) {
+            if (gMac.linkDirection == 0)
+                copyOutEQ(2 * k, 2 * k + 1);
+            else
+                copyOutEQ(2 * k + 1, 2 * k);
+        }
+    }
+    mUIMEQ->updateUI();
+}
+
+void MainWindow::setOutLink(bool on)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        gMac.outLinkOn = on;
+        gMac.outConfigLocked = on;
+        if (!on)
+            for (int ch = 0; ch < gMac.OutMaxCh && ch < 16; ++ch)
+                gMac.linkArr[ch].partner = 0;
+    }
+    mUITitleBar->setLinkButton(on);
+    mUIMEQ->updateUI();
+}
+
+void MainWindow::showBanner(bool show, int type)
+{
+    if (!show) {
+        if (encryptedBanner->isVisible())
+            encryptedBanner->hide();
+        return;
+    }
+    if (type == 2)
+        encryptedBanner->setText(translateText(QStringLiteral("设备已锁定!")));
+    else if (type == 1)
+        encryptedBanner->setText(translateText(QStringLiteral("数据已加密!")));
+    if (encryptedBanner->isHidden()) {
+        encryptedBanner->setGeometry(2, 72, lastWidth - 4, lastHeight - 74);
+        encryptedBanner->show();
+        encryptedBanner->raise();
+    }
+}
+
+void MainWindow::onENPageClicked()
+{
+    if (gMac.dataEncrypted)
+        encryptionMenu();
+}
+
+void MainWindow::lockMenu()
+{
+    int result = 0;
+    if (deviceLocked()) {
+        mDialogDeciphering->show();
+        mDialogDeciphering->setup(1, translateText(QStringLiteral("输入解锁密码")),
+                                  translateText(QStringLiteral("请输入6位数字密码！")));
+        result = DialogRunner::exec(mDialogDeciphering);
+        if (result == DialogDeciphering::ResultLockCleared)
+            setDeviceLocked(false);
+    } else {
+        mDialogEncryption->show();
+        mDialogEncryption->setup(1, translateText(QStringLiteral("输入锁定密码")),
+                                 translateText(QStringLiteral("请输入6位数字密码！")));
+        result = DialogRunner::exec(mDialogEncryption);
+        if (result == DialogEncryption::ResultLockSet)
+            setDeviceLocked(true);
+    }
+    if (result != DialogDeciphering::ResultLockCleared && result != DialogEncryption::ResultLockSet)
+        return;
+    sendLockPassword();
+    flashCurPage();
+}
+
+void MainWindow::recUIMSYS_Signals_Fun_UpdateLanguage()
+{
+    mSetting->write(QStringLiteral("SETTINGS_LANGUAGE"), QString::number(gMac.var.language));
+    mSetting->write(QStringLiteral("SETTINGS_LANGUAGEAUTO"), QString::number(gMac.languageAuto));
+    refreshAll();
+}
+
+void MainWindow::recUIMSYS_Signals_Fun_MenuOPT(int funId)
+{
+    switch (funId) {
+    case 100: encryptionMenu(); break;
+    case 101: restoreFactory(); break;
+    case 108: lockMenu(); break;
+    default: break;
+    }
+}
+
+void MainWindow::recUIMSYS_Signals_Fun_EFFFILEOPT(int funId)
+{
+    switch (funId) {
+    case 0: loadLocalScene(); break;
+    case 1: loadWholeScene(); break;
+    case 2: saveLocalScene(); break;
+    case 3: saveWholeScene(); break;
+    default: break;
+    }
+}

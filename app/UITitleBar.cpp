@@ -1,0 +1,525 @@
+#include "app/UITitleBar.h"
+
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "device/ServiceEdits.h"
+#include "ui_UITitleBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+const QString kPlain = QStringLiteral("background-color:#333333;color:#ffffff;border-color:#aaaaaa;"
+                                      "border-radius:3px;border-width:1px;border-style: solid;");
+const QString kAccent = QStringLiteral("background-color:#333333;color:#8bc400;border-color:#8bc400;"
+                                       "border-radius:3px;border-width:1px;border-style: solid;");
+const QString kSwitchOn = QStringLiteral("background-color:#8bc400;color:#FFFFFF;border-radius:5px;"
+                                         "border-color:#8bc400;border-width:0px;border-style: solid;");
+const QString kSwitchOff = QStringLiteral("background-color:#333333;color:#888888;border-radius:5px;"
+                                          "border-color:#888888;border-width:1px;border-style: solid;");
+
+QPoint roundedGlobal(const QMouseEvent *event)
+{
+    const QPointF p = event->screenPos();
+    return QPoint(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
+}
+} // namespace
+
+UITitleBar::UITitleBar(QWidget *parent) : QWidget(parent), ui(new Ui::UITitleBar)
+{
+    mMenuStyle = QStringLiteral(
+        "QMenu{color:rgb(255,255,255);background-color:#C7CDD1;border:none;}"
+        "QMenu::item{color:#ffffff;background-color:#12171b;width:96px;height:30px;padding-left:26px;"
+        "border:0px solid #C7CDD1;}"
+        "QMenu::item:selected{color:rgb(255,255,255);background-color:#fc8416;}"
+        "QMenu::icon{padding-left:7px; }"
+        "QMenu::separator{height:1px;background-color:#666666;margin-left:0px;margin-right:0px;}"
+        "QMenu::indicator:unchecked{border:1px solid rgb(180,180,180);}");
+    ui->setupUi(this);
+
+    QFont titleFont(QStringLiteral("Microsoft YaHei"), 11);
+    titleFont.setBold(true);
+    ui->lbTitle->setText(QStringLiteral("QUENDRAL"));
+    ui->lbTitle->setFont(titleFont);
+    ui->lbTitle->hide();
+
+    for (QPushButton *b : {ui->btnApp, ui->btnMax, ui->btnMin, ui->btnClose, ui->btnConnect, ui->btnMenu}) {
+        b->setAttribute(Qt::WA_TranslucentBackground);
+        b->setStyleSheet(QStringLiteral("border-style: none;"));
+    }
+    ui->btnInputSource->hide();
+    ui->lbMainS->hide();
+    ui->btnConnect->hide();
+
+    ui->btnApp->setIconSize(QSize(128, 28));
+    ui->btnApp->setIcon(QIcon(QStringLiteral(":/images/logo_title.png")));
+    ui->btnMax->setIconSize(QSize(20, 20));
+    ui->btnMax->setIcon(QIcon(QStringLiteral(":/images/exp.png")));
+    ui->btnMin->setIconSize(QSize(20, 20));
+    ui->btnMin->setIcon(QIcon(QStringLiteral(":/images/nar.png")));
+    ui->btnClose->setIconSize(QSize(20, 20));
+    ui->btnClose->setIcon(QIcon(QStringLiteral(":/images/clo.png")));
+    ui->btnConnect->setIconSize(QSize(24, 24));
+    ui->btnConnect->setIcon(QIcon(QStringLiteral(":/images/disconnect.png")));
+    ui->btnMenu->setIconSize(QSize(22, 22));
+    ui->btnMenu->setIcon(QIcon(QStringLiteral(":/images/option24.png")));
+    ui->btnMenu->hide();
+
+    for (QPushButton *b : {ui->btnMax, ui->btnMin, ui->btnClose})
+        b->installEventFilter(this);
+    for (QPushButton *b : {ui->btnOption, ui->btnFile, ui->btnLink, ui->btnEncrypt}) {
+        b->setStyleSheet(kPlain);
+        b->installEventFilter(this);
+    }
+    ui->btnEncrypt->hide();
+
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->leS1, ui->leS2, ui->leS3, ui->btnS1, ui->btnS2,
+                                                       ui->btnS3})
+        w->setStyleSheet(kPlain);
+    auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), this);
+    for (QLineEdit *e : {ui->leS1, ui->leS2, ui->leS3}) {
+        e->setValidator(validator);
+        e->setMaxLength(1);
+        e->installEventFilter(this);
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    connect(ui->leS1, &QLineEdit::returnPressed, this, &UITitleBar::leS1_returnPress);
+    connect(ui->leS2, &QLineEdit::returnPressed, this, &UITitleBar::leS2_returnPress);
+    connect(ui->leS3, &QLineEdit::returnPressed, this, &UITitleBar::leS3_returnPress);
+    connect(ui->leS1, &QLineEdit::textChanged, this, &UITitleBar::leS1_textChanged);
+    connect(ui->leS2, &QLineEdit::textChanged, this, &UITitleBar::leS2_textChanged);
+    connect(ui->leS3, &QLineEdit::textChanged, this, &UITitleBar::leS3_textChanged);
+
+    buildMenus();
+}
+
+UITitleBar::~UITitleBar()
+{
+    delete ui;
+}
+
+void UITitleBar::buildMenus()
+{
+    // A fresh set on every language refresh; the previous one goes once
+    // control is back in the event loop (the refresh may run inside the
+    // triggered() of one of them).
+    for (QAction *a : {mActFactoryReset, mActFirmwareUpdate, mActLanguage, mActNoiseGate, mActChinese,
+                       mActEnglish, mActAbout, mActLoadLocalScene, mActSaveLocalScene, mActLoadWholeScene,
+                       mActSaveWholeScene})
+        if (a) {
+            a->disconnect(this);
+            a->setParent(nullptr);
+            a->deleteLater();
+        }
+    auto make = [this](const char *zh, const char *icon) {
+        auto *a = new QAction(translateText(QString::fromUtf8(zh)), this);
+        if (icon)
+            a->setIcon(QIcon(QString::fromLatin1(icon)));
+        connect(a, &QAction::triggered, this, &UITitleBar::actionsSlot);
+        return a;
+    };
+    mActFactoryReset = make("恢复出厂", ":/images/option1.png");
+    mActFirmwareUpdate = make("固件更新", ":/images/option3.png");
+    mActLanguage = make("语言", ":/images/option4.png");
+    mActNoiseGate = make("噪声门限", ":/images/option2.png");
+    mActChinese = make("中文", nullptr);
+    mActEnglish = make("英文", nullptr);
+    mActAbout = make("关于", ":/images/option5.png");
+    mActLoadLocalScene = make("加载本地场景", ":/images/net_upload.png");
+    mActSaveLocalScene = make("保存本地场景", ":/images/net_down.png");
+    mActLoadWholeScene = make("加载整机场景", ":/images/net_upload_all.png");
+    mActSaveWholeScene = make("保存整机场景", ":/images/net_down_all.png");
+}
+
+void UITitleBar::actionsSlot()
+{
+    QObject *s = sender();
+    int opt = 0;
+    if (s == mActFactoryReset) opt = 101;
+    else if (s == mActFirmwareUpdate) opt = 103;
+    else if (s == mActLanguage) opt = 104;
+    else if (s == mActChinese) opt = 105;
+    else if (s == mActEnglish) opt = 106;
+    else if (s == mActAbout) opt = 107;
+    else if (s == mActNoiseGate) opt = 109;
+    else if (s == mActLoadLocalScene) opt = 200;
+    else if (s == mActSaveLocalScene) opt = 201;
+    else if (s == mActLoadWholeScene) opt = 202;
+    else if (s == mActSaveWholeScene) opt = 203;
+    else
+        return;
+    emit sendUITitleBar_Signals_MenuOpt(opt);
+    qDebug() << static_cast<QAction *>(s)->text() << "opt" << opt;
+}
+
+QMenu *UITitleBar::newMenu(QWidget *under, int minWidth)
+{
+    // One menu at a time, freed when it closes.
+    if (mOpenMenu)
+        mOpenMenu->close();
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(mMenuStyle);
+    if (minWidth > 0)
+        menu->setMinimumWidth(minWidth);
+    mOpenMenu = menu;
+    connect(menu, &QObject::destroyed, this, [this, menu] {
+        if (mOpenMenu == menu)
+            mOpenMenu = nullptr;
+    });
+    Q_UNUSED(under)
+    return menu;
+}
+
+QMenu *UITitleBar::openMenu() const
+{
+    return mOpenMenu;
+}
+
+void UITitleBar::on_btnFile_clicked()
+{
+    const int lang = gMac.var.language;
+    QMenu *menu = newMenu(ui->btnFile, lang == 0 ? 140 : lang == 1 ? 160 : 0);
+    menu->addAction(mActLoadLocalScene);
+    menu->addSeparator();
+    menu->addAction(mActSaveLocalScene);
+    menu->addSeparator();
+    menu->addAction(mActLoadWholeScene);
+    menu->addSeparator();
+    menu->addAction(mActSaveWholeScene);
+    menu->popup(mapToGlobal(QPoint(ui->btnFile->x(), ui->btnFile->y() + ui->btnFile->height())));
+}
+
+void UITitleBar::on_btnOption_clicked()
+{
+    const int lang = gMac.var.language;
+    QMenu *menu = newMenu(ui->btnOption, lang == 0 ? 140 : lang == 1 ? 180 : 0);
+    QMenu *language = menu->addMenu(QIcon(QStringLiteral(":/images/option4.png")),
+                                    translateText(QStringLiteral("语言")));
+    language->setStyleSheet(mMenuStyle);
+    language->addAction(mActChinese);
+    language->addAction(mActEnglish);
+    menu->addSeparator();
+    menu->addAction(mActNoiseGate);
+    menu->addSeparator();
+    menu->addAction(mActFirmwareUpdate);
+    menu->addSeparator();
+    menu->addAction(mActFactoryReset);
+    menu->addSeparator();
+    menu->addAction(mActAbout);
+    menu->popup(mapToGlobal(QPoint(ui->btnOption->x(), ui->btnOption->y() + ui->btnOption->height())));
+}
+
+void UITitleBar::updateLanguage()
+{
+    buildMenus();
+    updateStatus();
+    ui->btnOption->setText(translateText(QStringLiteral("选项")));
+    ui->btnFile->setText(translateText(QStringLiteral("文件")));
+    ui->btnEncrypt->setText(translateText(QStringLiteral("加密")));
+    ui->lbVolTitle->setText(translateText(QStringLiteral("电压：")));
+    ui->lbS->setText(translateText(QStringLiteral("序列开关")));
+    setLinkButton(gMac.outLinkOn != 0);
+    updateEncryptButton();
+}
+
+void UITitleBar::updateStatus()
+{
+    showSeqSwitches();
+    showSeqValues();
+    showVoltage();
+}
+
+void UITitleBar::showVoltage()
+{
+    ui->lbVol->setText(QString::asprintf("%.1fV", gMac.voltage / 10.0));
+}
+
+void UITitleBar::setConnectIcon(bool connected)
+{
+    ui->btnConnect->setIcon(QIcon(connected ? QStringLiteral(":/images/connected.png")
+                                            : QStringLiteral(":/images/disconnect.png")));
+}
+
+void UITitleBar::setLinkButton(bool linked)
+{
+    ui->btnLink->setText(translateText(linked ? QStringLiteral("取消联调") : QStringLiteral("联调")));
+    ui->btnLink->setStyleSheet(linked ? kAccent : kPlain);
+}
+
+void UITitleBar::updateEncryptButton()
+{
+    const bool encrypted = gMac.dataEncrypted != 0;
+    ui->btnEncrypt->setText(translateText(encrypted ? QStringLiteral("解密") : QStringLiteral("加密")));
+    ui->btnEncrypt->setStyleSheet(encrypted ? kAccent : kPlain);
+}
+
+void UITitleBar::showSeqSwitches()
+{
+    QPushButton *buttons[3] = {ui->btnS1, ui->btnS2, ui->btnS3};
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->setStyleSheet(seqSwitch(i) != 0 ? kSwitchOn : kSwitchOff);
+}
+
+void UITitleBar::showSeqValues()
+{
+    QLineEdit *edits[3] = {ui->leS1, ui->leS2, ui->leS3};
+    for (int i = 0; i < 3; ++i)
+        edits[i]->setText(QString::number(seqValue(i)));
+}
+
+void UITitleBar::stepSeqValue1(bool up)
+{
+    stepSeqValue(0, up);
+    showSeqValues();
+}
+
+void UITitleBar::stepSeqValue2(bool up)
+{
+    stepSeqValue(1, up);
+    showSeqValues();
+}
+
+void UITitleBar::stepSeqValue3(bool up)
+{
+    stepSeqValue(2, up);
+    showSeqValues();
+}
+
+void UITitleBar::commitSeq(int index)
+{
+    QLineEdit *edits[3] = {ui->leS1, ui->leS2, ui->leS3};
+    const QString text = edits[index]->text();
+    if (!text.isEmpty())
+        setSeqValue(index, text.toInt());
+    showSeqValues();
+}
+
+void UITitleBar::leS1_returnPress() { commitSeq(0); }
+void UITitleBar::leS2_returnPress() { commitSeq(1); }
+void UITitleBar::leS3_returnPress() { commitSeq(2); }
+
+void UITitleBar::leS1_textChanged(QString edit)
+{
+    qDebug() << "leS1_textChanged:" << edit;
+    mSeqEdited[0] = true;
+}
+
+void UITitleBar::leS2_textChanged(QString edit)
+{
+    qDebug() << "leS2_textChanged:" << edit;
+    mSeqEdited[1] = true;
+}
+
+void UITitleBar::leS3_textChanged(QString edit)
+{
+    qDebug() << "leS3_textChanged:" << edit;
+    mSeqEdited[2] = true;
+}
+
+void UITitleBar::on_btnS1_clicked()
+{
+    toggleSeqSwitch(0);
+    showSeqSwitches();
+}
+
+void UITitleBar::on_btnS2_clicked()
+{
+    toggleSeqSwitch(1);
+    showSeqSwitches();
+}
+
+void UITitleBar::on_btnS3_clicked()
+{
+    toggleSeqSwitch(2);
+    showSeqSwitches();
+}
+
+void UITitleBar::on_btnConnect_clicked()
+{
+    emit send_Signals_Connect();
+}
+
+void UITitleBar::on_btnInputSource_clicked() {}
+
+void UITitleBar::on_btnMenu_clicked() {}
+
+void UITitleBar::on_btnLink_clicked()
+{
+    emit sendUITitleBar_Signals_MenuOpt(110);
+}
+
+void UITitleBar::on_btnEncrypt_clicked()
+{
+    emit sendUITitleBar_Signals_MenuOpt(100);
+}
+
+void UITitleBar::on_btnMin_clicked()
+{
+    if (window()->isWindow())
+        window()->showMinimized();
+}
+
+void UITitleBar::on_btnMax_clicked()
+{
+    QWidget *w = window();
+    if (!w->isWindow())
+        return;
+    if (w->isMaximized()) {
+        w->showNormal();
+        ui->btnMax->setIcon(QIcon(QStringLiteral(":/images/exp.png")));
+    } else {
+        w->showMaximized();
+        ui->btnMax->setIcon(QIcon(QStringLiteral(":/images/res.png")));
+    }
+}
+
+void UITitleBar::updateMaxIcon()
+{
+    QWidget *w = window();
+    if (!w->isWindow())
+        return;
+    ui->btnMax->setIcon(QIcon(w->isMaximized() ? QStringLiteral(":/images/res.png")
+                                               : QStringLiteral(":/images/exp.png")));
+    ui->btnMax->setStyle(QApplication::style());
+}
+
+void UITitleBar::on_btnClose_clicked()
+{
+    QWidget *w = window();
+    if (!w->isWindow())
+        return;
+    QTimer::singleShot(0, w, [this] { fadeOutClose(); });
+}
+
+void UITitleBar::fadeOutClose()
+{
+    QWidget *w = window();
+    auto *animation = new QPropertyAnimation(w, "windowOpacity");
+    animation->setDuration(800);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    QPointer<QWidget> target(w);
+    connect(animation, &QPropertyAnimation::finished, w, [target] {
+        if (target)
+            target->close();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+int UITitleBar::seqIndexOf(QObject *watched) const
+{
+    if (watched == ui->leS1)
+        return 1;
+    if (watched == ui->leS2)
+        return 2;
+    if (watched == ui->leS3)
+        return 3;
+    return 0;
+}
+
+bool UITitleBar::eventFilter(QObject *watched, QEvent *event)
+{
+    const int seq = seqIndexOf(watched);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (seq) {
+            mSeqFocus = seq;
+            auto *edit = static_cast<QLineEdit *>(watched);
+            edit->setFocus();
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        }
+        break;
+    case QEvent::KeyPress:
+        if (seq) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const bool up = key == Qt::Key_Up || key == Qt::Key_Right;
+            const bool down = key == Qt::Key_Down || key == Qt::Key_Left;
+            if (up || down) {
+                stepSeqValue(seq - 1, up);
+                showSeqValues();
+            }
+        }
+        break;
+    case QEvent::FocusOut:
+        if (seq && mSeqEdited[seq - 1]) {
+            mSeqEdited[seq - 1] = false;
+            commitSeq(seq - 1);
+        }
+        break;
+    case QEvent::Enter:
+        if (auto *b = qobject_cast<QPushButton *>(watched))
+            if (b == ui->btnOption || b == ui->btnFile || b == ui->btnLink || b == ui->btnEncrypt)
+                b->setStyleSheet(kAccent);
+        return true;
+    case QEvent::Leave:
+        if (watched == ui->btnOption || watched == ui->btnFile || watched == ui->btnEncrypt)
+            static_cast<QPushButton *>(watched)->setStyleSheet(kPlain);
+        else if (watched == ui->btnLink)
+            ui->btnLink->setStyleSheet(gMac.outLinkOn ? kAccent : kPlain);
+        return true;
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        updateMaxIcon();
+        return true;
+    case QEvent::WindowTitleChange:
+        ui->lbTitle->setText(static_cast<QWidget *>(watched)->windowTitle());
+        return true;
+    case QEvent::WindowIconChange:
+        ui->btnApp->setIcon(static_cast<QWidget *>(watched)->windowIcon());
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UITitleBar::mousePressEvent(QMouseEvent *event)
+{
+    mLastMousePos = roundedGlobal(event);
+    mMousePressed = true;
+}
+
+void UITitleBar::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = roundedGlobal(event);
+    QWidget *w = window();
+    if (w->isWindow() && mMousePressed && (event->buttons() & Qt::LeftButton))
+        w->move(w->geometry().topLeft() + (pos - mLastMousePos));
+    mLastMousePos = pos;
+}
+
+void UITitleBar::mouseReleaseEvent(QMouseEvent *)
+{
+    mMousePressed = false;
+}
+
+void UITitleBar::mouseDoubleClickEvent(QMouseEvent *)
+{
+    on_btnMax_clicked();
+}
+
+void UITitleBar::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier)
+        return;
+    const bool up = event->angleDelta().y() > 0;
+    switch (mSeqFocus) {
+    case 1: stepSeqValue1(up); break;
+    case 2: stepSeqValue2(up); break;
+    case 3: stepSeqValue3(up); break;
+    default: break;
+    }
+}

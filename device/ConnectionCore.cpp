@@ -1,0 +1,175 @@
+#include "device/ConnectionCore.h"
+#include "device/COMThread.h"
+#include "device/CommandBuilders.h"
+#include "device/FrameCodec.h"
+#include "device/USBThread.h"
+#include <QDebug>
+#include <mutex>
+
+ConnectionCore::ConnectionCore(COMThread *worker)
+    : mWorker(worker)
+{
+}
+
+void ConnectionCore::setConnected()
+{
+    gMac.usbConnected = 1;
+}
+
+void ConnectionCore::setDisconnected()
+{
+    mWorker->setUsbSearching();
+    gMac.transferring = 0;
+    gMac.usbConnected = 0;
+    gMac.syncDone = 0;
+}
+
+void ConnectionCore::beginTransfer()
+{
+    if (gMac.usbConnected)
+        gMac.transferring = 1;
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    gMac.transferTotal = gMac.sendQueue.size();
+}
+
+ConnectionCore::ButtonResult ConnectionCore::connectButton(bool messageShowing)
+{
+    if (messageShowing)
+        return ButtonIgnored;
+    if (gMac.usbConnected) {
+        gMac.autoConnectOff = 1;
+        setDisconnected();
+        return ButtonSuspended;
+    }
+    if (gMac.autoConnectOff) {
+        mWorker->setUsbReading();
+        gMac.autoConnectOff = 0;
+        setConnected();
+        syncInitList();
+        return ButtonResumed;
+    }
+    const int count = mWorker->transport()->deviceCount();
+    if (count <= 0)
+        return ButtonNoDevice;
+    if (count == 1) {
+        mWorker->requestOpenUsb();
+        return ButtonOpening;
+    }
+    return ButtonChooseDevice;
+}
+
+bool ConnectionCore::openChosen(int index)
+{
+    USBThread *usb = mWorker->transport();
+    UsbDevEntry entry;
+    if (index < 0 || index >= usb->deviceCount() || !usb->deviceEntry(index, &entry))
+        return false;
+    qDebug() << "USB选择连接 curPath：" << entry.path;
+    usb->selectDevice(index);
+    mWorker->requestOpenUsb();
+    return true;
+}
+
+bool ConnectionCore::onUsbConnect()
+{
+    setConnected();
+    if (gMac.iapMode)
+        return false;
+    syncInitList();
+    return true;
+}
+
+bool ConnectionCore::onLinkLost()
+{
+    const bool tell = gMac.usbConnected != 0;
+    setDisconnected();
+    gMac.autoConnectOff = 0;
+    return tell;
+}
+
+int ConnectionCore::progressPercent(int total, int left)
+{
+    if (total <= 0)
+        return 0;
+    const int percent = int(double(total - left) / double(total) * 100.0);
+    return qBound(0, percent, 100);
+}
+
+ConnectionCore::EventResult ConnectionCore::onWorkerEvent(quint16 type, quint16 frameType,
+                                                          quint16 dataType, quint16 channelId)
+{
+    EventResult r;
+    switch (type) {
+    case 0:
+        qDebug() << "2：通信失败";
+        if (gMac.iapMode)
+            break;
+        r.tellLinkLost = gMac.usbConnected != 0;
+        gMac.autoConnectOff = 1;
+        setDisconnected();
+        r.disconnected = true;
+        break;
+    case 1:
+        setConnected();
+        break;
+    case 2: {
+        qDebug() << "数据同步完成!";
+        gMac.transferring = 0;
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        gMac.dataEncrypted = gMac.workSet.output[0].param[OutParam::EncMarker] != 0x20 ? 1 : 0;
+        r.syncDone = true;
+        break;
+    }
+    case 3:
+        r.upgradeAnswer = gMac.iapMode || channelId == IAP_END || channelId == DSP_IAP_END;
+        r.factoryResetDone = dataType == SYSTEM_TYPE && frameType == FRAME_ACK
+                             && channelId == RESTORE_FACTORY_DEVICE;
+        break;
+    case 4:
+        if (frameType == 0) {
+            r.percent = 100;
+            r.progressDone = true;
+            gMac.transferring = 0;
+        } else if (gMac.transferTotal != 0) {
+            r.percent = progressPercent(gMac.transferTotal, sendQueueLength());
+        }
+        break;
+    case 5: {
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        if (gMac.workSet.mainSourceRec[0] != quint8(gMac.polledSource)) {
+            gMac.workSet.mainSourceRec[0] = quint8(gMac.polledSource);
+            r.sourceChanged = true;
+        }
+        break;
+    }
+    case 6:
+        qDebug() << "5：固件版本不对通信失败";
+        gMac.autoConnectOff = 1;
+        setDisconnected();
+        r.disconnected = true;
+        r.tellLinkLost = true;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+bool ConnectionCore::callGroup(int group)
+{
+    qDebug() << "音效调用:" << group;
+    if (!gMac.usbConnected)
+        return false;
+    gMac.curGroup = group;
+    sendCallEff(group);
+    return true;
+}
+
+bool ConnectionCore::saveGroup(int group)
+{
+    qDebug() << "音效调用:" << group;
+    if (!gMac.usbConnected)
+        return false;
+    sendSaveEff(group);
+    return true;
+}

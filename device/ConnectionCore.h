@@ -1,0 +1,61 @@
+#pragma once
+#include <QtGlobal>
+
+class COMThread;
+
+// What the main window does about the link, without any widget: the connect
+// button's three states, the reactions to the transport's connect and failure
+// signals and to the worker's events. The window owns one, calls it and then
+// shows what the result asks for (messages, progress, refreshes, icons).
+class ConnectionCore {
+public:
+    enum ButtonResult {
+        ButtonIgnored,        // a message is still showing
+        ButtonSuspended,      // was connected: dropped, no automatic reconnection
+        ButtonResumed,        // was suspended: connected again, sync queued
+        ButtonNoDevice,       // nothing attached
+        ButtonOpening,        // the one amplifier is being opened
+        ButtonChooseDevice,   // several attached: the user picks one
+    };
+
+    struct EventResult {
+        bool tellLinkLost = false;       // show "USB disconnected"
+        bool disconnected = false;       // the window left the connected state
+        bool syncDone = false;           // refresh everything
+        bool upgradeAnswer = false;      // hand the event to the upgrade dialog
+        bool factoryResetDone = false;   // the amplifier acknowledged the reset
+        int percent = -1;                // progress to show, 0..100; -1 none
+        bool progressDone = false;       // hide the progress panel
+        bool sourceChanged = false;      // redraw the main-source selector
+    };
+
+    explicit ConnectionCore(COMThread *worker);
+
+    COMThread *worker() const { return mWorker; }
+
+    ButtonResult connectButton(bool messageShowing);
+    // The device list's choice; false when the index is no longer listed.
+    bool openChosen(int index);
+    // The transport opened the amplifier. True when a connection sync was
+    // queued (not during a firmware upgrade): the window shows progress.
+    bool onUsbConnect();
+    // A failed write or read. True when the user should be told.
+    bool onLinkLost();
+    EventResult onWorkerEvent(quint16 type, quint16 frameType, quint16 dataType, quint16 channelId);
+
+    void setConnected();
+    void setDisconnected();
+    // Marks the start of a transfer whose frames are queued already: the
+    // worker reports progress against the current queue length.
+    void beginTransfer();
+
+    // Preset-group recall and store; false (nothing queued) without a link.
+    bool callGroup(int group);
+    bool saveGroup(int group);
+
+    // Share of a transfer done, truncated and kept within 0..100.
+    static int progressPercent(int total, int left);
+
+private:
+    COMThread *mWorker;
+};

@@ -1,0 +1,164 @@
+// The EQ pages in the running program: a graph drag and a typed band on an
+// output (linked to its pair) and on an input reach the emulated amplifier
+// as the right write frames.
+#include "GuiHelpers.h"
+#include "HidEmu.h"
+#include "MainWindowFixture.h"
+#include "device/MacModel.h"
+#include "eq/UIEQ.h"
+#include "eq/UIEQInput.h"
+#include "eq/UIMEQ.h"
+#include "eq/UIMinput.h"
+#include "output/UIOutCh.h"
+#include "output/UIOutChItem.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+#include <cstring>
+
+namespace {
+
+void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+void drag(QWidget *graph, const QString &handle, QPoint delta)
+{
+    const QPoint from = graph->findChild<QLabel *>(handle)->pos() + QPoint(8, 8);
+    mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(graph, QEvent::MouseMove, from + delta / 2, Qt::NoButton, Qt::LeftButton);
+    mouse(graph, QEvent::MouseMove, from + delta, Qt::NoButton, Qt::LeftButton);
+    mouse(graph, QEvent::MouseButtonRelease, from + delta, Qt::LeftButton, Qt::NoButton);
+}
+
+QByteArray bandBytes(const EqBand &b)
+{
+    return QByteArray(reinterpret_cast<const char *>(&b), 8);
+}
+
+// The last write of one 8-byte item the amplifier received since `from`.
+QByteArray lastWrite(size_t from, int dataType, int ch, int item)
+{
+    QByteArray got;
+    for (const EmuFrame &f : framesSince(from))
+        if (f.frameType == FRAME_WRITE && f.dataType == dataType && f.channelId == ch && f.dataId == item
+            && f.data.size() == 8)
+            got = QByteArray(reinterpret_cast<const char *>(f.data.data()), 8);
+    return got;
+}
+
+QByteArray emuOutputBand(int ch, int band)
+{
+    const EmuMemory m = hidemu::memory();
+    return QByteArray(reinterpret_cast<const char *>(m.output[0][ch] + 8 * band), 8);
+}
+
+QByteArray emuInputBand(int ch, int band)
+{
+    const EmuMemory m = hidemu::memory();
+    return QByteArray(reinterpret_cast<const char *>(m.input[0][ch] + 8 * band), 8);
+}
+
+void typeGain(QWidget *editor, int band, const QString &text)
+{
+    auto *le = editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(band + 1))->findChild<QLineEdit *>("leG");
+    QTest::mouseClick(le, Qt::LeftButton);
+    MainWindowFixture::typeAndReturn(le, text);
+}
+
+}  // namespace
+
+class TestEqEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void outputDragAndTypedBand()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        auto *page = w->findChild<UIMEQ *>();
+        QVERIFY(page->isVisible());
+        w->setOutLink(true);
+
+        MainWindowFixture::click(page->outCh()->strip(2)->findChild<QPushButton *>("btnCH"));
+        QCOMPARE(int(gMac.curOutCh), 2);
+        const size_t from = hidemu::frames().size();
+        const EqBand before = gMac.workSet.output[2].band[4];
+
+        drag(page->eqEditor()->findChild<QWidget *>("eqGraph"), "F_5", QPoint(20, -40));
+        typeGain(page->eqEditor(), 7, "-3.5");
+
+        EqBand dragged, typed;
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            dragged = gMac.workSet.output[2].band[4];
+            typed = gMac.workSet.output[2].band[7];
+        }
+        QVERIFY(bandBytes(dragged) != bandBytes(before));
+        QCOMPARE(int(typed.gain), 565);
+        for (int ch : {2, 3}) {  // the output and its linked pair
+            QVERIFY2(MainWindowFixture::waitUntil([&] {
+                         return emuOutputBand(ch, 4) == bandBytes(dragged)
+                             && emuOutputBand(ch, 7) == bandBytes(typed);
+                     }, 5000),
+                     qPrintable(QStringLiteral("output %1").arg(ch)));
+            QCOMPARE(lastWrite(from, OUTPUT_TYPE, ch, 4), bandBytes(dragged));
+            QCOMPARE(lastWrite(from, OUTPUT_TYPE, ch, 7), bandBytes(typed));
+        }
+        QVERIFY(lastWrite(from, OUTPUT_TYPE, 1, 4).isEmpty());
+    }
+
+    void inputDragAndTypedBand()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnFun_0")));
+        auto *page = w->findChild<UIMinput *>();
+        QVERIFY(page->isVisible());
+
+        int source;
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            source = gMac.workSet.mainSourceRec[0];
+        }
+        const int base = source == 3 ? 4 : source == 2 ? 8 : 0;
+        const size_t from = hidemu::frames().size();
+        MainWindowFixture::click(page->findChild<QPushButton *>("btnCh_2"));
+        const int ch = base + 1;
+        QCOMPARE(int(gMac.curInCh), ch);
+        const EqBand before = gMac.workSet.input[ch].band[2];
+
+        drag(page->editor()->findChild<QWidget *>("eqGraph"), "F_3", QPoint(-15, -30));
+        typeGain(page->editor(), 1, "4");
+
+        EqBand dragged, typed;
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            dragged = gMac.workSet.input[ch].band[2];
+            typed = gMac.workSet.input[ch].band[1];
+            QCOMPARE(int(gMac.workSet.input[ch].blockA[InputChannel::EqModeByte]), 0);
+        }
+        QVERIFY(bandBytes(dragged) != bandBytes(before));
+        QCOMPARE(int(typed.gain), 640);
+        QVERIFY(MainWindowFixture::waitUntil([&] {
+            return emuInputBand(ch, 2) == bandBytes(dragged) && emuInputBand(ch, 1) == bandBytes(typed)
+                && hidemu::memory().input[0][ch][120 + InputChannel::EqModeByte] == 0;
+        }, 5000));
+        QCOMPARE(lastWrite(from, INPUT_TYPE, ch, 2), bandBytes(dragged));
+        QCOMPARE(lastWrite(from, INPUT_TYPE, ch, 1), bandBytes(typed));
+        // No output is touched by an input edit.
+        for (const EmuFrame &f : framesSince(from))
+            QVERIFY(!(f.frameType == FRAME_WRITE && f.dataType == OUTPUT_TYPE));
+    }
+};
+
+QTEST_MAIN(TestEqEndToEnd)
+#include "tst_eq_e2e.moc"

@@ -1,0 +1,220 @@
+#include "MainWindowFixture.h"
+#include "HidEmu.h"
+#include "app/DialogRunner.h"
+#include "app/DialogShowMsg.h"
+#include "presets/ModalRunner.h"
+#include "app/Setting.h"
+#include "app/UIDialogTitleBar.h"
+#include "device/COMThread.h"
+#include "device/FrameCodec.h"
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <cstring>
+#include <mutex>
+
+QString labelText(QWidget *dialog, const char *name)
+{
+    QLabel *l = dialog ? dialog->findChild<QLabel *>(QLatin1String(name)) : nullptr;
+    return l ? l->text() : QString();
+}
+
+MainWindowFixture::MainWindowFixture(QObject *parent)
+    : QObject(parent)
+{
+    hidemu::reset();
+    resetModel();
+    Setting::setFilePathOverride(mDir.filePath(QStringLiteral("settings.ini")));
+    // Every seam the dialogs of the program call.
+    DialogRunner::setAnswer([this](QDialog *d) { return answer(d); });
+    ModalRunner::setAnswer([this](QDialog *d) { return answer(d); });
+    DialogRunner::setFileAnswer([this](const QString &, const QString &, const QString &, bool) {
+        return mFiles.isEmpty() ? QString() : mFiles.dequeue();
+    });
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    destroyWindow();
+    DialogRunner::setAnswer({});
+    ModalRunner::setAnswer({});
+    DialogRunner::setFileAnswer({});
+    Setting::setFilePathOverride(QString());
+    if (hidemu::openHandleCount() != 0)
+        qWarning("MainWindowFixture: %d device handle(s) left open", hidemu::openHandleCount());
+    for (const std::string &v : hidemu::violations())
+        qWarning("MainWindowFixture: emulator saw: %s", v.c_str());
+}
+
+void MainWindowFixture::resetModel()
+{
+    {
+        // What an earlier connection read; initMacData leaves it alone.
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        MacData &w = gMac.workSet;
+        std::memset(w.mcuVersion, 0, sizeof w.mcuVersion);
+        std::memset(w.softwarePassword, 0, sizeof w.softwarePassword);
+        std::memset(w.lockPassword, 0, sizeof w.lockPassword);
+        std::memset(w.groupNameRaw, 0, sizeof w.groupNameRaw);
+        for (QString &n : w.groupName)
+            n.clear();
+        gMac.mcuVersionText.clear();
+        gMac.softwarePasswordText.clear();
+        gMac.superPasswordText.clear();
+        gMac.encryptionPasswordText.clear();
+        gMac.curGroup = 0;
+        gMac.deviceVariant = 0;
+        gMac.var.language = 0;
+        gMac.outLinkOn = 0;
+        gMac.outConfigLocked = 0;
+        gMac.curPage = 0;
+        gMac.voltage = gMac.shownVoltage = 0;
+        gMac.statusBits = gMac.shownStatusBits = 0;
+        gMac.lastSource = gMac.polledSource = 0;
+        gMac.transferTotal = 0;
+        gMac.iapPacketCount = 0;
+        gMac.firmwareImage.clear();
+    }
+    initMacData();
+    clearSendQueue();
+    gMac.usbConnected = 0;
+    gMac.autoConnectOff = 0;
+    gMac.syncDone = 0;
+    gMac.frameReceived = 0;
+    gMac.frameQueued = 0;
+    gMac.iapMode = 0;
+    gMac.transferring = 0;
+    gMac.wholeReadActive = 0;
+    gMac.dataEncrypted = 0;
+    gMac.firmwareOk = 1;
+}
+
+bool MainWindowFixture::waitUntil(const std::function<bool()> &pred, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs)
+            return pred();
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+MainWindow *MainWindowFixture::start(bool show)
+{
+    destroyWindow();
+    events.clear();
+    mSyncsSeen = 0;
+    mWindow = new MainWindow;
+    mWindow->setWindowTitle(QStringLiteral("QUENDRAL"));
+    connect(mWindow->comThread(), &COMThread::update, this, &MainWindowFixture::recordEvent);
+    if (show) {
+        mWindow->show();
+        if (!QTest::qWaitForWindowExposed(mWindow))
+            qWarning("MainWindowFixture: window not exposed");
+    }
+    return mWindow;
+}
+
+void MainWindowFixture::destroyWindow()
+{
+    delete mWindow.data();
+    mWindow.clear();
+    // Events the ended threads had already posted.
+    QCoreApplication::sendPostedEvents();
+}
+
+bool MainWindowFixture::waitForSync(int timeoutMs)
+{
+    const int want = mSyncsSeen + 1;
+    const bool ok = waitUntil([this, want] { return count(2) >= want; }, timeoutMs);
+    if (ok)
+        mSyncsSeen = count(2);
+    // The window handles the same queued event right after the fixture.
+    QCoreApplication::processEvents();
+    return ok;
+}
+
+void MainWindowFixture::answerNext(const std::function<void(QDialog *)> &answer)
+{
+    mAnswers.enqueue(answer);
+}
+
+void MainWindowFixture::answerFile(const QString &path)
+{
+    mFiles.enqueue(path);
+}
+
+int MainWindowFixture::count(int type) const
+{
+    int n = 0;
+    for (const Event &e : events)
+        n += e.type == type;
+    return n;
+}
+
+bool MainWindowFixture::messageVisible() const
+{
+    auto *m = dialog<DialogShowMsg>();
+    return m && m->isVisible();
+}
+
+QString MainWindowFixture::messageText() const
+{
+    auto *m = dialog<DialogShowMsg>();
+    return m && m->isVisible() ? labelText(m, "lbMsg") : QString();
+}
+
+void MainWindowFixture::click(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        // Buttons without focus still take a mouse click.
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        return;
+    }
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void MainWindowFixture::typeAndReturn(QWidget *lineEdit, const QString &text)
+{
+    auto *e = qobject_cast<QLineEdit *>(lineEdit);
+    if (!e)
+        return;
+    e->clear();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+QString MainWindowFixture::settingsFile() const
+{
+    return mDir.filePath(QStringLiteral("settings.ini"));
+}
+
+void MainWindowFixture::recordEvent(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+                                    quint16 ChannelID, quint16 DataID)
+{
+    events.append({Type, FrameType, UserID, DataType, ChannelID, DataID});
+}
+
+int MainWindowFixture::answer(QDialog *d)
+{
+    QPointer<QDialog> guard(d);
+    d->setResult(0);
+    Modal m;
+    m.className = QString::fromLatin1(d->metaObject()->className());
+    if (auto *tb = d->findChild<UIDialogTitleBar *>())
+        m.title = tb->title();
+    m.text = labelText(d, "lbMsg");
+    modals.append(m);
+    if (!mAnswers.isEmpty())
+        mAnswers.dequeue()(d);
+    if (!guard)
+        return 0;
+    // Never left waiting: what the answer did not finish counts as cancelled.
+    if (d->isVisible())
+        d->done(0);
+    return d->result();
+}

@@ -1,0 +1,274 @@
+// The main window end to end: start, connection states, language, top bar,
+// about box, noise gate, focus.
+#include "GuiHelpers.h"
+#include "MainWindowFixture.h"
+#include "app/DialogAboutUs.h"
+#include "app/DialogNoiseT.h"
+#include "output/DialogOutLink.h"
+#include <QRadioButton>
+#include <mutex>
+#include "app/RateOfProgressQW.h"
+#include "app/Setting.h"
+#include "app/UITitleBar.h"
+#include "device/MacModel.h"
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+    static QString usbLost() { return QStringLiteral("USB连接已断开!"); }
+
+private slots:
+    void unplugAndReplug()
+    {
+        MainWindowFixture fx;
+        fx.start();
+        QVERIFY(fx.waitForSync());
+        hidemu::unplug(0);
+        QVERIFY(MainWindowFixture::waitUntil([] { return !gMac.usbConnected; }, 3000));
+        QCOMPARE(fx.messageText(), usbLost());
+        QVERIFY(!gMac.autoConnectOff);
+        hidemu::plug(0);
+        QVERIFY(fx.waitForSync());
+        QVERIFY(gMac.usbConnected);
+    }
+
+    void connectButtonSuspendsAndResumes()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        w->recUITitleBar_Signals_Connect();
+        QVERIFY(!gMac.usbConnected);
+        QVERIFY(gMac.autoConnectOff);
+        QCOMPARE(fx.messageText(), usbLost());
+        // Within the message's two seconds a press does nothing.
+        w->recUITitleBar_Signals_Connect();
+        QVERIFY(!gMac.usbConnected);
+        QVERIFY(MainWindowFixture::waitUntil([&] { return !fx.messageVisible(); }, 3000));
+        QTest::qWait(300);
+        QVERIFY(!gMac.usbConnected);   // still attached, but suspended
+        w->recUITitleBar_Signals_Connect();
+        QVERIFY(gMac.usbConnected);
+        QVERIFY(w->findChild<RateOfProgressQW *>()->isVisible());
+        QVERIFY(fx.waitForSync());
+    }
+
+    void noAmplifierFound()
+    {
+        MainWindowFixture fx;
+        hidemu::unplug(0);
+        MainWindow *w = fx.start();
+        QTest::qWait(400);
+        w->recUITitleBar_Signals_Connect();
+        QCOMPARE(fx.messageText(), QStringLiteral("未连接设备!"));
+        QVERIFY(MainWindowFixture::waitUntil([&] { return !fx.messageVisible(); }, 3000));
+    }
+
+    void rejectedFirmwareFamily()
+    {
+        MainWindowFixture fx;
+        hidemu::setVersionText("ZZZZ-XX1.00");
+        fx.start();
+        QVERIFY(MainWindowFixture::waitUntil([&] { return fx.count(6) >= 1; }, 8000));
+        QVERIFY(MainWindowFixture::waitUntil([&] { return fx.messageText() == usbLost(); }, 1000));
+        QVERIFY(!gMac.usbConnected);
+        QVERIFY(gMac.autoConnectOff);
+        QCOMPARE(fx.count(2), 0);
+    }
+
+    void languageSwitch()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        auto *bar = w->findChild<UITitleBar *>();
+        QPushButton *option = fx.find<QPushButton>(QStringLiteral("btnOption"));
+        QCOMPARE(option->text(), QStringLiteral("选项"));
+        const int actionsBefore = bar->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size();
+
+        // Through the Option menu, as a user does it.
+        MainWindowFixture::click(option);
+        QMenu *menu = bar->openMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->minimumWidth(), 140);
+        QAction *english = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->menu())
+                for (QAction *s : a->menu()->actions())
+                    if (s->text() == QStringLiteral("英文"))
+                        english = s;
+        QVERIFY(english);
+        QVERIFY(!english->isCheckable());
+        english->trigger();
+        menu->close();
+        QVERIFY(MainWindowFixture::waitUntil([&] { return bar->openMenu() == nullptr; }, 1000));
+
+        QCOMPARE(gMac.var.language, quint16(1));
+        QCOMPARE(QSettings(fx.settingsFile(), QSettings::IniFormat).value("SETTINGS_LANGUAGE").toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(option->text(), QStringLiteral("Option"));
+        QCOMPARE(fx.find<QPushButton>(QStringLiteral("btnFile"))->text(), QStringLiteral("File"));
+        QCOMPARE(fx.find<QLabel>(QStringLiteral("lbVolTitle"))->text(), QStringLiteral("Voltage:"));
+        // Menus in the new language, the old actions replaced, not piled up.
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnFile")));
+        menu = bar->openMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->minimumWidth(), 160);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Load PC Preset"));
+        menu->close();
+        w->setLanguageEnglish();
+        w->setLanguageChinese();
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).isEmpty(); }, 1000));
+        QCOMPARE(bar->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size(), actionsBefore);
+        QCOMPARE(option->text(), QStringLiteral("选项"));
+    }
+
+    void aboutBoxShowsFirmware()
+    {
+        MainWindowFixture fx;
+        hidemu::unplug(0);
+        MainWindow *w = fx.start();
+        w->recUITitleBar_Signals_MenuOpt(107);
+        auto *about = fx.dialog<DialogAboutUs>();
+        QVERIFY(about->isVisible());
+        QCOMPARE(labelText(about, "lbHDV"), QString());
+        about->hide();
+        hidemu::plug(0);
+        QVERIFY(fx.waitForSync());
+        w->recUITitleBar_Signals_MenuOpt(107);
+        QCOMPARE(labelText(about, "lbHDV"), QStringLiteral("V1.00"));
+        QCOMPARE(labelText(about, "lbSWV"), QStringLiteral("V1.00.250108"));
+    }
+
+    void noiseGateReachesAmplifier()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        w->recUITitleBar_Signals_MenuOpt(109);
+        auto *gate = fx.dialog<DialogNoiseT>();
+        QVERIFY(gate->isVisible());
+        auto *entry = fx.find<QLineEdit>(QStringLiteral("leNoise"), gate);
+        MainWindowFixture::typeAndReturn(entry, QStringLiteral("-100"));
+        QCOMPARE(entry->text(), QStringLiteral("-100dB"));
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][5] == 45; }, 3000));
+        MainWindowFixture::typeAndReturn(entry, QStringLiteral("-200"));
+        QCOMPARE(entry->text(), QStringLiteral("OFF"));
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][5] == 0; }, 3000));
+    }
+
+    void sequenceSwitchesReachAmplifier()
+    {
+        MainWindowFixture fx;
+        fx.start();
+        QVERIFY(fx.waitForSync());
+        const quint8 s1 = hidemu::memory().system[5][2];
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnS1")));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return hidemu::memory().system[5][2] == (s1 == 0 ? 1 : 0); }, 3000));
+        auto *le2 = fx.find<QLineEdit>(QStringLiteral("leS2"));
+        MainWindowFixture::typeAndReturn(le2, QStringLiteral("7"));
+        QCOMPARE(le2->text(), QStringLiteral("4"));
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[8][6] == 4; }, 3000));
+    }
+
+    // The tick refreshes the delay page's lamps while another page is
+    // current; that refresh must leave the keyboard where it is.
+    void tickRefreshKeepsFocus()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        w->activateWindow();
+        auto *le3 = fx.find<QLineEdit>(QStringLiteral("leS3"));
+        le3->setFocus();
+        QVERIFY(MainWindowFixture::waitUntil([&] { return QApplication::focusWidget() == le3; }, 1000));
+        for (int bits : {0x0F, 0xF0, 0x00}) {
+            gMac.statusBits = bits;
+            QTest::qWait(150);
+            QCOMPARE(QApplication::focusWidget(), le3);
+        }
+    }
+
+    void pageSwitchesAndIgnoredIds()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        const QList<QPair<int, int>> cases = {{0, 0}, {1, 1}, {3, 3}, {4, 3}, {100, 3}, {200, 3}, {2, 2}};
+        for (const auto &c : cases) {
+            w->rec_UIMMainVol_Signals_To_UpdateFuns(c.first);
+            QCOMPARE(w->currentFunId(), c.second);
+        }
+        QCOMPARE(gMac.curPage, quint16(4));
+    }
+    void linkRightToLeftThenUnlink()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            for (int ch = 0; ch < 8; ++ch)
+                gMac.workSet.output[ch].band[3].gain = quint16(600 + ch);
+        }
+        w->recUITitleBar_Signals_MenuOpt(110);
+        auto *dlg = fx.dialog<DialogOutLink>();
+        QVERIFY(dlg->isVisible());
+        MainWindowFixture::click(fx.find<QRadioButton>(QStringLiteral("rbR"), dlg));
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnOK"), dlg));
+        QVERIFY(gMac.outLinkOn);
+        QVERIFY(gMac.outConfigLocked);
+        QCOMPARE(fx.find<QPushButton>(QStringLiteral("btnLink"))->text(), QStringLiteral("取消联调"));
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            for (int k = 0; k < 4; ++k) {
+                QCOMPARE(int(gMac.workSet.output[2 * k].band[3].gain), 600 + 2 * k + 1);
+                QCOMPARE(int(gMac.workSet.output[2 * k + 1].band[3].gain), 600 + 2 * k + 1);
+            }
+        }
+        // Pressed again: unlinked at once, no dialog.
+        dlg->hide();
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnLink")));
+        QVERIFY(!gMac.outLinkOn);
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(fx.find<QPushButton>(QStringLiteral("btnLink"))->text(), QStringLiteral("联调"));
+    }
+
+    void bannerFollowsWindowSize()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        auto *banner = fx.find<QPushButton>(QStringLiteral("encryptedBanner"));
+        QVERIFY(banner->isHidden());
+        w->showBanner(true, 1);
+        QVERIFY(banner->isVisible());
+        w->resize(w->width() + 100, w->height() + 50);
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return banner->geometry() == QRect(2, 72, w->width() - 4, w->height() - 74); }, 1000));
+        QCOMPARE(banner->text(), QStringLiteral("数据已加密!"));
+        w->showBanner(true, 2);
+        QCOMPARE(banner->text(), QStringLiteral("设备已锁定!"));
+        w->showBanner(false, 0);
+        QVERIFY(banner->isHidden());
+    }
+    void closeButtonFadesThenCloses()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QTest::mouseDClick(w->findChild<UITitleBar *>(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 15));
+        QVERIFY(MainWindowFixture::waitUntil([&] { return w->isMaximized(); }, 1000));
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnClose")));
+        QTest::qWait(300);
+        QVERIFY(w->isVisible());
+        QVERIFY(MainWindowFixture::waitUntil([&] { return !w->isVisible(); }, 3000));
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

@@ -1,0 +1,94 @@
+// The window's connection logic on its own: progress figures and what each
+// worker event does to the link state.
+#include "HidEmu.h"
+#include "LinkController.h"
+#include "device/CommandBuilders.h"
+#include "device/FrameCodec.h"
+#include <QtTest>
+#include <mutex>
+
+class TestConnectionCore : public QObject {
+    Q_OBJECT
+private slots:
+    void progressPercent_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("quarter left") << 40 << 10 << 75;
+        QTest::newRow("one of three") << 3 << 2 << 33;
+        QTest::newRow("done") << 40 << 0 << 100;
+        QTest::newRow("queue grew past the total") << 10 << 25 << 0;
+        QTest::newRow("negative left") << 10 << -5 << 100;
+        QTest::newRow("no total") << 0 << 0 << 0;
+    }
+
+    void progressPercent()
+    {
+        QFETCH(int, total);
+        QFETCH(int, left);
+        QFETCH(int, percent);
+        QCOMPARE(ConnectionCore::progressPercent(total, left), percent);
+    }
+
+    void events_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("upgrading");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("tell");
+        QTest::addColumn<bool>("connectedAfter");
+        QTest::addColumn<bool>("autoOffAfter");
+        QTest::addColumn<bool>("upgradeAnswer");
+        QTest::newRow("failure") << 0 << false << 0 << true << false << true << false;
+        QTest::newRow("failure while upgrading") << 0 << true << 0 << false << true << false << false;
+        QTest::newRow("version rejected") << 6 << false << 0 << true << false << true << false;
+        QTest::newRow("answer while upgrading") << 3 << true << 56 << false << true << false << true;
+        QTest::newRow("end record answer") << 3 << false << 57 << false << true << false << true;
+        QTest::newRow("ordinary answer") << 3 << false << 5 << false << true << false << false;
+        QTest::newRow("unknown type") << 9 << false << 0 << false << true << false << false;
+    }
+
+    void events()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, upgrading);
+        QFETCH(int, channel);
+        QFETCH(bool, tell);
+        QFETCH(bool, connectedAfter);
+        QFETCH(bool, autoOffAfter);
+        QFETCH(bool, upgradeAnswer);
+        hidemu::reset();
+        resetMacModel();
+        LinkController ctl;
+        gMac.usbConnected = 1;
+        gMac.iapMode = upgrading;
+        const ConnectionCore::EventResult r =
+            ctl.core->onWorkerEvent(quint16(type), FRAME_ACK, SYSTEM_TYPE, quint16(channel));
+        QCOMPARE(r.tellLinkLost, tell);
+        QCOMPARE(bool(gMac.usbConnected), connectedAfter);
+        QCOMPARE(bool(gMac.autoConnectOff), autoOffAfter);
+        QCOMPARE(r.upgradeAnswer, upgradeAnswer);
+        gMac.iapMode = 0;
+    }
+
+    void progressEventsClampAndFinish()
+    {
+        hidemu::reset();
+        resetMacModel();
+        LinkController ctl;
+        gMac.transferTotal = 4;
+        for (int i = 0; i < 6; ++i)
+            queueCommand(FRAME_READ, 0, SYSTEM_TYPE, 5, 0, 8);
+        QCOMPARE(ctl.core->onWorkerEvent(4, 6, 0, 0).percent, 0);
+        gMac.transferring = 1;
+        const ConnectionCore::EventResult last = ctl.core->onWorkerEvent(4, 0, 0, 0);
+        QCOMPARE(last.percent, 100);
+        QVERIFY(last.progressDone);
+        QVERIFY(!gMac.transferring);
+        clearSendQueue();
+    }
+};
+
+QTEST_MAIN(TestConnectionCore)
+#include "tst_connectioncore.moc"
