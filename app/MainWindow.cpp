@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include <mutex>
 
 #include "app/DialogACK.h"
 #include "app/DialogAboutUs.h"
@@ -205,13 +206,17 @@ void MainWindow::timeoutSlot()
         encryptedBanner->setGeometry(2, 72, lastWidth - 4, lastHeight - 74);
     }
 
-    // Written by the receive path on the transport thread; shown from here.
-    const qint32 voltage = gMac.voltage;
+    // Written by the receive path on the transport thread under macMutex.
+    qint32 voltage, bits;
+    {
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        voltage = gMac.voltage;
+        bits = gMac.statusBits;
+    }
     if (voltage != gMac.shownVoltage) {
         gMac.shownVoltage = voltage;
         mUITitleBar->showVoltage();
     }
-    const qint32 bits = gMac.statusBits;
     if (bits != gMac.shownStatusBits) {
         gMac.shownStatusBits = bits;
         mUIMEQ->updateLed();

@@ -1,4 +1,5 @@
 #include "app/UITitleBar.h"
+#include <mutex>
 
 #include "app/TextTable.h"
 #include "device/MacModel.h"
@@ -243,7 +244,12 @@ void UITitleBar::updateStatus()
 
 void UITitleBar::showVoltage()
 {
-    ui->lbVol->setText(QString::asprintf("%.1fV", gMac.voltage / 10.0));
+    qint32 voltage;
+    {
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);  // the receive path writes it
+        voltage = gMac.voltage;
+    }
+    ui->lbVol->setText(QString::asprintf("%.1fV", voltage / 10.0));
 }
 
 void UITitleBar::setConnectIcon(bool connected)

@@ -29,6 +29,8 @@ bool waitFor(const std::function<bool()> &pred, int timeoutMs)
     while (!pred()) {
         if (t.elapsed() > timeoutMs)
             return false;
+        // The finished whole-device read reaches this thread as a queued signal.
+        QCoreApplication::processEvents();
         QThread::usleep(200);
     }
     return true;
@@ -129,6 +131,8 @@ int main(int argc, char **argv)
     {
         COMThread worker;
         gWorker = &worker;
+        // As the main window does: the file is written when the read ends.
+        QObject::connect(&worker, &COMThread::wholeReadFinished, [](const QString &path) { writeWholeFile(path); });
         worker.start();
         if (!connectLink()) {
             fprintf(stderr, "no connection to the emulated amplifier\n");

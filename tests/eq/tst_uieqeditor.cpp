@@ -89,17 +89,21 @@ struct Asker {
     int answer = 1;
     Asker()
     {
-        DialogRunner::setAnswerer([this](QDialog *d) {
+        DialogRunner::setAnswer([this](QDialog *d) {
             asked << d->findChild<QLabel *>("lbMsg")->text();
             press(d, answer);
+            return d->result();
         });
     }
-    ~Asker() { DialogRunner::setAnswerer(nullptr); }
+    ~Asker() { DialogRunner::setAnswer({}); }
 };
 
 void answerAlways(int answer)
 {
-    DialogRunner::setAnswerer([answer](QDialog *d) { press(d, answer); });
+    DialogRunner::setAnswer([answer](QDialog *d) {
+        press(d, answer);
+        return d->result();
+    });
 }
 
 void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
@@ -141,7 +145,7 @@ class TestUIEQEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { DialogRunner::setAnswerer(nullptr); }
+    void cleanup() { DialogRunner::setAnswer({}); }
 
     void init()
     {

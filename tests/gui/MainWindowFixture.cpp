@@ -2,7 +2,6 @@
 #include "HidEmu.h"
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
-#include "presets/ModalRunner.h"
 #include "app/Setting.h"
 #include "app/UIDialogTitleBar.h"
 #include "device/COMThread.h"
@@ -29,7 +28,6 @@ MainWindowFixture::MainWindowFixture(QObject *parent)
     Setting::setFilePathOverride(mDir.filePath(QStringLiteral("settings.ini")));
     // Every seam the dialogs of the program call.
     DialogRunner::setAnswer([this](QDialog *d) { return answer(d); });
-    ModalRunner::setAnswer([this](QDialog *d) { return answer(d); });
     DialogRunner::setFileAnswer([this](const QString &, const QString &, const QString &, bool) {
         return mFiles.isEmpty() ? QString() : mFiles.dequeue();
     });
@@ -39,7 +37,6 @@ MainWindowFixture::~MainWindowFixture()
 {
     destroyWindow();
     DialogRunner::setAnswer({});
-    ModalRunner::setAnswer({});
     DialogRunner::setFileAnswer({});
     Setting::setFilePathOverride(QString());
     if (hidemu::openHandleCount() != 0)
@@ -50,45 +47,16 @@ MainWindowFixture::~MainWindowFixture()
 
 void MainWindowFixture::resetModel()
 {
-    {
-        // What an earlier connection read; initMacData leaves it alone.
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        MacData &w = gMac.workSet;
-        std::memset(w.mcuVersion, 0, sizeof w.mcuVersion);
-        std::memset(w.softwarePassword, 0, sizeof w.softwarePassword);
-        std::memset(w.lockPassword, 0, sizeof w.lockPassword);
-        std::memset(w.groupNameRaw, 0, sizeof w.groupNameRaw);
-        for (QString &n : w.groupName)
-            n.clear();
-        gMac.mcuVersionText.clear();
-        gMac.softwarePasswordText.clear();
-        gMac.superPasswordText.clear();
-        gMac.encryptionPasswordText.clear();
-        gMac.curGroup = 0;
-        gMac.deviceVariant = 0;
-        gMac.var.language = 0;
-        gMac.outLinkOn = 0;
-        gMac.outConfigLocked = 0;
-        gMac.curPage = 0;
-        gMac.voltage = gMac.shownVoltage = 0;
-        gMac.statusBits = gMac.shownStatusBits = 0;
-        gMac.lastSource = gMac.polledSource = 0;
-        gMac.transferTotal = 0;
-        gMac.iapPacketCount = 0;
-        gMac.firmwareImage.clear();
-    }
-    initMacData();
-    clearSendQueue();
-    gMac.usbConnected = 0;
-    gMac.autoConnectOff = 0;
-    gMac.syncDone = 0;
-    gMac.frameReceived = 0;
-    gMac.frameQueued = 0;
-    gMac.iapMode = 0;
-    gMac.transferring = 0;
-    gMac.wholeReadActive = 0;
-    gMac.dataEncrypted = 0;
-    gMac.firmwareOk = 1;
+    resetMacModel();
+    // View state the window keeps in the model.
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    gMac.encryptionPasswordText.clear();
+    gMac.var.language = 0;
+    gMac.outLinkOn = 0;
+    gMac.outConfigLocked = 0;
+    gMac.curPage = 0;
+    gMac.voltage = gMac.shownVoltage = 0;
+    gMac.statusBits = gMac.shownStatusBits = 0;
 }
 
 bool MainWindowFixture::waitUntil(const std::function<bool()> &pred, int timeoutMs)

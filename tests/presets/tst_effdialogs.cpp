@@ -54,18 +54,14 @@ QByteArray rawName(int g)
 
 struct AnswerScope {
     int asked = 0;
-    // Clicks OK (answer 1) or Cancel (0) in the confirmation.
     explicit AnswerScope(int answer)
     {
-        DialogRunner::setAnswerer([this, answer](QDialog *d) {
+        DialogRunner::setAnswer([this, answer](QDialog *d) {
             ++asked;
-            if (qobject_cast<DialogACK *>(d))
-                QTest::mouseClick(d->findChild<QPushButton *>(answer == 1 ? QStringLiteral("btnOK")
-                                                                          : QStringLiteral("btnCancel")),
-                                  Qt::LeftButton);
+            return qobject_cast<DialogACK *>(d) ? answer : 0;
         });
     }
-    ~AnswerScope() { DialogRunner::setAnswerer({}); }
+    ~AnswerScope() { DialogRunner::setAnswer({}); }
 };
 
 } // namespace
