@@ -54,7 +54,7 @@ struct Hosted {
         page->attachHost(fx.window());
         window.show();
         page->updateUI();
-        DialogRunner::setFileAnswerer([this](const QString &caption, const QString &folder, const QString &filter,
+        DialogRunner::setFileAnswer([this](const QString &caption, const QString &folder, const QString &filter,
                                              bool) {
             captions << caption;
             folders << folder;
