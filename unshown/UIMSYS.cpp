@@ -446,7 +446,10 @@ void UIMSYS::effOptWithId(int id)
     case 0:
         sendCallEff(id);
         startProgress();
-        gMac.curGroup = id;
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);   // the receiver also sets it
+            gMac.curGroup = id;
+        }
         break;
     case 1:
         openNameDialog(id);
