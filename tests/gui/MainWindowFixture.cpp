@@ -2,7 +2,6 @@
 #include "HidEmu.h"
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
-#include "presets/ModalRunner.h"
 #include "app/Setting.h"
 #include "app/UIDialogTitleBar.h"
 #include "device/COMThread.h"
@@ -27,9 +26,7 @@ MainWindowFixture::MainWindowFixture(QObject *parent)
     hidemu::reset();
     resetModel();
     Setting::setFilePathOverride(mDir.filePath(QStringLiteral("settings.ini")));
-    // Every seam the dialogs of the program call.
     DialogRunner::setAnswer([this](QDialog *d) { return answer(d); });
-    ModalRunner::setAnswer([this](QDialog *d) { return answer(d); });
     DialogRunner::setFileAnswer([this](const QString &, const QString &, const QString &, bool) {
         return mFiles.isEmpty() ? QString() : mFiles.dequeue();
     });
@@ -39,7 +36,6 @@ MainWindowFixture::~MainWindowFixture()
 {
     destroyWindow();
     DialogRunner::setAnswer({});
-    ModalRunner::setAnswer({});
     DialogRunner::setFileAnswer({});
     Setting::setFilePathOverride(QString());
     if (hidemu::openHandleCount() != 0)
