@@ -23,7 +23,6 @@
 #include "eq/UIMinput.h"
 #include "mixer/UIMMIX.h"
 #include "output/DialogOutLink.h"
-#include "presets/PresetFile.h"
 #include "presets/UIMMainVol.h"
 #include "ui_MainWindow.h"
 
@@ -137,11 +136,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(mCOMThread, SIGNAL(usb_connect(QString)), this, SLOT(usbconnect(QString)));
     connect(mCOMThread, SIGNAL(usb_disconnect()), this, SLOT(usbdisconnect()));
     connect(mCOMThread, SIGNAL(usb_send_error()), this, SLOT(usbsenderror()));
-    // The whole-device file is written here, off the USB thread.
-    connect(mCOMThread, &COMThread::wholeReadFinished, this, [](const QString &path) {
-        if (!writeWholeFile(path))
-            qDebug() << "整机文件写入失败:" << path;
-    });
 
     encryptedBanner = new QPushButton(this);
     encryptedBanner->setObjectName(QStringLiteral("encryptedBanner"));
