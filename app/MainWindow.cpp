@@ -136,6 +136,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(mCOMThread, SIGNAL(usb_connect(QString)), this, SLOT(usbconnect(QString)));
     connect(mCOMThread, SIGNAL(usb_disconnect()), this, SLOT(usbdisconnect()));
     connect(mCOMThread, SIGNAL(usb_send_error()), this, SLOT(usbsenderror()));
+    // Made now, so every whole-device read that ends (the File menu's or the
+    // system page's) has its file written.
+    setUpPresetFiles();
 
     encryptedBanner = new QPushButton(this);
     encryptedBanner->setObjectName(QStringLiteral("encryptedBanner"));

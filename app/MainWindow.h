@@ -103,6 +103,7 @@ public slots:
 
 private:
     void applyEncryptionResult();
+    void setUpPresetFiles();
 
     Ui::MainWindow *ui;
     COMThread *mCOMThread = nullptr;

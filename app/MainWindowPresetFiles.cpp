@@ -38,6 +38,11 @@ PresetFileCommands *presetFiles(MainWindow *w)
 
 } // namespace
 
+void MainWindow::setUpPresetFiles()
+{
+    presetFiles(this);
+}
+
 void MainWindow::loadLocalScene()
 {
     presetFiles(this)->loadLocalScene();

@@ -6,6 +6,7 @@
 #include "app/FirmwareFile.h"
 #include "app/TextTable.h"
 #include "device/CommandBuilders.h"
+#include "device/FrameCodec.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
 #include "device/SystemPageEdits.h"
@@ -225,6 +226,16 @@ void UIMSYS::timeoutSlot()
     if (msgCountdown > 0)
         --msgCountdown;
     watchWholeSave();
+    // A short transfer can drain before the flag was raised, and then no end
+    // is reported: with nothing left to send, the page's transfer is over.
+    if (transferWatchTicks > 0) {
+        if (!gMac.transferring)
+            transferWatchTicks = 0;
+        else if (sendQueueLength() == 0 && --transferWatchTicks == 0)
+            gMac.transferring = 0;
+        else if (sendQueueLength() != 0)
+            transferWatchTicks = 3;
+    }
     // A message that outlived its countdown during an upgrade goes once the
     // upgrade has ended; otherwise it would hold the page's gate shut.
     if (msgCountdown == 0 && !gMac.iapMode && msgDialog->isVisible())
@@ -247,8 +258,10 @@ void UIMSYS::watchWholeSave()
 
 void UIMSYS::startProgress()
 {
-    if (gMac.usbConnected)
+    if (gMac.usbConnected) {
         gMac.transferring = 1;
+        transferWatchTicks = 3;
+    }
     {
         std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
         gMac.transferTotal = gMac.sendQueue.size();
@@ -587,10 +600,11 @@ void UIMSYS::importSingleFile()
         return;
     }
     applySingleFile();
-    updateUI();
+    // Raised before the refresh, while the writes are still queued.
     if (gMac.usbConnected)
         startProgress();
-    else
+    updateUI();
+    if (!gMac.usbConnected)
         showMsg(0, tips(), translateText(QStringLiteral("加载成功！")));
 }
 
@@ -614,8 +628,8 @@ void UIMSYS::importWholeFile()
         return;
     }
     applyWholeFile();
-    updateUI();
     startProgress();
+    updateUI();
     emit sendUIMSYS_Signals_Fun_UpdateLanguage();
 }
 

@@ -109,6 +109,7 @@ private:
     int groupOpt = 0;
     int lastLanguage = 255;
     bool programLoaded = false;
+    int transferWatchTicks = 0;   // ticks of an empty queue before the page's transfer counts as over
     bool wholeSaveWatching = false;
     quint32 wholeWrittenAtStart = 0;
     quint32 wholeFailedAtStart = 0;
