@@ -11,6 +11,9 @@ namespace {
 
 using HandleLock = std::lock_guard<std::mutex>;
 
+// Longest pause of the read loop while nothing is awaited.
+constexpr int kIdleWaitMs = 100;
+
 void copyWide(wchar_t *dst, const wchar_t *src)
 {
     dst[0] = L'\0';
@@ -158,8 +161,11 @@ void USBThread::run()
             readFailures = 0;
             if (n < ReportSize) {
                 // Nothing (or a short report): read again right after the next
-                // write, or after the usual pause.
-                waitForWrite(ReadTimeoutMs, writesSeen);
+                // write, or after the usual pause. The amplifier only answers,
+                // so while the last frame is answered and none is half read the
+                // pause may be long: a write still ends it at once.
+                const bool awaited = !gMac.frameReceived.load() || gMac.rxInFrame;
+                waitForWrite(awaited ? int(ReadTimeoutMs) : kIdleWaitMs, writesSeen);
                 continue;
             }
             const quint64 answersBefore = answersReceived();
