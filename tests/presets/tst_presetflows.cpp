@@ -335,6 +335,10 @@ private slots:
         QVERIFY(fx.window()->findChild<RateOfProgressQW *>()->isVisible());
         QVERIFY(fx.waitUntil([] { return sendQueueLength() == 0 && gMac.frameQueued == 0; }, 30000));
         const EmuMemory m = hidemu::memory();
+        for (int g = 1; g <= 6; ++g) {
+            QVERIFY2(atSave.groupName[g][0] != 0, qPrintable(QString::number(g)));
+            QVERIFY2(std::memcmp(m.groupName[g], atSave.groupName[g], 16) == 0, qPrintable(QString::number(g)));
+        }
         for (int g = 0; g <= 6; ++g) {
             for (int i = 0; i < kInputs; ++i)
                 QVERIFY2(std::memcmp(m.input[g][i], atSave.input[g][i], 136) == 0, qPrintable(QString::number(g)));
