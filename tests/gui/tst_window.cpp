@@ -81,6 +81,10 @@ private slots:
         QVERIFY(MainWindowFixture::waitUntil([&] { return fx.messageText() == usbLost(); }, 1000));
         QVERIFY(!gMac.usbConnected);
         QVERIFY(gMac.autoConnectOff);
+        // The list the rejected amplifier answered never counts as a finished sync.
+        QTest::qWait(200);
+        QCOMPARE(fx.count(2), 0);
+        QVERIFY(!gMac.syncDone);
     }
 
     void languageSwitch()
