@@ -57,7 +57,8 @@ private slots:
         QVERIFY(!gMac.usbConnected);   // still attached, but suspended
         w->recUITitleBar_Signals_Connect();
         QVERIFY(gMac.usbConnected);
-        QVERIFY(w->findChild<RateOfProgressQW *>()->isVisible());
+        // Shown, unless the worker already ran through the list.
+        QVERIFY(w->findChild<RateOfProgressQW *>()->isVisible() || sendQueueLength() == 0);
         QVERIFY(fx.waitForSync());
     }
 
