@@ -55,7 +55,11 @@ void MainWindow::showProgress()
         mRateOfProgressQW->setTitle(translateText(QStringLiteral("数据传输......")));
     }
     // Sets transferring (when connected) and the total from the queue.
-    mConn->beginTransfer();
+    if (mConn->beginTransfer()) {
+        mRateOfProgressQW->setValue(100);
+        mRateOfProgressQW->hide();
+        return;
+    }
     mRateOfProgressQW->setValue(0);
 }
 

@@ -267,7 +267,9 @@ void COMThread::finishFrame(quint32 link)
     bool synced = false;
     {
         std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        if (gMac.sendQueue.isEmpty() && !gMac.syncDone) {
+        // A rejected version leaves the list unfinished: the pages must not
+        // refresh from an amplifier the window is about to drop.
+        if (gMac.sendQueue.isEmpty() && !gMac.syncDone && gMac.firmwareOk) {
             // Replies already went into the device image as they arrived, so
             // an edit made during the list still differs and is sent next pass.
             gMac.syncDone = 1;

@@ -24,12 +24,19 @@ void ConnectionCore::setDisconnected()
     gMac.syncDone = 0;
 }
 
-void ConnectionCore::beginTransfer()
+bool ConnectionCore::beginTransfer()
 {
     if (gMac.usbConnected)
         gMac.transferring = 1;
     std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     gMac.transferTotal = gMac.sendQueue.size();
+    // The worker drops a frame before it looks at transferring, so an empty
+    // queue here means its last progress report was skipped.
+    if (gMac.transferTotal == 0 && gMac.usbConnected) {
+        gMac.transferring = 0;
+        return true;
+    }
+    return false;
 }
 
 ConnectionCore::ButtonResult ConnectionCore::connectButton(bool messageShowing)

@@ -47,7 +47,9 @@ public:
     void setDisconnected();
     // Marks the start of a transfer whose frames are queued already: the
     // worker reports progress against the current queue length.
-    void beginTransfer();
+    // Returns true when the queued list already ran out before the display
+    // started: the worker then reports no more progress, so the caller ends it.
+    bool beginTransfer();
 
     // Preset-group recall and store; false (nothing queued) without a link.
     bool callGroup(int group);

@@ -57,7 +57,8 @@ private slots:
         QVERIFY(!gMac.usbConnected);   // still attached, but suspended
         w->recUITitleBar_Signals_Connect();
         QVERIFY(gMac.usbConnected);
-        QVERIFY(w->findChild<RateOfProgressQW *>()->isVisible());
+        // Shown, unless the worker already ran through the list.
+        QVERIFY(w->findChild<RateOfProgressQW *>()->isVisible() || sendQueueLength() == 0);
         QVERIFY(fx.waitForSync());
     }
 
@@ -81,6 +82,10 @@ private slots:
         QVERIFY(MainWindowFixture::waitUntil([&] { return fx.messageText() == usbLost(); }, 1000));
         QVERIFY(!gMac.usbConnected);
         QVERIFY(gMac.autoConnectOff);
+        // The list the rejected amplifier answered never counts as a finished sync.
+        QTest::qWait(200);
+        QCOMPARE(fx.count(2), 0);
+        QVERIFY(!gMac.syncDone);
     }
 
     void languageSwitch()

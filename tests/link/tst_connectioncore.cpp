@@ -88,6 +88,25 @@ private slots:
         QVERIFY(!gMac.transferring);
         clearSendQueue();
     }
+
+    // A short list can run out before the progress display starts; that
+    // display must end at once instead of waiting for a report that never comes.
+    void progressOfAListThatAlreadyRanOut()
+    {
+        hidemu::reset();
+        resetMacModel();
+        LinkController ctl;
+        gMac.usbConnected = 1;
+        QVERIFY(ctl.core->beginTransfer());
+        QVERIFY(!gMac.transferring);
+        queueCommand(FRAME_READ, 0, SYSTEM_TYPE, 5, 0, 8);
+        QVERIFY(!ctl.core->beginTransfer());
+        QVERIFY(gMac.transferring);
+        QCOMPARE(gMac.transferTotal, 1);
+        clearSendQueue();
+        gMac.transferring = 0;
+        gMac.usbConnected = 0;
+    }
 };
 
 QTEST_MAIN(TestConnectionCore)
