@@ -38,6 +38,24 @@ void setAnswer(Answer answer)
     installed() = std::move(answer);
 }
 
+void setAnswerer(Answerer answerer)
+{
+    if (!answerer) {
+        installed() = nullptr;
+        return;
+    }
+    installed() = [answerer](QDialog *dialog) {
+        QPointer<QDialog> guard(dialog);
+        dialog->setResult(0);
+        answerer(dialog);
+        if (!guard)
+            return 0;
+        if (dialog->isVisible())
+            dialog->done(0);
+        return dialog->result();
+    };
+}
+
 QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (installedFile())

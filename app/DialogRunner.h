@@ -24,6 +24,11 @@ int exec(QDialog *dialog);
 // Installs an answer for every following run; an empty one restores exec.
 void setAnswer(Answer answer);
 
+// The same for an answerer that drives the dialog (types, clicks): what it
+// leaves open is closed with result 0, else the dialog's own result counts.
+using Answerer = std::function<void(QDialog *dialog)>;
+void setAnswerer(Answerer answerer);
+
 // The standard open/save file dialogs, or the installed file answer. While
 // only a dialog answer is installed, a file choice counts as cancelled.
 QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);

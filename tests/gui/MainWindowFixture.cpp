@@ -26,7 +26,6 @@ MainWindowFixture::MainWindowFixture(QObject *parent)
     hidemu::reset();
     resetModel();
     Setting::setFilePathOverride(mDir.filePath(QStringLiteral("settings.ini")));
-    // Every seam the dialogs of the program call.
     DialogRunner::setAnswer([this](QDialog *d) { return answer(d); });
     DialogRunner::setFileAnswer([this](const QString &, const QString &, const QString &, bool) {
         return mFiles.isEmpty() ? QString() : mFiles.dequeue();

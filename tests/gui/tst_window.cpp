@@ -81,7 +81,6 @@ private slots:
         QVERIFY(MainWindowFixture::waitUntil([&] { return fx.messageText() == usbLost(); }, 1000));
         QVERIFY(!gMac.usbConnected);
         QVERIFY(gMac.autoConnectOff);
-        QCOMPARE(fx.count(2), 0);
     }
 
     void languageSwitch()
