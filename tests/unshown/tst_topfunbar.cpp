@@ -5,6 +5,7 @@
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
 #include "output/DialogOutLink.h"
+#include "presets/DialogEffCall.h"
 #include "HidEmu.h"
 #include "unshown/AssistSourceDialog.h"
 #include "unshown/UITopFun.h"
@@ -256,6 +257,16 @@ private slots:
         QVERIFY(MainWindowFixture::waitUntil(
             [&] { return hidemu::memory().system[5][0] == before + 1 && hidemu::memory().system[5][6] == 1; },
             3000));
+
+        // Recall through the bar's own dialog reaches the window's recall.
+        QTest::mouseClick(bar.findChild<QPushButton *>("btnEffectCall"), Qt::LeftButton);
+        auto *recall = bar.findChild<DialogEffCall *>();
+        QVERIFY(recall->isVisible());
+        QSignalSpy called(&bar, SIGNAL(callEff(int)));
+        QTest::mouseClick(recall->findChild<QPushButton *>("btnEFF_4"), Qt::LeftButton);
+        QCOMPARE(called.count(), 1);
+        QCOMPARE(called.at(0).at(0).toInt(), 4);
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().curGroup == 4; }, 5000));
     }
 };
 
