@@ -337,6 +337,7 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /* 330 */ {QStringLiteral("压限启动(MS)"), QStringLiteral("Attack(MS)")},
     /* 331 */ {QStringLiteral("固件文件过大！"), QStringLiteral("The firmware file is too large!")},
     /* 332 */ {QStringLiteral("保存失败！"), QStringLiteral("Save failed!")},
+    /* 333 */ {QStringLiteral("提示消息"), QStringLiteral("Message")},
 };
 
 QString translateText(const QString &text)

@@ -9,7 +9,7 @@ struct TranslationRow
     QString en;
 };
 
-constexpr int kTranslationRowCount = 333;
+constexpr int kTranslationRowCount = 334;
 
 // Built once before main; read-only afterwards.
 extern const TranslationRow translationTable[kTranslationRowCount];

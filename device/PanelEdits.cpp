@@ -161,3 +161,22 @@ QString groupName(int group)
     Lock lock(gMac.macMutex);
     return gMac.workSet.groupName[group];
 }
+
+int auxSource()
+{
+    Lock lock(gMac.macMutex);
+    return gMac.workSet.auxRec[0];
+}
+
+int auxAttenuation()
+{
+    Lock lock(gMac.macMutex);
+    return gMac.workSet.auxRec[1];
+}
+
+void setAux(int source, int attenuation)
+{
+    Lock lock(gMac.macMutex);
+    gMac.workSet.auxRec[0] = quint8(source & 0xff);
+    gMac.workSet.auxRec[1] = quint8(attenuation & 0xff);
+}

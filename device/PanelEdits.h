@@ -44,3 +44,10 @@ QByteArray groupNameBytes(const QString &name);
 // Returns the number of encoded bytes before any cut; -1 for a bad group.
 int setGroupName(int group, const QString &name);
 QString groupName(int group);
+
+// Auxiliary source record (system record 8): byte 0 the source (1 high level,
+// 2 Bluetooth, 3 low level, 4 player, 255 off), byte 1 the attenuation of the
+// main source in percent.
+int auxSource();
+int auxAttenuation();
+void setAux(int source, int attenuation);

@@ -20,8 +20,11 @@ DialogOutLink::DialogOutLink(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     ui->rbR->setStyleSheet(DialogStyle::transparent());
     ui->btnOK->setStyleSheet(DialogStyle::button());
     ui->btnCancel->setStyleSheet(DialogStyle::button());
-    gMac.linkDirection = 0;
-    ui->rbL->setChecked(true);
+    // The direction is shared by every link dialog: show it, never reset it.
+    if (gMac.linkDirection == 0)
+        ui->rbL->setChecked(true);
+    else
+        ui->rbR->setChecked(true);
 }
 
 DialogOutLink::~DialogOutLink()

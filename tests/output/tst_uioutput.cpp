@@ -99,6 +99,7 @@ private slots:
     void init()
     {
         initMacData();
+        gMac.linkDirection = 0;   // the link dialogs share it and no longer reset it
         gMac.curOutCh = 0;
         gMac.curPage = PAGE_FUN_OUTPUT;
         gMac.focusOwner = 0;

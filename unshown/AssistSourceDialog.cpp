@@ -1,0 +1,134 @@
+#include "unshown/AssistSourceDialog.h"
+
+#include "app/DialogStyle.h"
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "device/PanelEdits.h"
+#include "ui_AssistSourceDialog.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+const int kSources[5] = {1, 2, 3, 4, 255};
+const int kAttenuations[5] = {0, 30, 50, 80, 100};
+
+const char *kLightStyle = "background-color:rgba(229, 229, 229,255);color:black;";
+const char *kRowStyle =
+    "background-color:#00222D37;border-color: #00222D37;border-width:1px;border-style: solid;color:#333333;";
+const char *kWindowStyle =
+    "background-color:#333333;color:#ffffff;border-color:#12171b;border-radius:0px;border-width:0px;"
+    "border-style: solid;";
+
+} // namespace
+
+AssistSourceDialog::AssistSourceDialog(QWidget *parent) : QDialog(parent), ui(new Ui::AssistSourceDialog)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setFixedSize(size());
+    setStyleSheet(QString::fromLatin1(kWindowStyle));
+    ui->titleBar->setTitle(translateText(QStringLiteral("提示消息")));
+    ui->titleBar->setMaxButtonHidden(true);
+    ui->titleBar->setMinButtonHidden(true);
+
+    ui->lbbg->setStyleSheet(QString::fromLatin1(kLightStyle));
+    ui->cbTypeL->setStyleSheet(QString::fromLatin1(kLightStyle));
+    const QString row = QString::fromLatin1(kRowStyle);
+    ui->label_5->setStyleSheet(row);
+    for (QPushButton *b : {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4,
+                           ui->pushButton_5})
+        b->setStyleSheet(row);
+    for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
+                            ui->radioButton_5})
+        r->setStyleSheet(row);
+    ui->BtnOK->setStyleSheet(DialogStyle::button());
+    ui->BtnCannel->setStyleSheet(DialogStyle::button());
+    ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
+    ui->BtnOK->setText(translateText(QStringLiteral("确认")));
+    updateUI();
+}
+
+AssistSourceDialog::~AssistSourceDialog()
+{
+    delete ui;
+}
+
+QRadioButton *AssistSourceDialog::radioFor(int value) const
+{
+    QRadioButton *radios[5] = {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
+                               ui->radioButton_5};
+    for (int i = 0; i < 5; ++i) {
+        if (kSources[i] == value)
+            return radios[i];
+    }
+    return nullptr;
+}
+
+void AssistSourceDialog::clearRadios()
+{
+    // Exclusive radios cannot be unchecked one by one.
+    for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
+                            ui->radioButton_5}) {
+        r->setAutoExclusive(false);
+        r->setChecked(false);
+        r->setAutoExclusive(true);
+    }
+}
+
+void AssistSourceDialog::updateUI()
+{
+    if (gMac.var.language != lastLanguage) {
+        lastLanguage = gMac.var.language;
+        setWindowTitle(translateText(QStringLiteral("辅助源选择")));
+        ui->pushButton_1->setText(translateText(QStringLiteral("高电平")));
+        ui->pushButton_2->setText(translateText(QStringLiteral("蓝牙")));
+        ui->pushButton_3->setText(translateText(QStringLiteral("低电平")));
+        ui->pushButton_4->setText(translateText(QStringLiteral("播放器")));
+        ui->pushButton_5->setText(translateText(QStringLiteral("关闭")));
+        ui->label_5->setText(translateText(QStringLiteral("主音源谴衰减量")));
+        ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
+        ui->BtnOK->setText(translateText(QStringLiteral("确认")));
+    }
+
+    // Show exactly what OK would write: a stored value without a matching
+    // choice shows none selected and is kept.
+    source = auxSource();
+    if (QRadioButton *r = radioFor(source))
+        r->setChecked(true);
+    else
+        clearRadios();
+
+    attenuation = auxAttenuation();
+    int index = -1;
+    for (int i = 0; i < 5; ++i) {
+        if (kAttenuations[i] == attenuation)
+            index = i;
+    }
+    const QSignalBlocker block(ui->cbTypeL);
+    ui->cbTypeL->setCurrentIndex(index);
+}
+
+void AssistSourceDialog::on_radioButton_1_clicked() { source = 1; }
+void AssistSourceDialog::on_radioButton_2_clicked() { source = 2; }
+void AssistSourceDialog::on_radioButton_3_clicked() { source = 3; }
+void AssistSourceDialog::on_radioButton_4_clicked() { source = 4; }
+void AssistSourceDialog::on_radioButton_5_clicked() { source = 255; }
+
+void AssistSourceDialog::on_cbTypeL_currentIndexChanged(int index)
+{
+    attenuation = (index >= 0 && index < 5) ? kAttenuations[index] : 0;
+}
+
+void AssistSourceDialog::on_BtnOK_clicked()
+{
+    setAux(source, attenuation);
+    emit updateSource();
+    close();
+}
+
+void AssistSourceDialog::on_BtnCannel_clicked()
+{
+    close();
+}

@@ -1,0 +1,110 @@
+#include "unshown/UIOutPhaseVol.h"
+
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "device/OutputEdits.h"
+#include "ui_UIOutPhaseVol.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+const char *kPhaseNormalStyle =
+    "background-color:#222D37;border-color: #32434F;border-width:1px;border-style: solid;color:#ffffff;";
+const char *kPhaseInvertedStyle =
+    "background-color:#222D37;border-color: #32434F;border-width:1px;border-style: solid;color:#ff0000;";
+const char *kSliderStyle =
+    "QSlider::groove:vertical{background:#cbcbcb;width:6px;border-radius:1px;"
+    "padding-left:-1px;padding-right:-1px;padding-top:-1px;padding-bottom:-1px;}"
+    "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:2px;}"
+    "QSlider::add-page:vertical{background-color:rgb(56, 200, 41);width:10px;border-radius:2px;}"
+    "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}";
+
+int currentOutput()
+{
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    return gMac.curOutCh;
+}
+
+} // namespace
+
+UIOutPhaseVol::UIOutPhaseVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutPhaseVol)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    ui->vsVol->setStyleSheet(QString::fromLatin1(kSliderStyle));
+    ui->vsVol->setMaximum(OutputEdits::volumeMax() / 10);
+    ui->vsVol->setSingleStep(1);
+    ui->vsVol->setPageStep(1);
+    updateUI();
+}
+
+UIOutPhaseVol::~UIOutPhaseVol()
+{
+    delete ui;
+}
+
+// The slider is set with its signals held back: showing the volume must not
+// round it to whole dB and store it.
+void UIOutPhaseVol::showSlider(int raw)
+{
+    const QSignalBlocker block(ui->vsVol);
+    ui->vsVol->setValue(raw / 10);
+}
+
+void UIOutPhaseVol::updateUI()
+{
+    ui->lbVolT->setText(translateText(QStringLiteral("音量(dB)")));
+    updatePhase();
+    updateVolume();
+    showSlider(OutputEdits::stripValues(currentOutput()).volume);
+}
+
+void UIOutPhaseVol::updatePhase()
+{
+    const bool inverted = OutputEdits::stripValues(currentOutput()).inverted;
+    ui->btnPhase->setIcon(QIcon(inverted ? QStringLiteral(":/images/phase_press.png")
+                                         : QStringLiteral(":/images/phase_normal.png")));
+    ui->btnPhaseB->setText(translateText(inverted ? QStringLiteral("反相") : QStringLiteral("正相")));
+    ui->btnPhaseB->setStyleSheet(QString::fromLatin1(inverted ? kPhaseInvertedStyle : kPhaseNormalStyle));
+}
+
+void UIOutPhaseVol::updateVolume()
+{
+    ui->QWOutVolGP->setValue(OutputEdits::stripValues(currentOutput()).volume / 10);
+}
+
+void UIOutPhaseVol::on_btnPhaseB_clicked()
+{
+    OutputEdits::togglePolarity(currentOutput());
+    updatePhase();
+    emit sendDataChange();
+}
+
+void UIOutPhaseVol::on_btnOutVolSub_clicked()
+{
+    const int ch = currentOutput();
+    const int v = OutputEdits::stripValues(ch).volume - 10;
+    OutputEdits::setVolume(ch, v <= 0 ? 0 : v);
+    updateVolume();
+    showSlider(OutputEdits::stripValues(ch).volume);
+    emit sendDataChange();
+}
+
+void UIOutPhaseVol::on_btnOutVolInc_clicked()
+{
+    const int ch = currentOutput();
+    const int max = OutputEdits::volumeMax();
+    const int v = OutputEdits::stripValues(ch).volume + 10;
+    OutputEdits::setVolume(ch, v >= max ? max : v);
+    updateVolume();
+    showSlider(OutputEdits::stripValues(ch).volume);
+    emit sendDataChange();
+}
+
+void UIOutPhaseVol::on_vsVol_valueChanged(int value)
+{
+    OutputEdits::setVolume(currentOutput(), value * 10);
+    updateVolume();
+    emit sendDataChange();
+}

@@ -1,0 +1,251 @@
+#include "unshown/UITopFun.h"
+
+#include "app/DialogACK.h"
+#include "app/DialogRunner.h"
+#include "app/MainWindow.h"
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "device/OutputEdits.h"
+#include "device/PanelEdits.h"
+#include "device/SpeakerTypes.h"
+#include "output/DialogOutLink.h"
+#include "output/DialogOutSpeakType.h"
+#include "presets/DialogEffCall.h"
+#include "presets/DialogEffSave.h"
+#include "presets/InputSourceDialog.h"
+#include "unshown/AssistSourceDialog.h"
+#include "ui_UITopFun.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QSignalBlocker>
+
+namespace {
+
+const char *kButtonStyle = "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;"
+                           "border-width:1px;border-style: solid;";
+const char *kSliderStyle =
+    "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;"
+    "padding-left:-1px;padding-right:-1px;padding-top:-1px;padding-bottom:-1px;}"
+    "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:2px;}"
+    "QSlider::add-page:vertical{background-color:#8bc400;width:10px;border-radius:2px;}"
+    "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}";
+
+bool anyOutputConfigured()
+{
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    for (int i = 0; i < gMac.OutMaxCh; ++i) {
+        if (outSpeakerType(i) != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    ui->gbFCon->setStyleSheet(QStringLiteral("background-color:#333333;color:#ffffff;"));
+
+    inputSourceDialog = new InputSourceDialog(this);
+    assistSourceDialog = new AssistSourceDialog(this);
+    effCallDialog = new DialogEffCall(this);
+    effSaveDialog = new DialogEffSave(this);
+    ackDialog = new DialogACK(this);
+    outSpeakTypeDialog = new DialogOutSpeakType(this);
+    outLinkDialog = new DialogOutLink(this);
+
+    connect(outLinkDialog, SIGNAL(sendClickOK()), this, SLOT(recDialogOutLinkRes()));
+    connect(outSpeakTypeDialog, SIGNAL(send_Signals_Fun_SpeakTypeChange()), this,
+            SLOT(recDialogOutSpeakType_Signals_Fun_SpeakTypeChange()));
+    connect(inputSourceDialog, SIGNAL(updateSource()), this, SLOT(updateMainSource()));
+    connect(assistSourceDialog, SIGNAL(updateSource()), this, SLOT(updateMixSource()));
+    connect(effCallDialog, SIGNAL(callGroup(int)), this, SLOT(recCallEff(int)));
+    connect(effSaveDialog, SIGNAL(saveGroup(int)), this, SLOT(recSaveEff(int)));
+
+    for (QPushButton *b : {ui->btnEffectCall, ui->btnEffectSave, ui->btnLink, ui->btnReset, ui->btnLock})
+        b->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    ui->btnMainVol->installEventFilter(this);
+    QFont font(QStringLiteral("Microsoft YaHei"), 16);
+    font.setBold(true);
+    ui->lbMainVol->setFont(font);
+    ui->btnEffectCall->setIcon(QIcon(QStringLiteral(":/images/effect_call.png")));
+    ui->btnEffectCall->setIconSize(QSize(16, 16));
+    ui->btnEffectSave->setIcon(QIcon(QStringLiteral(":/images/effect_save.png")));
+    ui->btnEffectSave->setIconSize(QSize(16, 16));
+
+    {
+        const QSignalBlocker block(ui->hsMainVol);
+        ui->hsMainVol->setMaximum(gMac.MainVolMax);
+        ui->hsMainVol->setMinimum(0);
+    }
+    ui->hsMainVol->setStyleSheet(QString::fromLatin1(kSliderStyle));
+    ui->hsMainVol->setSingleStep(1);
+    ui->hsMainVol->setPageStep(1);
+
+    iconMutePress = QIcon(QStringLiteral(":/images/mutepress.png"));
+    iconMuteNormal = QIcon(QStringLiteral(":/images/mutenormal.png"));
+    iconMuteMove = QIcon(QStringLiteral(":/images/mutemove.png"));
+
+    updateUI();
+}
+
+UITopFun::~UITopFun()
+{
+    delete ui;
+}
+
+void UITopFun::connectToOwner(UITopFun *bar, MainWindow *mainWindow)
+{
+    // The window's encryption flow has no slot of its own.
+    connect(bar, &UITopFun::sendUITopFun_Signals_Encrypt, mainWindow, [mainWindow]() { mainWindow->encryptionMenu(); });
+    connect(bar, SIGNAL(callEff(int)), mainWindow, SLOT(recCallEff(int)));
+    connect(bar, SIGNAL(saveEff(int)), mainWindow, SLOT(recSaveEff(int)));
+    connect(bar, SIGNAL(sendSignalsUpdateChByUITopFun()), mainWindow, SLOT(recUITopFunSignalsUpdateCh()));
+}
+
+void UITopFun::updateUI()
+{
+    const int volume = masterVolume();
+    ui->lbMainVol->setText(QString::number(volume));
+    {
+        // A refresh shows the volume; it must not unmute.
+        const QSignalBlocker block(ui->hsMainVol);
+        ui->hsMainVol->setValue(volume);
+    }
+    ui->btnMainVol->setIcon(mainMuteFlag() != 0 ? iconMutePress : iconMuteNormal);
+
+    ui->lbMainVolT->setText(translateText(QStringLiteral("总音量")));
+    ui->btnEffectCall->setText(translateText(QStringLiteral("调用")));
+    ui->btnEffectSave->setText(translateText(QStringLiteral("保存")));
+    ui->btnLink->setText(translateText(QStringLiteral("联调")));
+    ui->btnReset->setText(translateText(QStringLiteral("加密")));
+    ui->btnLock->setText(translateText(gMac.outConfigLocked ? QStringLiteral("解锁") : QStringLiteral("锁定")));
+
+    inputSourceDialog->updateUI();
+    assistSourceDialog->updateUI();
+    effCallDialog->updateUI();
+    effSaveDialog->updateUI();
+}
+
+void UITopFun::on_hsMainVol_valueChanged(int value)
+{
+    setMasterVolume(value);
+    ui->lbMainVol->setText(QString::number(masterVolume()));
+    ui->btnMainVol->setIcon(iconMutePress);
+}
+
+void UITopFun::on_btnMainVol_clicked()
+{
+    const int flag = toggleMainMute();
+    qDebug() << "MainvolMuteFlg" << flag;
+    ui->btnMainVol->setIcon(flag != 0 ? iconMutePress : iconMuteNormal);
+}
+
+bool UITopFun::eventFilter(QObject *obj, QEvent *event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        if (obj == ui->btnMainVol && mainMuteFlag() != 0)
+            ui->btnMainVol->setIcon(event->type() == QEvent::Enter ? iconMuteMove : iconMutePress);
+        return true;
+    }
+    return QWidget::eventFilter(obj, event);
+}
+
+void UITopFun::on_btnEffectCall_clicked()
+{
+    effSaveDialog->hide();
+    effCallDialog->show();
+    effCallDialog->updateUI();
+}
+
+void UITopFun::on_btnEffectSave_clicked()
+{
+    effCallDialog->hide();
+    effSaveDialog->show();
+    effSaveDialog->updateUI();
+}
+
+void UITopFun::recCallEff(int group)
+{
+    emit callEff(group);
+}
+
+void UITopFun::recSaveEff(int group)
+{
+    emit saveEff(group);
+}
+
+void UITopFun::setLock(bool on)
+{
+    OutputEdits::setLockFlag(on);
+    ui->btnLock->setText(translateText(on ? QStringLiteral("解锁") : QStringLiteral("锁定")));
+    ui->btnLock->setIcon(QIcon(on ? QStringLiteral(":/images/outlockpress.png")
+                                  : QStringLiteral(":/images/outlocknormal.png")));
+    emit sendSignalsUpdateChByUITopFun();
+}
+
+void UITopFun::setLink(bool on)
+{
+    // Only the flags: linking here copies nothing and pairs nothing.
+    OutputEdits::setLinkFlag(on);
+    setLock(on);
+    ui->btnLink->setIcon(QIcon(on ? QStringLiteral(":/images/outlinkpress.png")
+                                  : QStringLiteral(":/images/outlinknormal.png")));
+    emit sendSignalsUpdateChByUITopFun();
+}
+
+int UITopFun::ask(const QString &message)
+{
+    ackDialog->show();
+    ackDialog->setMsg(1, translateText(QStringLiteral("提示")), translateText(message));
+    return DialogRunner::exec(ackDialog);
+}
+
+void UITopFun::on_btnLink_clicked()
+{
+    if (gMac.outLinkOn != 0) {
+        setLink(false);
+    } else if (hasOutPair()) {
+        outLinkDialog->show();
+        outLinkDialog->updateLanguage();
+    } else {
+        ask(QStringLiteral("没有左右通道可以联调！"));
+    }
+}
+
+void UITopFun::on_btnLock_clicked()
+{
+    if (gMac.outConfigLocked != 0) {
+        if (ask(QStringLiteral("确定解锁输出配置吗?")) == 1) {
+            setLock(false);
+            setLink(false);
+        }
+    } else if (!anyOutputConfigured()) {
+        ask(QStringLiteral("所有输出配置为空，输出配置不能锁定。"));
+    } else if (ask(QStringLiteral("确定锁定输出配置吗?")) == 1) {
+        setLock(true);
+    }
+}
+
+void UITopFun::on_btnReset_clicked()
+{
+    emit sendUITopFun_Signals_Encrypt();
+}
+
+void UITopFun::recDialogOutLinkRes()
+{
+    setLink(true);
+}
+
+void UITopFun::recDialogOutSpeakType_Signals_Fun_SpeakTypeChange()
+{
+    emit sendSignalsUpdateChByUITopFun();
+}
+
+// Both source dialogs store their bytes before they signal; the compare pass
+// sends them.
+void UITopFun::updateMainSource() {}
+void UITopFun::updateMixSource() {}
