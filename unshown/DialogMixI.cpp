@@ -1,0 +1,87 @@
+#include "unshown/DialogMixI.h"
+#include "ui_DialogMixI.h"
+
+#include "app/TextTable.h"
+#include "device/MacModel.h"
+#include "mixer/UIMixItemI.h"
+
+#include <QPushButton>
+
+namespace {
+
+const char *const kRowCaption[DialogMixI::Rows] = {
+    "高电平1", "高电平2", "高电平3", "高电平4", "高电平5", "高电平6",
+    "高电平7", "高电平8", "高电平9", "高电平10", "蓝牙左", "蓝牙右",
+};
+
+}  // namespace
+
+DialogMixI::DialogMixI(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::DialogMixI)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setFixedSize(size());
+    ui->titleBar->setTitle(translateText(QStringLiteral("合频设置")));
+    ui->titleBar->setMaxButtonHidden(false);
+    ui->titleBar->setMinButtonHidden(false);
+    setStyleSheet(QStringLiteral("background-color:#333333;color:#ffffff;border-color:#12171b;"
+                                 "border-radius:0px;border-width:0px;border-style: solid;"));
+    ui->gbCon->setStyleSheet(QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
+                                            "border-radius:0px;border-width:0px;border-style: solid;"));
+
+    for (int c = 0; c < Columns; ++c)
+        for (int r = 0; r < Rows; ++r) {
+            UIMixItemI *cell = findChild<UIMixItemI *>(QStringLiteral("M%1_CH_%2").arg(r + 1).arg(c + 1));
+            Q_ASSERT(cell);
+            cells[c][r] = cell;
+            cell->setPos(c, r);
+        }
+    for (int c = 0; c < Columns; ++c)
+        for (int r = 0; r < Rows; ++r)
+            connect(cells[c][r], &UIMixItemI::sendOpt, this, &DialogMixI::recOpt);
+    recOpt(0, 0);
+}
+
+DialogMixI::~DialogMixI()
+{
+    delete ui;
+}
+
+UIMixItemI *DialogMixI::cellAt(int ch, int id) const
+{
+    if (ch < 0 || ch >= Columns || id < 0 || id >= Rows)
+        return nullptr;
+    return cells[ch][id];
+}
+
+void DialogMixI::updateUI()
+{
+    for (int c = 0; c < Columns; ++c)
+        for (int r = 0; r < Rows; ++r)
+            cells[c][r]->updateUI();
+
+    const int language = gMac.var.language;
+    if (language == lastLanguage)
+        return;
+    lastLanguage = language;
+    for (int r = 0; r < Rows; ++r)
+        if (auto *b = findChild<QPushButton *>(QStringLiteral("btnMCH_%1").arg(r + 1)))
+            b->setText(translateText(QString::fromUtf8(kRowCaption[r])));
+    ui->titleBar->setTitle(translateText(QStringLiteral("合频设置")));
+}
+
+void DialogMixI::recOpt(int cch, int cid)
+{
+    if (cch == selCh && cid == selId)
+        return;
+    selCh = cch;
+    selId = cid;
+    for (int c = 0; c < Columns; ++c)
+        for (int r = 0; r < Rows; ++r)
+            cells[c][r]->setSelected(false);
+    if (UIMixItemI *cell = cellAt(cch, cid))
+        cell->setSelected(true);
+}
