@@ -355,6 +355,9 @@ void DialogOutSettings::hideEvent(QHideEvent *event)
 {
     releaseGrab();
     m_entryActive = false;
+    // Otherwise the next showing hands the focus back to the entry and picks
+    // its position again.
+    clearEntryFocus(nullptr);
     QDialog::hideEvent(event);
 }
 

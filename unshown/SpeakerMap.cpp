@@ -64,7 +64,8 @@ SpeakerMap::SpeakerMap(QWidget *holder, Host host) : m_host(host)
         b->setFixedSize(size, size);
         b->move(kTable[i].place[host]);
         b->setIconSize(QSize(size, size));
-        b->setIcon(QIcon(QStringLiteral(":/images/top_normal.png")));
+        m_icons[i] = QStringLiteral(":/images/top_normal.png");
+        b->setIcon(QIcon(m_icons[i]));
         b->setStyleSheet(QString::fromLatin1(kButtonStyle));
         b->setFocusPolicy(Qt::NoFocus);
         m_buttons[i] = b;
@@ -111,7 +112,8 @@ void SpeakerMap::setSpeakerIcon(int pos, bool pressed, quint8 soundOn)
 {
     if (!posOk(pos))
         return;
-    m_buttons[pos - 1]->setIcon(QIcon(iconPath(kTable[pos - 1].orientation, pressed, soundOn == 0)));
+    m_icons[pos - 1] = iconPath(kTable[pos - 1].orientation, pressed, soundOn == 0);
+    m_buttons[pos - 1]->setIcon(QIcon(m_icons[pos - 1]));
 }
 
 void SpeakerMap::placeOutputs()
@@ -119,15 +121,19 @@ void SpeakerMap::placeOutputs()
     std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     const int sel = selectedOutput();
     const int t0 = outSpeakerType(sel);
-    for (QPushButton *b : m_buttons)
-        b->setVisible(false);
-    for (QWidget *w : qAsConst(m_companions))
-        if (w)
-            w->setVisible(false);
+    // Visibility is worked out first and set once, so that a shown entry
+    // keeps its keyboard focus across a refresh.
+    bool shown[kCount] = {};
     for (int i = 0; i < gMac.OutMaxCh; ++i) {
         const int t = outSpeakerType(i);
         setSpeakerIcon(t, false, UnshownDelayEdits::outOn(i));
-        showSpeaker(t);
+        if (posOk(t))
+            shown[t - 1] = true;
+    }
+    for (int i = 0; i < kCount; ++i) {
+        m_buttons[i]->setVisible(shown[i]);
+        if (i < m_companions.size() && m_companions[i])
+            m_companions[i]->setVisible(shown[i]);
     }
     setSpeakerIcon(t0, true, UnshownDelayEdits::outOn(sel));
 }

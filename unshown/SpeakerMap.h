@@ -43,10 +43,13 @@ public:
     void highlightGroup();
 
     static QString iconPath(Orientation o, bool pressed, bool muted);
+    // Image last given to the button of pos.
+    QString iconOf(int pos) const { return pos >= 1 && pos <= kCount ? m_icons[pos - 1] : QString(); }
 
 private:
     Host m_host;
     QLabel *m_bg = nullptr;
     QPushButton *m_buttons[kCount] = {};
     QVector<QWidget *> m_companions;
+    QString m_icons[kCount];
 };

@@ -26,7 +26,6 @@ signals:
 
 private slots:
     void on_btnPhase_clicked();
-    void on_leVol_returnPress();
     void on_btnCh_clicked();
 
 protected:
@@ -34,6 +33,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    // Return in the volume entry (connected by hand, not by name).
+    void on_leVol_returnPress();
     Ui::UIOSCH *ui;
     int m_ch = 0;
     QString m_selectedStyle;
