@@ -1,0 +1,98 @@
+#include "unshown/UIOSCH.h"
+
+#include "app/TextTable.h"
+#include "device/UnshownDelayEdits.h"
+#include "ui_UIOSCH.h"
+
+#include <QWheelEvent>
+
+namespace E = UnshownDelayEdits;
+
+UIOSCH::UIOSCH(QWidget *parent) : QWidget(parent), ui(new Ui::UIOSCH)
+{
+    ui->setupUi(this);
+    const QString corners = QStringLiteral(
+        "border-top-left-radius:5px;border-top-right-radius:5px;border-bottom-left-radius:5px;"
+        "border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;");
+    m_selectedStyle = QStringLiteral("color:#ffffff;background-color:#40A8FF;") + corners;
+    m_normalStyle = QStringLiteral("color:#000000;background-color:#F2F2F2;") + corners;
+    ui->btnCh->setStyleSheet(m_normalStyle);
+    ui->leVol->setAlignment(Qt::AlignCenter);
+    ui->leVol->setContextMenuPolicy(Qt::NoContextMenu);
+    ui->leVol->installEventFilter(this);
+    connect(ui->leVol, &QLineEdit::returnPressed, this, &UIOSCH::on_leVol_returnPress);
+    updatePhase();
+    updateVolume();
+}
+
+UIOSCH::~UIOSCH() { delete ui; }
+
+void UIOSCH::setChannel(int ch)
+{
+    m_ch = ch;
+    ui->btnCh->setText(QString::asprintf("CH-%d", ch + 1));
+    updatePhase();
+    updateVolume();
+}
+
+void UIOSCH::setSelected(bool selected)
+{
+    ui->btnCh->setStyleSheet(selected ? m_selectedStyle : m_normalStyle);
+}
+
+void UIOSCH::updateUI()
+{
+    updatePhase();
+    updateVolume();
+}
+
+void UIOSCH::updatePhase()
+{
+    const bool inv = E::rowInverted(m_ch);
+    ui->btnPhase->setText(translateText(inv ? QStringLiteral("反相") : QStringLiteral("正相")));
+    ui->btnPhase->setStyleSheet(
+        QStringLiteral("background-color:#222D37;border-color: #32434F;border-width:1px;border-style: solid;color:%1;")
+            .arg(inv ? QStringLiteral("#A50607") : QStringLiteral("#8B929C")));
+}
+
+void UIOSCH::updateVolume()
+{
+    const QSignalBlocker block(ui->leVol);
+    ui->leVol->setText(QString::asprintf("%ddB", E::rowVolumeDb(m_ch)));
+}
+
+void UIOSCH::on_btnPhase_clicked()
+{
+    E::toggleRowPolarity(m_ch);
+    updatePhase();
+    emit send_Signals_Fun_PhaseChange(m_ch);
+}
+
+void UIOSCH::on_leVol_returnPress()
+{
+    if (!E::enterRowVolume(m_ch, ui->leVol->text()))
+        return;
+    updateVolume();
+    emit send_Signals_Fun_ChannelChange(m_ch);
+}
+
+void UIOSCH::on_btnCh_clicked()
+{
+    setSelected(true);
+    emit send_Signals_Fun_ChannelChange(m_ch);
+}
+
+bool UIOSCH::eventFilter(QObject *watched, QEvent *event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+
+void UIOSCH::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier)
+        return;
+    E::stepRowVolume(m_ch, event->angleDelta().y() > 0);
+    emit send_Signals_Fun_VolChange(m_ch);
+    updateVolume();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Ui { class UIOSCH; }
+
+// One output's column in the output-settings dialog: channel, volume, phase.
+class UIOSCH : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit UIOSCH(QWidget *parent = nullptr);
+    ~UIOSCH() override;
+
+    void setChannel(int ch);
+    int channel() const { return m_ch; }
+    void setSelected(bool selected);
+    void updateUI();
+    void updatePhase();
+    void updateVolume();
+
+signals:
+    void send_Signals_Fun_ChannelChange(int ch);
+    void send_Signals_Fun_PhaseChange(int ch);
+    void send_Signals_Fun_VolChange(int ch);
+
+private slots:
+    void on_btnPhase_clicked();
+    void on_btnCh_clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    // Return in the volume entry (connected by hand, not by name).
+    void on_leVol_returnPress();
+    Ui::UIOSCH *ui;
+    int m_ch = 0;
+    QString m_selectedStyle;
+    QString m_normalStyle;
+};
