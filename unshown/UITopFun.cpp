@@ -14,6 +14,7 @@
 #include "presets/DialogEffSave.h"
 #include "presets/InputSourceDialog.h"
 #include "unshown/AssistSourceDialog.h"
+#include "unshown/DialogMixCh.h"
 #include "ui_UITopFun.h"
 
 #include <QDebug>
@@ -53,6 +54,7 @@ UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
     assistSourceDialog = new AssistSourceDialog(this);
     effCallDialog = new DialogEffCall(this);
     effSaveDialog = new DialogEffSave(this);
+    mixChDialog = new DialogMixCh(this);
     ackDialog = new DialogACK(this);
     outSpeakTypeDialog = new DialogOutSpeakType(this);
     outLinkDialog = new DialogOutLink(this);
@@ -128,6 +130,7 @@ void UITopFun::updateUI()
     assistSourceDialog->updateUI();
     effCallDialog->updateUI();
     effSaveDialog->updateUI();
+    mixChDialog->updateUI();
 }
 
 void UITopFun::on_hsMainVol_valueChanged(int value)

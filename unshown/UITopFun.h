@@ -11,6 +11,7 @@ class InputSourceDialog;
 class AssistSourceDialog;
 class DialogEffCall;
 class DialogEffSave;
+class DialogMixCh;
 class DialogOutSpeakType;
 class DialogOutLink;
 class DialogACK;
@@ -70,6 +71,7 @@ private:
     AssistSourceDialog *assistSourceDialog;
     DialogEffCall *effCallDialog;
     DialogEffSave *effSaveDialog;
+    DialogMixCh *mixChDialog;
     DialogACK *ackDialog;
     DialogOutSpeakType *outSpeakTypeDialog;
     DialogOutLink *outLinkDialog;

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
+#include <cstring>
 
 namespace {
 
@@ -128,6 +129,26 @@ private slots:
         UITopFun second(nullptr);
         QCOMPARE(int(gMac.linkDirection), 1);
         QVERIFY(second.findChild<DialogOutLink *>()->findChild<QRadioButton *>("rbR")->isChecked());
+    }
+
+    void ownsItsDialogsAndTheirRefreshWritesNothing()
+    {
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            for (int ch = 0; ch < 16; ++ch)
+                std::memset(gMac.workSet.output[ch].param + 16, 160, 16);
+        }
+        const QByteArray before(reinterpret_cast<const char *>(gMac.workSet.output), sizeof gMac.workSet.output);
+        UITopFun bar(nullptr);
+        bar.updateUI();
+        for (const char *name : {"InputSourceDialog", "AssistSourceDialog", "DialogEffCall", "DialogEffSave",
+                                 "DialogMixCh", "DialogACK", "DialogOutSpeakType", "DialogOutLink"}) {
+            int found = 0;
+            for (QDialog *d : bar.findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
+                found += QLatin1String(d->metaObject()->className()) == QLatin1String(name);
+            QVERIFY2(found == 1, name);
+        }
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.workSet.output), sizeof gMac.workSet.output), before);
     }
 
     void refreshNeverUnmutes_data()
