@@ -22,13 +22,17 @@ constexpr int kSourceByte[SourceCount] = {
     41, 42, 43, 44, 45, 46, 47,  // surround decoder outputs
 };
 
-// Null for a position outside the table; the caller holds macMutex.
+// Null for a position outside the parameter block; the caller holds macMutex.
+quint8 *byteAt(int ch, int offset)
+{
+    if (offset < 0 || offset >= int(sizeof gMac.workSet.output[0].param) || ch < 0 || ch >= OutputCount)
+        return nullptr;
+    return gMac.workSet.output[ch].param + offset;
+}
+
 quint8 *levelByte(int ch, int id)
 {
-    const int off = mixByteOffset(id);
-    if (off < 0 || ch < 0 || ch >= OutputCount)
-        return nullptr;
-    return gMac.workSet.output[ch].param + off;
+    return byteAt(ch, mixByteOffset(id));
 }
 
 }  // namespace
@@ -38,33 +42,48 @@ int mixByteOffset(int id)
     return id >= 0 && id < SourceCount ? kSourceByte[id] : -1;
 }
 
-int mixLevel(int ch, int id)
+int levelAt(int ch, int offset)
 {
     Lock lock(gMac.macMutex);
-    const quint8 *b = levelByte(ch, id);
+    const quint8 *b = byteAt(ch, offset);
     return b ? *b : 0;
 }
 
-int setMixLevel(int ch, int id, int level)
+int setLevelAt(int ch, int offset, int level)
 {
     Lock lock(gMac.macMutex);
-    quint8 *b = levelByte(ch, id);
+    quint8 *b = byteAt(ch, offset);
     if (!b)
         return 0;
     *b = quint8(std::clamp(level, 0, 255));
     return *b;
 }
 
-int stepMixLevel(int ch, int id, bool up)
+int stepLevelAt(int ch, int offset, bool up)
 {
     Lock lock(gMac.macMutex);
-    quint8 *b = levelByte(ch, id);
+    quint8 *b = byteAt(ch, offset);
     if (!b)
         return 0;
     // A byte above 100 (from a file) steps down from where it stands.
     const int v = up ? std::min(*b + 1, int(LevelMax)) : std::max(*b - 1, 0);
     *b = quint8(v);
     return v;
+}
+
+int mixLevel(int ch, int id)
+{
+    return levelAt(ch, mixByteOffset(id));
+}
+
+int setMixLevel(int ch, int id, int level)
+{
+    return setLevelAt(ch, mixByteOffset(id), level);
+}
+
+int stepMixLevel(int ch, int id, bool up)
+{
+    return stepLevelAt(ch, mixByteOffset(id), up);
 }
 
 int toggleMixLevel(int ch, int id)

@@ -28,6 +28,12 @@ int toggleMixLevel(int ch, int id);           // 0 -> 100, anything else -> 0
 // nothing.
 int commitMixText(int ch, int id, const QString &text);
 
+// The same edits addressed by parameter-block byte (0..47) rather than source;
+// the mix-settings matrix maps its cells onto bytes its own way.
+int levelAt(int ch, int offset);
+int setLevelAt(int ch, int offset, int level);   // held to 0..255
+int stepLevelAt(int ch, int offset, bool up);    // one unit, held to 0..100
+
 // Coaxial/optical input choice, byte 7 of the main-volume record (the same
 // byte is the main-volume panel's loudness switch): 0 coaxial, else optical.
 bool ocSelectOptical();

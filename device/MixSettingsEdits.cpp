@@ -1,6 +1,7 @@
 #include "device/MixSettingsEdits.h"
 
 #include "device/MacModel.h"
+#include "device/MixEdits.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,33 +39,25 @@ int levelOffset(int id)
     return id >= 0 && id < SourceCount ? kFirstByte + id : -1;
 }
 
+// -1 outside the matrix, so the shared edits store nothing there.
+int cellOffset(int ch, int id)
+{
+    return ch >= 0 && ch < OutputCount ? levelOffset(id) : -1;
+}
+
 int level(int ch, int id)
 {
-    Lock lock(gMac.macMutex);
-    const quint8 *b = levelByte(ch, id);
-    return b ? *b : 0;
+    return MixEdits::levelAt(ch, cellOffset(ch, id));
 }
 
 int setLevel(int ch, int id, int value)
 {
-    Lock lock(gMac.macMutex);
-    quint8 *b = levelByte(ch, id);
-    if (!b)
-        return 0;
-    *b = quint8(std::clamp(value, 0, 255));
-    return *b;
+    return MixEdits::setLevelAt(ch, cellOffset(ch, id), value);
 }
 
 int stepLevel(int ch, int id, bool up)
 {
-    Lock lock(gMac.macMutex);
-    quint8 *b = levelByte(ch, id);
-    if (!b)
-        return 0;
-    // A byte above 100 steps down from where it stands; up never passes 100.
-    const int v = up ? std::min(*b + 1, int(LevelMax)) : std::max(*b - 1, 0);
-    *b = quint8(v);
-    return v;
+    return MixEdits::stepLevelAt(ch, cellOffset(ch, id), up);
 }
 
 int commitText(int ch, int id, const char *text, bool *ok)
