@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <mutex>
 
 namespace {
 int emuDelay(int ch)
@@ -20,6 +21,12 @@ int emuDelay(int ch)
 }
 int emuOn(int ch) { return hidemu::memory().output[0][ch][248]; }
 }  // namespace
+
+static int outDelay(int ch)
+{
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    return gMac.workSet.output[ch].u16(OutParam::Delay);
+}
 
 class TestUnshownHosted : public QObject
 {
@@ -61,14 +68,22 @@ private slots:
         auto *dd = new DialogDelayI(w);
         dd->updateUI();
         const int emu9 = emuDelay(8);
-        gMac.workSet.output[8].setU16(OutParam::Delay, quint16(emu9 == 100 ? 200 : 100));
-        const int ws9 = gMac.workSet.output[8].u16(OutParam::Delay);
+        int ws9 = 0;
+        {
+            // The worker compares the working set meanwhile.
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            gMac.workSet.output[8].setU16(OutParam::Delay, quint16(emu9 == 100 ? 200 : 100));
+            ws9 = gMac.workSet.output[8].u16(OutParam::Delay);
+        }
         dd->findChild<UIDelayItemI *>("delayCH_9")->findChild<QPushButton *>("btnInc")->click();
-        QCOMPARE(int(gMac.workSet.output[8].u16(OutParam::Delay)), ws9 + 1);
+        QCOMPARE(int(outDelay(8)), ws9 + 1);
         // Something sent afterwards still arrives; output 9 does not.
         for (int n = 0; n < 16; ++n)
             setOutSpeakerType(n, n == 0 ? 7 : 0);
-        gMac.workSet.output[0].setU16(OutParam::Delay, 0);
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            gMac.workSet.output[0].setU16(OutParam::Delay, 0);
+        }
         auto *d = new DialogOutSettings(w);
         d->findChild<QLineEdit *>("leSpeakDelay7")->setText("1");
         QTest::keyClick(d->findChild<QLineEdit *>("leSpeakDelay7"), Qt::Key_Return);
