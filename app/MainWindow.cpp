@@ -27,6 +27,7 @@
 #include "ui_MainWindow.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QIcon>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -58,15 +59,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     mUITitleBar = new UITitleBar(ui->centralWidget);
     mUIMMainVol = new UIMMainVol(ui->centralWidget);
     mStackedWidget = new QStackedWidget(ui->centralWidget);
-    mUIMMIX = new UIMMIX(mStackedWidget);
+    // Only the EQ page is shown at start; the input, mixer and delay pages
+    // hold empty places until the window has painted (buildHiddenPages).
     mUIMEQ = new UIMEQ(mStackedWidget);
-    mUIMDelay = new UIMDelay(mStackedWidget);
-    mUIMinput = new UIMinput(mStackedWidget);
-
-    mStackedWidget->addWidget(mUIMinput);
-    mStackedWidget->addWidget(mUIMMIX);
+    mStackedWidget->addWidget(new QWidget(mStackedWidget));
+    mStackedWidget->addWidget(new QWidget(mStackedWidget));
     mStackedWidget->addWidget(mUIMEQ);
-    mStackedWidget->addWidget(mUIMDelay);
+    mStackedWidget->addWidget(new QWidget(mStackedWidget));
 
     auto *layout = new QVBoxLayout;
     layout->addWidget(mUITitleBar);
@@ -93,15 +92,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(mUIMMainVol, SIGNAL(saveEff(int)), this, SLOT(recSaveEff(int)));
     mUIMMainVol->updateUI();
 
-    const QString pageStyle = QStringLiteral("background-color:#333333;color:#ffffff;");
-    mUIMinput->setStyleSheet(pageStyle);
-    mUIMinput->updateUI();
-    mUIMMIX->setStyleSheet(pageStyle);
-    mUIMMIX->updateUI();
-    mUIMEQ->setStyleSheet(pageStyle);
+    mUIMEQ->setStyleSheet(pageStyle());
     mUIMEQ->updateUI();
-    mUIMDelay->setStyleSheet(pageStyle);
-    mUIMDelay->updateUI();
 
     mDialogEncryption = new DialogEncryption(this);
     connect(mDialogEncryption, SIGNAL(sendSignals_ShowMsg(int, QString, QString)), this,
@@ -160,10 +152,58 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     mStackedWidget->setCurrentIndex(2);
     mUIMMainVol->updateFunButtons(2);
 
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setFocusPolicy(Qt::NoFocus);
+    takeButtonsOutOfFocusChain(this);
 
     flashCurPage();
+}
+
+QString MainWindow::pageStyle()
+{
+    return QStringLiteral("background-color:#333333;color:#ffffff;");
+}
+
+void MainWindow::takeButtonsOutOfFocusChain(QWidget *root)
+{
+    for (QPushButton *b : root->findChildren<QPushButton *>())
+        b->setFocusPolicy(Qt::NoFocus);
+}
+
+bool MainWindow::event(QEvent *e)
+{
+    const bool handled = QMainWindow::event(e);
+    // Built right after the first paint, so the window appears before them.
+    if (e->type() == QEvent::Paint && !mHiddenPagesQueued) {
+        mHiddenPagesQueued = true;
+        QTimer::singleShot(0, this, &MainWindow::buildHiddenPages);
+    }
+    return handled;
+}
+
+void MainWindow::buildHiddenPages()
+{
+    if (mUIMinput)
+        return;
+    mHiddenPagesQueued = true;
+    mUIMinput = new UIMinput(mStackedWidget);
+    mUIMMIX = new UIMMIX(mStackedWidget);
+    mUIMDelay = new UIMDelay(mStackedWidget);
+    const std::pair<int, QWidget *> pages[] = {{0, mUIMinput}, {1, mUIMMIX}, {3, mUIMDelay}};
+    const int current = mStackedWidget->currentIndex();
+    for (const auto &p : pages) {
+        QWidget *place = mStackedWidget->widget(p.first);
+        mStackedWidget->insertWidget(p.first, p.second);
+        mStackedWidget->removeWidget(place);
+        delete place;
+        p.second->setStyleSheet(pageStyle());
+        takeButtonsOutOfFocusChain(p.second);
+    }
+    mStackedWidget->setCurrentIndex(current);
+    mUIMinput->updateUI();
+    mUIMMIX->updateUI();
+    mUIMDelay->updateUI();
+    // Styled now, while the user looks at the fresh window, not on the first switch.
+    for (const auto &p : pages)
+        p.second->ensurePolished();
 }
 
 MainWindow::~MainWindow()
@@ -217,13 +257,15 @@ void MainWindow::timeoutSlot()
     if (bits != gMac.shownStatusBits) {
         gMac.shownStatusBits = bits;
         mUIMEQ->updateLed();
-        mUIMDelay->updateUI();
+        if (mUIMDelay)
+            mUIMDelay->updateUI();
     }
 }
 
 void MainWindow::rec_UIMMainVol_Signals_To_UpdateFuns(int funId)
 {
     if (funId >= 0 && funId <= 3) {
+        buildHiddenPages();
         mStackedWidget->setCurrentIndex(funId);
         curFunId = funId;
         flashCurPage();
@@ -235,6 +277,8 @@ void MainWindow::rec_UIMMainVol_Signals_To_UpdateFuns(int funId)
 void MainWindow::flashCurPage()
 {
     qDebug() << "flashCurPage :" << curFunId;
+    if (curFunId != 2)
+        buildHiddenPages();
     switch (curFunId) {
     case 0:
         mUIMinput->updateUI();

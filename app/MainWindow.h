@@ -74,6 +74,9 @@ public:
     void loadWholeScene();
     void saveWholeScene();
 
+    // Builds the input, mixer and delay pages if they are not built yet.
+    void buildHiddenPages();
+
     COMThread *comThread() const { return mCOMThread; }
     ConnectionCore *connection() const { return mConn.get(); }
     int currentFunId() const { return curFunId; }
@@ -101,7 +104,12 @@ public slots:
     void recDialogOutLinkRes();
     void RecSignals_ShowMsg(int type, QString title, QString msg);
 
+protected:
+    bool event(QEvent *e) override;
+
 private:
+    static QString pageStyle();
+    static void takeButtonsOutOfFocusChain(QWidget *root);
     void applyEncryptionResult();
     void setUpPresetFiles();
 
@@ -127,6 +135,7 @@ private:
     UIMinput *mUIMinput = nullptr;
     UIUSBDevSelect *mDialogUSBDevSelect = nullptr;
     QPushButton *encryptedBanner = nullptr;
+    bool mHiddenPagesQueued = false;
     int lastWidth = 0;
     int lastHeight = 0;
     int curFunId = 0;

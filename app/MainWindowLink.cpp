@@ -144,7 +144,8 @@ void MainWindow::recUsbDevSelected()
 
 void MainWindow::rec_Signals_InputSourceChange()
 {
-    mUIMinput->updateUI();
+    if (mUIMinput)
+        mUIMinput->updateUI();
 }
 
 void MainWindow::recCallEff(int group)

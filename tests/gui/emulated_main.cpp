@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 MainWindow *findWindow()
@@ -62,6 +64,24 @@ QString memoryLine()
     return out.join(QStringLiteral(", "));
 }
 
+// Milliseconds since the kernel started this process (10 ms steps), so the
+// figure includes loading the libraries, not only what follows main().
+long long msSinceProcessStart()
+{
+    QFile f(QStringLiteral("/proc/self/stat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return -1;
+    const double startSeconds = fields[19].toDouble() / sysconf(_SC_CLK_TCK);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<long long>((now.tv_sec + now.tv_nsec / 1e9 - startSeconds) * 1000.0);
+}
+
 // Quits at the first paint of the main window.
 class FirstPaint : public QObject
 {
@@ -71,7 +91,8 @@ public:
     {
         if (e->type() == QEvent::Paint && qobject_cast<MainWindow *>(o) && !mDone) {
             mDone = true;
-            std::printf("first paint after %lld ms\n", static_cast<long long>(mClock->elapsed()));
+            std::printf("first paint after %lld ms (%lld ms since the process started)\n",
+                        static_cast<long long>(mClock->elapsed()), msSinceProcessStart());
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }

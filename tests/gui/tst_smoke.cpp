@@ -2,6 +2,10 @@
 #include "HidEmu.h"
 #include "MainWindowFixture.h"
 #include "app/RateOfProgressQW.h"
+#include "delay/UIMDelay.h"
+#include "eq/UIMEQ.h"
+#include "eq/UIMinput.h"
+#include "mixer/UIMMIX.h"
 #include "device/MacModel.h"
 #include <QApplication>
 #include <QLabel>
@@ -43,6 +47,55 @@ private slots:
         const QString want = QString::asprintf("%.1fV", mem.voltage / 10.0);
         QVERIFY2(MainWindowFixture::waitUntil([&] { return vol->text() == want; }, 2000),
                  qPrintable(vol->text() + " != " + want));
+    }
+
+    // The pages not shown at start come once the window has painted, each in
+    // its place in the stack, with the EQ page still current.
+    void hiddenPagesFollowTheFirstPaint()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        auto *stack = w->findChild<QStackedWidget *>();
+        QVERIFY(MainWindowFixture::waitUntil([&] { return w->findChild<UIMDelay *>() != nullptr; }, 3000));
+        QCOMPARE(stack->count(), 4);
+        QVERIFY(qobject_cast<UIMinput *>(stack->widget(0)));
+        QVERIFY(qobject_cast<UIMMIX *>(stack->widget(1)));
+        QVERIFY(qobject_cast<UIMEQ *>(stack->widget(2)));
+        QVERIFY(qobject_cast<UIMDelay *>(stack->widget(3)));
+        QCOMPARE(stack->currentIndex(), 2);
+        QCOMPARE(w->currentFunId(), 2);
+        for (int i : {0, 1, 3}) {
+            QVERIFY(!stack->widget(i)->isVisible());
+            QCOMPARE(stack->widget(i)->styleSheet(), QStringLiteral("background-color:#333333;color:#ffffff;"));
+        }
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!qobject_cast<QPushButton *>(QApplication::focusWidget()));
+    }
+
+    // A window never shown builds them when one is asked for; the tick and a
+    // source change before that leave them alone.
+    void hiddenPagesComeWhenAskedFor()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start(false);
+        gMac.statusBits = 0x0F;
+        QTest::qWait(250);
+        w->rec_Signals_InputSourceChange();
+        QVERIFY(!w->findChild<UIMMIX *>());
+        QVERIFY(!w->findChild<UIMDelay *>());
+
+        w->rec_UIMMainVol_Signals_To_UpdateFuns(1);
+        auto *stack = w->findChild<QStackedWidget *>();
+        QCOMPARE(stack->count(), 4);
+        QCOMPARE(stack->currentWidget(), w->findChild<UIMMIX *>());
+        QVERIFY(qobject_cast<UIMinput *>(stack->widget(0)));
+        QVERIFY(qobject_cast<UIMDelay *>(stack->widget(3)));
+        for (QPushButton *b : stack->findChildren<QPushButton *>())
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        w->buildHiddenPages();  // once only
+        QCOMPARE(w->findChildren<UIMMIX *>().size(), 1);
+        QCOMPARE(stack->count(), 4);
     }
 };
 
