@@ -1,4 +1,5 @@
 #include "app/DialogShutDownDelay.h"
+#include "app/IconCache.h"
 
 #include "app/DialogStyle.h"
 #include "app/TextTable.h"
@@ -27,8 +28,8 @@ DialogShutDownDelay::DialogShutDownDelay(QWidget *parent) : QDialog(parent), ui(
         b->setIconSize(QSize(30, 30));
         b->setStyleSheet(QStringLiteral("background-color:#00222D37;"));
     }
-    ui->btnVolSub->setIcon(QIcon(QStringLiteral(":/images/delay_sub_button_press.png")));
-    ui->btnVolInc->setIcon(QIcon(QStringLiteral(":/images/delay_inc_button_press.png")));
+    ui->btnVolSub->setIcon(IconCache::icon(QStringLiteral(":/images/delay_sub_button_press.png")));
+    ui->btnVolInc->setIcon(IconCache::icon(QStringLiteral(":/images/delay_inc_button_press.png")));
     ui->hsVol->setStyleSheet(QStringLiteral(
         "QSlider::groove:horizontal{background:#C0C0C0;height:8px;border-radius:2px;left:6px;right:6px;}"
         "QSlider::handle:horizontal{border-image:url(:/images/sbeq.png);width:14px;"

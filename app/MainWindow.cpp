@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/IconCache.h"
 #include <mutex>
 
 #include "app/DialogACK.h"
@@ -51,7 +52,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     const QString style = QStringLiteral("background-color:#12171B;color:#ffffff;");
     setStyleSheet(style);
     ui->statusBar->setStyleSheet(style);
-    setWindowIcon(QIcon(QStringLiteral(":/images/app.ico")));
+    setWindowIcon(IconCache::icon(QStringLiteral(":/images/app.ico")));
     mSetting = new Setting(this);
 
     // Built where the layout puts them (the central widget), so no widget

@@ -1,4 +1,5 @@
 #include "app/UIDialogTitleBar.h"
+#include "app/IconCache.h"
 
 #include "ui_UIDialogTitleBar.h"
 
@@ -34,12 +35,12 @@ UIDialogTitleBar::UIDialogTitleBar(QWidget *parent) : QWidget(parent), ui(new Ui
     for (QPushButton *b : {ui->btnApp, ui->btnMax, ui->btnMin, ui->btnClose})
         b->setAttribute(Qt::WA_TranslucentBackground);
     ui->btnApp->setIconSize(QSize(24, 24));
-    ui->btnApp->setIcon(QIcon(QStringLiteral(":/images/appss.ico")));
+    ui->btnApp->setIcon(IconCache::icon(QStringLiteral(":/images/appss.ico")));
     for (QPushButton *b : {ui->btnMax, ui->btnMin, ui->btnClose})
         b->setIconSize(QSize(20, 20));
-    ui->btnMax->setIcon(QIcon(QStringLiteral(":/images/exp.png")));
-    ui->btnMin->setIcon(QIcon(QStringLiteral(":/images/nar.png")));
-    ui->btnClose->setIcon(QIcon(QStringLiteral(":/images/clo.png")));
+    ui->btnMax->setIcon(IconCache::icon(QStringLiteral(":/images/exp.png")));
+    ui->btnMin->setIcon(IconCache::icon(QStringLiteral(":/images/nar.png")));
+    ui->btnClose->setIcon(IconCache::icon(QStringLiteral(":/images/clo.png")));
     ui->btnMax->installEventFilter(this);
     ui->btnMin->installEventFilter(this);
     ui->btnClose->installEventFilter(this);
@@ -102,10 +103,10 @@ void UIDialogTitleBar::on_btnMax_clicked()
         return;
     if (w->isMaximized()) {
         w->showNormal();
-        ui->btnMax->setIcon(QIcon(QStringLiteral(":/images/exp.png")));
+        ui->btnMax->setIcon(IconCache::icon(QStringLiteral(":/images/exp.png")));
     } else {
         w->showMaximized();
-        ui->btnMax->setIcon(QIcon(QStringLiteral(":/images/res.png")));
+        ui->btnMax->setIcon(IconCache::icon(QStringLiteral(":/images/res.png")));
     }
 }
 
@@ -114,7 +115,7 @@ void UIDialogTitleBar::updateMaxIcon()
     QWidget *w = window();
     if (!w->isWindow())
         return;
-    ui->btnMax->setIcon(QIcon(w->isMaximized() ? QStringLiteral(":/images/res.png")
+    ui->btnMax->setIcon(IconCache::icon(w->isMaximized() ? QStringLiteral(":/images/res.png")
                                                : QStringLiteral(":/images/exp.png")));
     ui->btnMax->setStyle(QApplication::style());
 }

@@ -1,4 +1,5 @@
 #include "app/UITitleBar.h"
+#include "app/IconCache.h"
 #include <mutex>
 
 #include "app/TextTable.h"
@@ -64,17 +65,17 @@ UITitleBar::UITitleBar(QWidget *parent) : QWidget(parent), ui(new Ui::UITitleBar
     ui->btnConnect->hide();
 
     ui->btnApp->setIconSize(QSize(128, 28));
-    ui->btnApp->setIcon(QIcon(QStringLiteral(":/images/logo_title.png")));
+    ui->btnApp->setIcon(IconCache::icon(QStringLiteral(":/images/logo_title.png")));
     ui->btnMax->setIconSize(QSize(20, 20));
-    ui->btnMax->setIcon(QIcon(QStringLiteral(":/images/exp.png")));
+    ui->btnMax->setIcon(IconCache::icon(QStringLiteral(":/images/exp.png")));
     ui->btnMin->setIconSize(QSize(20, 20));
-    ui->btnMin->setIcon(QIcon(QStringLiteral(":/images/nar.png")));
+    ui->btnMin->setIcon(IconCache::icon(QStringLiteral(":/images/nar.png")));
     ui->btnClose->setIconSize(QSize(20, 20));
-    ui->btnClose->setIcon(QIcon(QStringLiteral(":/images/clo.png")));
+    ui->btnClose->setIcon(IconCache::icon(QStringLiteral(":/images/clo.png")));
     ui->btnConnect->setIconSize(QSize(24, 24));
-    ui->btnConnect->setIcon(QIcon(QStringLiteral(":/images/disconnect.png")));
+    ui->btnConnect->setIcon(IconCache::icon(QStringLiteral(":/images/disconnect.png")));
     ui->btnMenu->setIconSize(QSize(22, 22));
-    ui->btnMenu->setIcon(QIcon(QStringLiteral(":/images/option24.png")));
+    ui->btnMenu->setIcon(IconCache::icon(QStringLiteral(":/images/option24.png")));
     ui->btnMenu->hide();
 
     for (QPushButton *b : {ui->btnMax, ui->btnMin, ui->btnClose})
@@ -126,7 +127,7 @@ void UITitleBar::buildMenus()
     auto make = [this](const char *zh, const char *icon) {
         auto *a = new QAction(translateText(QString::fromUtf8(zh)), this);
         if (icon)
-            a->setIcon(QIcon(QString::fromLatin1(icon)));
+            a->setIcon(IconCache::icon(QString::fromLatin1(icon)));
         connect(a, &QAction::triggered, this, &UITitleBar::actionsSlot);
         return a;
     };
@@ -206,7 +207,7 @@ void UITitleBar::on_btnOption_clicked()
 {
     const int lang = gMac.var.language;
     QMenu *menu = newMenu(ui->btnOption, lang == 0 ? 140 : lang == 1 ? 180 : 0);
-    QMenu *language = menu->addMenu(QIcon(QStringLiteral(":/images/option4.png")),
+    QMenu *language = menu->addMenu(IconCache::icon(QStringLiteral(":/images/option4.png")),
                                     translateText(QStringLiteral("语言")));
     language->setStyleSheet(mMenuStyle);
     language->addAction(mActChinese);
@@ -254,7 +255,7 @@ void UITitleBar::showVoltage()
 
 void UITitleBar::setConnectIcon(bool connected)
 {
-    ui->btnConnect->setIcon(QIcon(connected ? QStringLiteral(":/images/connected.png")
+    ui->btnConnect->setIcon(IconCache::icon(connected ? QStringLiteral(":/images/connected.png")
                                             : QStringLiteral(":/images/disconnect.png")));
 }
 
@@ -384,10 +385,10 @@ void UITitleBar::on_btnMax_clicked()
         return;
     if (w->isMaximized()) {
         w->showNormal();
-        ui->btnMax->setIcon(QIcon(QStringLiteral(":/images/exp.png")));
+        ui->btnMax->setIcon(IconCache::icon(QStringLiteral(":/images/exp.png")));
     } else {
         w->showMaximized();
-        ui->btnMax->setIcon(QIcon(QStringLiteral(":/images/res.png")));
+        ui->btnMax->setIcon(IconCache::icon(QStringLiteral(":/images/res.png")));
     }
 }
 
@@ -396,7 +397,7 @@ void UITitleBar::updateMaxIcon()
     QWidget *w = window();
     if (!w->isWindow())
         return;
-    ui->btnMax->setIcon(QIcon(w->isMaximized() ? QStringLiteral(":/images/res.png")
+    ui->btnMax->setIcon(IconCache::icon(w->isMaximized() ? QStringLiteral(":/images/res.png")
                                                : QStringLiteral(":/images/exp.png")));
     ui->btnMax->setStyle(QApplication::style());
 }

@@ -1,4 +1,5 @@
 #include "delay/UIDelayItemI.h"
+#include "app/IconCache.h"
 #include "ui_UIDelayItemI.h"
 
 #include "app/TextTable.h"
@@ -99,10 +100,10 @@ UIDelayItemI::UIDelayItemI(QWidget *parent) : QWidget(parent), ui(new Ui::UIDela
         b->setIcon(inc);
     for (QPushButton *b : {ui->btnSub, ui->btnPressSub_1, ui->btnPressSub_2, ui->btnPressSub_3})
         b->setIcon(sub);
-    icons[SpeakOn] = QIcon(QStringLiteral(":/images/speakon.png"));
-    icons[SpeakOff] = QIcon(QStringLiteral(":/images/speakoff.png"));
-    icons[LedOn] = QIcon(QStringLiteral(":/images/eq_reset_press.png"));
-    icons[LedOff] = QIcon(QStringLiteral(":/images/eq_reset_normal.png"));
+    icons[SpeakOn] = IconCache::icon(QStringLiteral(":/images/speakon.png"));
+    icons[SpeakOff] = IconCache::icon(QStringLiteral(":/images/speakoff.png"));
+    icons[LedOn] = IconCache::icon(QStringLiteral(":/images/eq_reset_press.png"));
+    icons[LedOff] = IconCache::icon(QStringLiteral(":/images/eq_reset_normal.png"));
     ledIcon = LedOff;
     ui->btnLED->setIcon(icons[LedOff]);
 

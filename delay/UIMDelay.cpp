@@ -1,4 +1,5 @@
 #include "delay/UIMDelay.h"
+#include "app/IconCache.h"
 #include "ui_UIMDelay.h"
 
 #include "app/TextTable.h"
@@ -78,7 +79,7 @@ UIMDelay::UIMDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIMDelay)
     for (int f = Left; f <= Down; ++f)
         for (int sel = 0; sel < 2; ++sel)
             for (int muted = 0; muted < 2; ++muted)
-                pictures[f * 4 + sel * 2 + muted] = QIcon(QString::fromLatin1(kPicture[f][sel][muted]));
+                pictures[f * 4 + sel * 2 + muted] = IconCache::icon(QString::fromLatin1(kPicture[f][sel][muted]));
 
     const QString clear = QStringLiteral("background-color:#0012171B;color:#00ffffff;");
     for (int t = 1; t < SpeakerTypes; ++t) {

@@ -1,4 +1,5 @@
 #include "eq/EqBandControlCore.h"
+#include "app/IconCache.h"
 
 #include "device/MacModel.h"
 #include "eq/EqBandEdit.h"
@@ -31,8 +32,8 @@ const char *const kEditedLog[4] = {"", "leF_textChanged:", "leQ_textChanged:", "
 EqBandControlCore::EqBandControlCore(const Target &target, const Widgets &widgets)
     : target(target), ui(widgets)
 {
-    iconZero = QIcon(QStringLiteral(":/images/eq_reset_normal1.png"));
-    iconSet = QIcon(QStringLiteral(":/images/eq_reset_press1.png"));
+    iconZero = IconCache::icon(QStringLiteral(":/images/eq_reset_normal1.png"));
+    iconSet = IconCache::icon(QStringLiteral(":/images/eq_reset_press1.png"));
     styleSelected = QStringLiteral("color: rgb(57, 158,252);background-color:rgba(255, 255, 255,0);");
     styleNormal = QStringLiteral("color:#888888;background-color:rgba(255, 255, 255,0);");
     styleFixed = QStringLiteral("color: rgb(87, 104, 120);background-color:rgba(255, 255, 255,0);");

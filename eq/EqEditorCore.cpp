@@ -1,4 +1,5 @@
 #include "eq/EqEditorCore.h"
+#include "app/IconCache.h"
 
 #include "app/DialogACK.h"
 #include "app/DialogRunner.h"
@@ -41,8 +42,8 @@ const char *const kChannelStyle[16] = {
 EqEditorCore::EqEditorCore(QWidget *hostWidget, Side s, const Widgets &widgets, const Hooks &h)
     : host(hostWidget), side(s), ui(widgets), hooks(h)
 {
-    iconOn = QIcon(QStringLiteral(":/images/eq_reset_press1.png"));
-    iconOff = QIcon(QStringLiteral(":/images/eq_reset_normal1.png"));
+    iconOn = IconCache::icon(QStringLiteral(":/images/eq_reset_press1.png"));
+    iconOff = IconCache::icon(QStringLiteral(":/images/eq_reset_normal1.png"));
     styleLabel = QStringLiteral("color:#888888;background-color:rgba(255, 255, 255,0);");
     styleToggleOff = QStringLiteral(
         "background-color:#333333;color:#ffffff;border-color:#666666;border-radius:2px;border-width:1px;"

@@ -1,4 +1,5 @@
 #include "mixer/UIMMIX.h"
+#include "app/IconCache.h"
 #include "ui_UIMMIX.h"
 
 #include "app/TextTable.h"
@@ -102,7 +103,7 @@ UIMMIX::UIMMIX(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMIX)
     ui->lbCol->setStyleSheet(plainStyle());
     ui->btnOCSelect->setStyleSheet(plainStyle());
 
-    ui->btnOCSelect->setIcon(QIcon(QStringLiteral(":/images/switchL.png")));
+    ui->btnOCSelect->setIcon(IconCache::icon(QStringLiteral(":/images/switchL.png")));
     ui->btnOCSelect->setIconSize(QSize(28, 14));
 
     for (int r = 0; r < Rows; ++r)
@@ -183,7 +184,7 @@ void UIMMIX::updateOCSelect()
         return;
     ocKnown = true;
     ocShown = optical;
-    ui->btnOCSelect->setIcon(QIcon(optical ? QStringLiteral(":/images/switchR.png")
+    ui->btnOCSelect->setIcon(IconCache::icon(optical ? QStringLiteral(":/images/switchR.png")
                                            : QStringLiteral(":/images/switchL.png")));
 }
 

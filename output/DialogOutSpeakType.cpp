@@ -1,4 +1,5 @@
 #include "output/DialogOutSpeakType.h"
+#include "app/IconCache.h"
 
 #include "app/DialogStyle.h"
 #include "app/TextTable.h"
@@ -21,7 +22,7 @@ DialogOutSpeakType::DialogOutSpeakType(QWidget *parent) : QDialog(parent), ui(ne
     ui->lbMsg->setStyleSheet(DialogStyle::transparent());
     ui->btnCannel->setStyleSheet(DialogStyle::button());
     ui->btnClean->setStyleSheet(DialogStyle::button());
-    ui->btnIndex->setIcon(QIcon(QStringLiteral(":/images/alarmline.png")));
+    ui->btnIndex->setIcon(IconCache::icon(QStringLiteral(":/images/alarmline.png")));
     ui->btnIndex->setIconSize(QSize(40, 40));
     ui->lbMsg->setWordWrap(true);
 }

@@ -1,4 +1,5 @@
 #include "output/UIOutHLFilter.h"
+#include "app/IconCache.h"
 
 #include "app/DialogACK.h"
 #include "app/DialogRunner.h"
@@ -101,9 +102,9 @@ UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOu
 
     for (QPushButton *b : {ui->btnLink, ui->btnLock, ui->btnReset, ui->btnMS, ui->btnCM, ui->btnINCH})
         b->setStyleSheet(css(kButton));
-    ui->btnLink->setIcon(QIcon(QStringLiteral(":/images/outlinknormal.png")));
-    ui->btnLock->setIcon(QIcon(QStringLiteral(":/images/outlocknormal.png")));
-    ui->btnReset->setIcon(QIcon(QStringLiteral(":/images/outreset.png")));
+    ui->btnLink->setIcon(IconCache::icon(QStringLiteral(":/images/outlinknormal.png")));
+    ui->btnLock->setIcon(IconCache::icon(QStringLiteral(":/images/outlocknormal.png")));
+    ui->btnReset->setIcon(IconCache::icon(QStringLiteral(":/images/outreset.png")));
 
     timer = new QTimer(this);
     timer->setInterval(100);
@@ -460,7 +461,7 @@ void UIOutHLFilter::setLink(bool on)
     OutputEdits::setLinkFlag(on);
     setLock(on);
     ui->btnLink->setIcon(
-        QIcon(on ? QStringLiteral(":/images/outlinkpress.png") : QStringLiteral(":/images/outlinknormal.png")));
+        IconCache::icon(on ? QStringLiteral(":/images/outlinkpress.png") : QStringLiteral(":/images/outlinknormal.png")));
     emit sendDataChange();
 }
 
@@ -469,7 +470,7 @@ void UIOutHLFilter::setLock(bool on)
     OutputEdits::setLockFlag(on);
     ui->btnLock->setText(on ? tr8("解锁") : tr8("锁定"));
     ui->btnLock->setIcon(
-        QIcon(on ? QStringLiteral(":/images/outlockpress.png") : QStringLiteral(":/images/outlocknormal.png")));
+        IconCache::icon(on ? QStringLiteral(":/images/outlockpress.png") : QStringLiteral(":/images/outlocknormal.png")));
     emit sendDataChange();
 }
 

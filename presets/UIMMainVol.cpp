@@ -1,4 +1,5 @@
 #include "presets/UIMMainVol.h"
+#include "app/IconCache.h"
 
 #include "app/DialogShowMsg.h"
 #include "app/MessageCountdown.h"
@@ -82,18 +83,18 @@ UIMMainVol::UIMMainVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMainVol
     }
     ui->sbMainVol->setStyleSheet(kSlider);
 
-    iconSoundOn = QIcon(QStringLiteral(":/images/mutepress.png"));
-    iconMuted = QIcon(QStringLiteral(":/images/mutenormal.png"));
-    iconMuteHover = QIcon(QStringLiteral(":/images/mutemove.png"));
-    iconSwitchOff = QIcon(QStringLiteral(":/images/switch1_normal.png"));
-    iconSwitchOn = QIcon(QStringLiteral(":/images/switch1_press.png"));
+    iconSoundOn = IconCache::icon(QStringLiteral(":/images/mutepress.png"));
+    iconMuted = IconCache::icon(QStringLiteral(":/images/mutenormal.png"));
+    iconMuteHover = IconCache::icon(QStringLiteral(":/images/mutemove.png"));
+    iconSwitchOff = IconCache::icon(QStringLiteral(":/images/switch1_normal.png"));
+    iconSwitchOn = IconCache::icon(QStringLiteral(":/images/switch1_press.png"));
     ui->btnEffectCall->setStyleSheet(kEffButton);
     ui->btnEffectSave->setStyleSheet(kEffButton);
     ui->btnConnect->setAttribute(Qt::WA_TranslucentBackground);
     ui->btnConnect->setStyleSheet(QStringLiteral("border-style: none;"));
     ui->btnConnect->setStyleSheet(kTransparent);
     ui->btnConnect->setIconSize(QSize(20, 20));
-    ui->btnConnect->setIcon(QIcon(QStringLiteral(":/images/disconnect.png")));
+    ui->btnConnect->setIcon(IconCache::icon(QStringLiteral(":/images/disconnect.png")));
 
     sourceDialog = new InputSourceDialog(this);
     connect(sourceDialog, SIGNAL(updateSource()), this, SLOT(updateMainSource()));
@@ -175,7 +176,7 @@ void UIMMainVol::updateMainSourceUI()
 
 void UIMMainVol::setConnectIcon(bool connected)
 {
-    ui->btnConnect->setIcon(QIcon(connected ? QStringLiteral(":/images/connected.png")
+    ui->btnConnect->setIcon(IconCache::icon(connected ? QStringLiteral(":/images/connected.png")
                                             : QStringLiteral(":/images/disconnect.png")));
 }
 

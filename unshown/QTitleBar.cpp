@@ -1,4 +1,5 @@
 #include "unshown/QTitleBar.h"
+#include "app/IconCache.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -51,9 +52,9 @@ QTitleBar::QTitleBar(QWidget *parent) : QWidget(parent)
     titleLabel->setContentsMargins(5, 0, 0, 0);
     titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    minimizeButton->setIcon(QIcon(QStringLiteral(":/images/nar.png")));
-    maximizeButton->setIcon(QIcon(QStringLiteral(":/images/exp.png")));
-    closeButton->setIcon(QIcon(QStringLiteral(":/images/clo.png")));
+    minimizeButton->setIcon(IconCache::icon(QStringLiteral(":/images/nar.png")));
+    maximizeButton->setIcon(IconCache::icon(QStringLiteral(":/images/exp.png")));
+    closeButton->setIcon(IconCache::icon(QStringLiteral(":/images/clo.png")));
 
     auto *outer = new QHBoxLayout(this);
     auto *container = new QWidget;
@@ -115,11 +116,11 @@ void QTitleBar::updateMaxButton()
     if (w->isMaximized()) {
         maximizeButton->setToolTip(QStringLiteral("Restore"));
         maximizeButton->setProperty("maximizeProperty", QStringLiteral("restore"));
-        maximizeButton->setIcon(QIcon(QStringLiteral(":/images/res.png")));
+        maximizeButton->setIcon(IconCache::icon(QStringLiteral(":/images/res.png")));
     } else {
         maximizeButton->setProperty("maximizeProperty", QStringLiteral("maximize"));
         maximizeButton->setToolTip(QStringLiteral("Maximize"));
-        maximizeButton->setIcon(QIcon(QStringLiteral(":/images/exp.png")));
+        maximizeButton->setIcon(IconCache::icon(QStringLiteral(":/images/exp.png")));
     }
     maximizeButton->setStyle(QApplication::style());
 }

@@ -1,4 +1,5 @@
 #include "unshown/SpeakerMap.h"
+#include "app/IconCache.h"
 
 #include "device/MacModel.h"
 #include "device/SpeakerTypes.h"
@@ -65,7 +66,7 @@ SpeakerMap::SpeakerMap(QWidget *holder, Host host) : m_host(host)
         b->move(kTable[i].place[host]);
         b->setIconSize(QSize(size, size));
         m_icons[i] = QStringLiteral(":/images/top_normal.png");
-        b->setIcon(QIcon(m_icons[i]));
+        b->setIcon(IconCache::icon(m_icons[i]));
         b->setStyleSheet(QString::fromLatin1(kButtonStyle));
         b->setFocusPolicy(Qt::NoFocus);
         m_buttons[i] = b;
@@ -113,7 +114,7 @@ void SpeakerMap::setSpeakerIcon(int pos, bool pressed, quint8 soundOn)
     if (!posOk(pos))
         return;
     m_icons[pos - 1] = iconPath(kTable[pos - 1].orientation, pressed, soundOn == 0);
-    m_buttons[pos - 1]->setIcon(QIcon(m_icons[pos - 1]));
+    m_buttons[pos - 1]->setIcon(IconCache::icon(m_icons[pos - 1]));
 }
 
 void SpeakerMap::placeOutputs()

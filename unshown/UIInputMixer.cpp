@@ -1,4 +1,5 @@
 #include "unshown/UIInputMixer.h"
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "device/EffectEdits.h"
 #include "device/MacModel.h"
@@ -54,7 +55,7 @@ UIInputMixer::UIInputMixer(QWidget *parent)
         connect(le, SIGNAL(returnPressed()), this, QByteArray("1" + base + "_returnPress()").constData());
         connect(le, SIGNAL(textChanged(QString)), this, QByteArray("1" + base + "_textChanged(QString)").constData());
         sw[n]->setStyleSheet(kTransparent);
-        sw[n]->setIcon(QIcon(kSwitchOff));
+        sw[n]->setIcon(IconCache::icon(kSwitchOff));
         sw[n]->setIconSize(QSize(24, 24));
         cell[n]->setStyleSheet(styleNormal);
     }
@@ -100,7 +101,7 @@ void UIInputMixer::showValue(int index, int value)
     edit[index]->blockSignals(true);
     edit[index]->setText(QString::number(value));
     edit[index]->blockSignals(false);
-    sw[index]->setIcon(QIcon(value != 0 ? kSwitchOn : kSwitchOff));
+    sw[index]->setIcon(IconCache::icon(value != 0 ? kSwitchOn : kSwitchOff));
 }
 
 // A hidden widget never takes the keyboard focus; the highlight still moves.

@@ -1,4 +1,5 @@
 #include "unshown/UIInputMixerItem.h"
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "device/DelayUnits.h"
 #include "device/EffectEdits.h"
@@ -108,7 +109,7 @@ void UIInputMixerItem::setSelected(bool on)
 
 void UIInputMixerItem::showMute(int soundOn)
 {
-    ui->btnMute->setIcon(QIcon(soundOn ? ":/images/speakon.png" : ":/images/speakoff.png"));
+    ui->btnMute->setIcon(IconCache::icon(soundOn ? ":/images/speakon.png" : ":/images/speakoff.png"));
 }
 
 void UIInputMixerItem::showPhase(int phase)

@@ -1,4 +1,5 @@
 #include "unshown/UIMSKYATOMS.h"
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "device/EffectEdits.h"
 #include "device/MacModel.h"
@@ -63,7 +64,7 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
     ui->lbBg->lower();
     for (QPushButton *spk : {ui->btnSPK_1, ui->btnSPK_2, ui->btnSPK_3, ui->btnSPK_4, ui->btnSPK_5, ui->btnSPK_6, ui->btnSPK_7}) {
         spk->setStyleSheet(kTransparent);
-        spk->setIcon(QIcon(":images/atoms_car_spkl.png"));
+        spk->setIcon(IconCache::icon(":images/atoms_car_spkl.png"));
     }
 
     subEdit[SubFreq] = ui->leSubFreq;
@@ -94,7 +95,7 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
     ui->btnSubSW->setStyleSheet(kTransparent);
     for (QPushButton *dir : {ui->btnDir_1, ui->btnDir_2, ui->btnDir_3}) {
         dir->setStyleSheet(QString(kTransparent) + "padding:0px;");
-        dir->setIcon(QIcon(":images/dir.png"));
+        dir->setIcon(IconCache::icon(":images/dir.png"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "unshown/UIOutPhaseVol.h"
+#include "app/IconCache.h"
 
 #include "app/TextTable.h"
 #include "device/MacModel.h"
@@ -63,7 +64,7 @@ void UIOutPhaseVol::updateUI()
 void UIOutPhaseVol::updatePhase()
 {
     const bool inverted = OutputEdits::stripValues(currentOutput()).inverted;
-    ui->btnPhase->setIcon(QIcon(inverted ? QStringLiteral(":/images/phase_press.png")
+    ui->btnPhase->setIcon(IconCache::icon(inverted ? QStringLiteral(":/images/phase_press.png")
                                          : QStringLiteral(":/images/phase_normal.png")));
     ui->btnPhaseB->setText(translateText(inverted ? QStringLiteral("反相") : QStringLiteral("正相")));
     ui->btnPhaseB->setStyleSheet(QString::fromLatin1(inverted ? kPhaseInvertedStyle : kPhaseNormalStyle));

@@ -1,4 +1,5 @@
 #include "unshown/UITopFun.h"
+#include "app/IconCache.h"
 
 #include "app/DialogACK.h"
 #include "app/DialogRunner.h"
@@ -73,9 +74,9 @@ UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
     QFont font(QStringLiteral("Microsoft YaHei"), 16);
     font.setBold(true);
     ui->lbMainVol->setFont(font);
-    ui->btnEffectCall->setIcon(QIcon(QStringLiteral(":/images/effect_call.png")));
+    ui->btnEffectCall->setIcon(IconCache::icon(QStringLiteral(":/images/effect_call.png")));
     ui->btnEffectCall->setIconSize(QSize(16, 16));
-    ui->btnEffectSave->setIcon(QIcon(QStringLiteral(":/images/effect_save.png")));
+    ui->btnEffectSave->setIcon(IconCache::icon(QStringLiteral(":/images/effect_save.png")));
     ui->btnEffectSave->setIconSize(QSize(16, 16));
 
     {
@@ -87,9 +88,9 @@ UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
     ui->hsMainVol->setSingleStep(1);
     ui->hsMainVol->setPageStep(1);
 
-    iconMutePress = QIcon(QStringLiteral(":/images/mutepress.png"));
-    iconMuteNormal = QIcon(QStringLiteral(":/images/mutenormal.png"));
-    iconMuteMove = QIcon(QStringLiteral(":/images/mutemove.png"));
+    iconMutePress = IconCache::icon(QStringLiteral(":/images/mutepress.png"));
+    iconMuteNormal = IconCache::icon(QStringLiteral(":/images/mutenormal.png"));
+    iconMuteMove = IconCache::icon(QStringLiteral(":/images/mutemove.png"));
 
     updateUI();
 }
@@ -185,7 +186,7 @@ void UITopFun::setLock(bool on)
 {
     OutputEdits::setLockFlag(on);
     ui->btnLock->setText(translateText(on ? QStringLiteral("解锁") : QStringLiteral("锁定")));
-    ui->btnLock->setIcon(QIcon(on ? QStringLiteral(":/images/outlockpress.png")
+    ui->btnLock->setIcon(IconCache::icon(on ? QStringLiteral(":/images/outlockpress.png")
                                   : QStringLiteral(":/images/outlocknormal.png")));
     emit sendSignalsUpdateChByUITopFun();
 }
@@ -195,7 +196,7 @@ void UITopFun::setLink(bool on)
     // Only the flags: linking here copies nothing and pairs nothing.
     OutputEdits::setLinkFlag(on);
     setLock(on);
-    ui->btnLink->setIcon(QIcon(on ? QStringLiteral(":/images/outlinkpress.png")
+    ui->btnLink->setIcon(IconCache::icon(on ? QStringLiteral(":/images/outlinkpress.png")
                                   : QStringLiteral(":/images/outlinknormal.png")));
     emit sendSignalsUpdateChByUITopFun();
 }
