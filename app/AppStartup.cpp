@@ -46,6 +46,13 @@ void loadSettingsIntoModel(Setting &setting)
     gMac.noteCar = setting.read(QStringLiteral("SETTINGS_NOTECAR"));
 }
 
+void prepareApplicationEnvironment()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+}
+
 void showRefusalMessageBox(const QString &title, const QString &text)
 {
     QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);

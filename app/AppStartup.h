@@ -23,6 +23,11 @@ using RefusalHandler = std::function<void(const QString &title, const QString &t
 // The refusal as a critical message box with a single OK button.
 void showRefusalMessageBox(const QString &title, const QString &text);
 
+// Before the QApplication exists: the program paints with QPainter only, so
+// the X11 platform is kept from loading OpenGL (a software renderer costs
+// start-up time and megabytes). A value the user has set is kept.
+void prepareApplicationEnvironment();
+
 // Everything after the QApplication exists: settings, screen scale and font,
 // the single-instance guard, the main window and the event loop. Returns -1
 // when another instance holds instanceKey.

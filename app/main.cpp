@@ -5,7 +5,7 @@
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    prepareApplicationEnvironment();
     QApplication app(argc, argv);
     return runApplication(app, SingleInstanceGuard::defaultKey(), showRefusalMessageBox);
 }

@@ -15,7 +15,7 @@
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    prepareApplicationEnvironment();
     QApplication app(argc, argv);
     if (argc != 4)
         return 2;

@@ -39,6 +39,23 @@ private slots:
         QCOMPARE(fontPointSizeForScale(scale), points);
     }
 
+    // No OpenGL is loaded unless the user asked for a GL integration.
+    void glIntegrationOffUnlessSet()
+    {
+        const QByteArray saved = qgetenv("QT_XCB_GL_INTEGRATION");
+        const bool wasSet = qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+        prepareApplicationEnvironment();
+        QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_glx");
+        prepareApplicationEnvironment();
+        QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("xcb_glx"));
+        if (wasSet)
+            qputenv("QT_XCB_GL_INTEGRATION", saved);
+        else
+            qunsetenv("QT_XCB_GL_INTEGRATION");
+    }
+
     void guardInOneProcess()
     {
         const QString key = uniqueKey();

@@ -131,7 +131,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    prepareApplicationEnvironment();
     QApplication app(argc, argv);
     QTemporaryDir settingsDir;
     Setting::setFilePathOverride(settingsDir.filePath(QStringLiteral("settings.ini")));
