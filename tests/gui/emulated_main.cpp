@@ -1,7 +1,7 @@
 // The program linked with the emulated amplifier instead of hidapi, for
 // looking at it and measuring it without hardware.
 //   --shots DIR     after the connection sync, screenshots of the whole screen
-//                   (connected, upgrade dialog, message, English), then quit
+//                   (each page, upgrade dialog, message, English), then quit
 //   --first-paint   quit as soon as the window has painted; prints the time
 //   --idle SECONDS  after the sync, stay idle that long, then print the CPU
 //                   time per wall second and the memory, and quit
@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -115,6 +116,13 @@ void hideMessage(MainWindow *w)
         m->hide();
 }
 
+// As the user switches pages: the panel's page button.
+void clickPage(MainWindow *w, int page)
+{
+    if (auto *b = w->findChild<QPushButton *>(QStringLiteral("btnFun_%1").arg(page)))
+        b->click();
+}
+
 // Runs the steps one after another, each after the previous plus delayMs.
 void runSteps(const QList<std::function<void()>> &steps, int delayMs, int index = 0)
 {
@@ -149,6 +157,13 @@ int main(int argc, char *argv[])
                 return;
             wait->stop();
             runSteps({[dir] { shoot(dir, "1-connected-zh.png"); },
+                      [w] { clickPage(w, 0); },
+                      [dir] { shoot(dir, "1a-input-zh.png"); },
+                      [w] { clickPage(w, 1); },
+                      [dir] { shoot(dir, "1b-mixer-zh.png"); },
+                      [w] { clickPage(w, 3); },
+                      [dir] { shoot(dir, "1c-delay-zh.png"); },
+                      [w] { clickPage(w, 2); },
                       [w] { w->showUpgradeDialog(); },
                       [dir] { shoot(dir, "2-upgrade-zh.png"); },
                       [w] { showMessage(w); },
