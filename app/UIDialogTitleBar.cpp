@@ -1,5 +1,6 @@
 #include "app/UIDialogTitleBar.h"
 #include "app/IconCache.h"
+#include "app/MaximizeButton.h"
 
 #include "ui_UIDialogTitleBar.h"
 
@@ -98,26 +99,12 @@ void UIDialogTitleBar::on_btnMin_clicked()
 
 void UIDialogTitleBar::on_btnMax_clicked()
 {
-    QWidget *w = window();
-    if (!w->isWindow())
-        return;
-    if (w->isMaximized()) {
-        w->showNormal();
-        ui->btnMax->setIcon(IconCache::icon(QStringLiteral(":/images/exp.png")));
-    } else {
-        w->showMaximized();
-        ui->btnMax->setIcon(IconCache::icon(QStringLiteral(":/images/res.png")));
-    }
+    MaximizeButton::toggle(this, ui->btnMax);
 }
 
 void UIDialogTitleBar::updateMaxIcon()
 {
-    QWidget *w = window();
-    if (!w->isWindow())
-        return;
-    ui->btnMax->setIcon(IconCache::icon(w->isMaximized() ? QStringLiteral(":/images/res.png")
-                                               : QStringLiteral(":/images/exp.png")));
-    ui->btnMax->setStyle(QApplication::style());
+    MaximizeButton::showState(this, ui->btnMax);
 }
 
 bool UIDialogTitleBar::eventFilter(QObject *watched, QEvent *event)

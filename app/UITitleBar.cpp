@@ -1,5 +1,6 @@
 #include "app/UITitleBar.h"
 #include "app/IconCache.h"
+#include "app/MaximizeButton.h"
 #include <mutex>
 
 #include "app/TextTable.h"
@@ -380,26 +381,12 @@ void UITitleBar::on_btnMin_clicked()
 
 void UITitleBar::on_btnMax_clicked()
 {
-    QWidget *w = window();
-    if (!w->isWindow())
-        return;
-    if (w->isMaximized()) {
-        w->showNormal();
-        ui->btnMax->setIcon(IconCache::icon(QStringLiteral(":/images/exp.png")));
-    } else {
-        w->showMaximized();
-        ui->btnMax->setIcon(IconCache::icon(QStringLiteral(":/images/res.png")));
-    }
+    MaximizeButton::toggle(this, ui->btnMax);
 }
 
 void UITitleBar::updateMaxIcon()
 {
-    QWidget *w = window();
-    if (!w->isWindow())
-        return;
-    ui->btnMax->setIcon(IconCache::icon(w->isMaximized() ? QStringLiteral(":/images/res.png")
-                                               : QStringLiteral(":/images/exp.png")));
-    ui->btnMax->setStyle(QApplication::style());
+    MaximizeButton::showState(this, ui->btnMax);
 }
 
 void UITitleBar::on_btnClose_clicked()

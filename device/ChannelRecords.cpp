@@ -162,7 +162,7 @@ void applySystem(int rec, const quint8 *bytes)
         break;
     case CUR_PROGRAM_INFO:
         gMac.curGroup = bytes[0];
-        qDebug() << "当前音效组:" << gMac.curGroup;
+        qDebug() << "当前音效组:" << gMac.curGroup.load();
         break;
     case RESTORE_FACTORY_DEVICE:
         qDebug() << "请增加代码！RESTORE_FACTORY_DEVICE";

@@ -98,7 +98,7 @@ struct MacModel {
     // 6. Status poll and connection results.
     qint32 lastSource = 0;
     qint32 polledSource = 0;
-    qint32 curGroup = 0;
+    std::atomic<qint32> curGroup{0};
     Flag dataEncrypted{0};
 
     // 7. Settings mirror.

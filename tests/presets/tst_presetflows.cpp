@@ -322,6 +322,9 @@ private slots:
         fx.window()->recUITitleBar_Signals_MenuOpt(203);
         QVERIFY(fx.waitUntil([&] { return fx.messageText() == QStringLiteral("保存成功！"); }, 20000));
         QVERIFY(QFile::exists(file));
+        // The file is written as the last record arrives, a moment before the
+        // read list ends; file commands are refused until then.
+        QVERIFY(fx.waitUntil([] { return !gMac.transferring; }, 10000));
 
         // Every stored group changes on the amplifier; loading the file restores them.
         hidemu::editMemory([](EmuMemory &m) {
