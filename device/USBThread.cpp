@@ -124,9 +124,6 @@ void USBThread::run()
     while (!quitFlag) {
         const int state = linkState;
         if (state == Reading) {
-            // Reports drained at a resume may have left half a frame behind.
-            if (rxResetPending.exchange(false))
-                resetReceiver();
             waitWhileWriting();
             quint64 writesSeen = 0;
             {
@@ -135,8 +132,12 @@ void USBThread::run()
             }
             int n = 0;
             bool haveHandle = false;
+            bool newLink = false;
             {
                 HandleLock lock(handleMutex);
+                // Taken with the handle, so no report of a new link is fed on
+                // top of what the one before left behind.
+                newLink = rxResetPending.exchange(false);
                 if (usbthread_handle) {
                     haveHandle = true;
                     n = hid_read_timeout(usbthread_handle, readBuf, ReportSize, ReadTimeoutMs);
@@ -144,6 +145,8 @@ void USBThread::run()
                         std::memcpy(report, readBuf, ReportSize);
                 }
             }
+            if (newLink)
+                resetReceiver();
             if (!haveHandle) {
                 // Logged once per loss; the handle comes back with the next open.
                 if (!missingHandleLogged)
@@ -266,6 +269,9 @@ bool USBThread::openEntry(bool announce)
         dropHandleLocked();
         usbthread_handle = h;
         ok = h != nullptr;
+        // A link lost in mid-answer leaves half a frame in the receiver.
+        if (ok)
+            rxResetPending = true;
         linkState = ok ? Reading : Searching;
     }
     qDebug() << (QString(who) + " curPath:") << path;
@@ -341,8 +347,9 @@ void USBThread::setUsbReading()
         }
         if (drained > 0)
             qDebug() << "setUsbReading drained reports:" << drained;
+        // What was drained may have left half a frame behind.
+        rxResetPending = true;
     }
-    rxResetPending = true;
     markLinkChanged();
     linkState = Reading;
 }

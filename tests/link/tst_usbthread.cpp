@@ -249,6 +249,29 @@ private slots:
         t.stopUsbThread();
         t.wait();
     }
+
+    // A link lost in the middle of an answer leaves half a frame in the
+    // receiver; the answers of the next link must not be taken as its rest.
+    void reopenedLinkStartsWithEmptyReceiver()
+    {
+        gMac.autoConnectOff = 1;
+        USBThread t;
+        QVERIFY(t.open_usb());
+        t.start();
+        // Start and head of a 296-byte output answer whose rest never comes.
+        std::vector<uint8_t> half = {0x13, 0x13, 0x13, 0xEE, FRAME_DATA, 1, 0, OUTPUT_TYPE, 0, 119,
+                                     0,    0,    0x28, 0x01};
+        hidemu::injectReport(half, 0);
+        QVERIFY(LinkController::waitUntil([] { return gMac.rxBusy == 1; }, 1000));
+        hidemu::unplug();
+        hidemu::plug();
+        QVERIFY(t.open_usb());
+        QVERIFY(t.sendDataWithSignals(versionRead()));
+        QVERIFY(LinkController::waitUntil([] { return gMac.frameReceived == 1; }, 1000));
+        QCOMPARE(lastRxHead().channelId, int(SOFTWARE_VERSION));
+        t.stopUsbThread();
+        t.wait();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUsbThread)
