@@ -262,8 +262,10 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
 
 void COMThread::finishFrame(quint32 link)
 {
-    if (gMac.transferring)
-        emit update(EventProgress, quint16(sendQueueLength()), 0, 0, 0, 0);
+    if (gMac.transferring) {
+        // Saturated: a wrapped count of a long upgrade would read as "nothing left".
+        emit update(EventProgress, quint16(qMin(sendQueueLength(), 0xFFFF)), 0, 0, 0, 0);
+    }
     bool synced = false;
     {
         std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);

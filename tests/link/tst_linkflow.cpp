@@ -610,6 +610,32 @@ private slots:
         gMac.iapMode = 0;
     }
 
+    // An image of 65536 packets or more: the progress events must not tell
+    // of an empty queue while packets are still waiting.
+    void longUpgradeIsNotReportedDone()
+    {
+        hidemu::setRestartMs(100);
+        QVERIFY(connectAndSync());
+        ctl->clearLog();
+        {
+            Lock lock(gMac.macMutex);
+            gMac.firmwareImage = QByteArray(65536 * 48, '\x22');
+        }
+        syncProgramPackage(56);
+        ctl->showProgress();
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_PROGRAM) >= 2; }, 8000));
+        ctl->worker->stop();
+        ctl->worker->wait();
+        bool reportedDone = false;
+        for (const LinkController::Event &e : ctl->events)
+            reportedDone = reportedDone || (e.type == EventProgress && e.frameType == 0);
+        QVERIFY(!reportedDone);
+        QCOMPARE(int(gMac.transferring), 1);
+        gMac.iapMode = 0;
+        gMac.transferring = 0;
+        clearSendQueue();
+    }
+
     void stress_data()
     {
         QTest::addColumn<int>("latency");
