@@ -483,7 +483,12 @@ private slots:
             gMac.firmwareImage = image;
         }
         syncProgramPackage(56);
-        QCOMPARE(sendQueueLength(), 7);
+        {
+            // The worker may have taken the preamble already; the count it
+            // was queued with stays.
+            Lock lock(gMac.macMutex);
+            QCOMPARE(gMac.iapPacketCount, 7);
+        }
 
         // Preamble, enter, restart, erase, three packets, end, restart.
         QVERIFY(LinkController::waitUntil(
