@@ -61,7 +61,7 @@ void DialogDeciphering::on_BtnOK_clicked()
     }
     switch (mode) {
     case 0:
-        if (isValidPassword(typed) && typed == gMac.encryptionPasswordText) {
+        if (encryptionPasswordMatches(typed)) {
             clearSoundEncryption();
             gMac.dataEncrypted = 0;
             qDebug() << "解密密码正确！";

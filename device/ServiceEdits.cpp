@@ -156,6 +156,15 @@ void setLockPassword(const QString &text)
     std::memcpy(gMac.workSet.lockPassword, b.constData(), 6);
 }
 
+bool encryptionPasswordMatches(const QString &text)
+{
+    if (!isValidPassword(text))
+        return false;
+    // The receive path rewrites the text when output 2 is answered.
+    Lock lock(gMac.macMutex);
+    return text == gMac.encryptionPasswordText;
+}
+
 bool lockPasswordMatches(const QString &text)
 {
     if (!isValidPassword(text))

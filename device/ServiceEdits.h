@@ -36,6 +36,8 @@ bool soundDataEncrypted();
 // Lock password (system record 19 bytes 0..5), set or cleared.
 void setLockPassword(const QString &text);
 bool lockPasswordMatches(const QString &text);
+// The sound-data password the amplifier last reported.
+bool encryptionPasswordMatches(const QString &text);
 void clearLockPassword();
 // The device-lock flag (system record 5 byte 7).
 bool deviceLocked();
