@@ -237,8 +237,8 @@ private slots:
         QVERIFY(ownerOnly(QStringLiteral("whole.zvea")));
     }
 
-    // A preset of the user's that carries the copy's name in the working
-    // folder is another file's plain copy never.
+    // A preset of the user's named like the copy, in the working folder, is
+    // never replaced by another file's plain copy.
     void plainCopyKeepsAPresetOfThatName()
     {
         answer = path(QStringLiteral("single.zves"));
