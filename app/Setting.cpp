@@ -35,14 +35,13 @@ int hexDigitValue(QChar c)
 // One stored value as text. Quotes group, backslash escapes as the ini files
 // of earlier versions wrote them, unquoted commas join list items. A value
 // that asks for deserialisation ("@Variant(", "@ByteArray(" ...) is refused.
+// A text that begins with '@' is stored with a second '@', inside quotes too
+// when it needs them.
 bool unescapeValue(const QString &in, QString *out)
 {
-    QString v = in.trimmed();
-    if (v.startsWith(QLatin1Char('@'))) {
-        if (!v.startsWith(QLatin1String("@@")))
-            return false;
-        v.remove(0, 1);
-    }
+    const QString v = in.trimmed();
+    if (v.startsWith(QLatin1Char('@')) && !v.startsWith(QLatin1String("@@")))
+        return false;
     QString r;
     bool quoted = false;
     for (int i = 0; i < v.size(); ++i) {
@@ -99,6 +98,8 @@ bool unescapeValue(const QString &in, QString *out)
     }
     if (quoted)
         return false;
+    if (r.startsWith(QLatin1String("@@")))
+        r.remove(0, 1);
     *out = r;
     return true;
 }

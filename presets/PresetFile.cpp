@@ -337,18 +337,19 @@ void readCompany(const QJsonObject &root, const char *key, PresetHeader::Company
              << c.company_web << c.company_weixin;
 }
 
-// The data-info record; its notes replace those of gMac at once.
-void readDataInfo(const QJsonObject &root, PresetHeader &h)
+// The data-info record. True when it was an object: its notes then replace
+// those of gMac once the whole file has been accepted.
+bool readDataInfo(const QJsonObject &root, PresetHeader &h)
 {
     const QString k = QStringLiteral("data_info");
     if (!root.contains(k)) {
         qDebug() << "(data_infoObject.contains(data_info))";
-        return;
+        return false;
     }
     const QJsonValue v = root.value(k);
     if (!v.isObject()) {
         qDebug() << "data_infoObject is Not Object!";
-        return;
+        return false;
     }
     const QJsonObject o = v.toObject();
     for (const TextKey &tk : kInfoTextKeys) {
@@ -382,15 +383,6 @@ void readDataInfo(const QJsonObject &root, PresetHeader &h)
         qDebug() << "data_info noteArr 不是数组";
     }
 
-    {
-        Lock lock(gMac.macMutex);
-        gMac.noteCar = h.noteCar;
-        for (int i = 0; i < kNotes; ++i) {
-            gMac.notes[i] = h.noteArr[i];
-            qDebug() << "noteArr:" << i << "->" << h.noteArr[i];
-        }
-    }
-
     qDebug() << "data_info Object:" << h.data_android_version << h.data_car_brand
              << h.data_car_type << h.data_eff_briefing << h.data_encryption_bool
              << h.data_encryption_byte << h.data_group_name << h.data_group_num
@@ -398,12 +390,26 @@ void readDataInfo(const QJsonObject &root, PresetHeader &h)
              << h.data_machine_type << h.data_mcu_version << h.data_pc_version
              << h.data_upload_time << h.data_user_info << h.data_user_mailbox
              << h.data_user_name << h.data_user_tel << h.noteCar;
+    return true;
+}
+
+// Called under macMutex when a file has been accepted; a refused file leaves
+// the user's notes alone.
+void takeFileNotes(const PresetHeader &h)
+{
+    gMac.noteCar = h.noteCar;
+    for (int i = 0; i < kNotes; ++i) {
+        gMac.notes[i] = h.noteArr[i];
+        qDebug() << "noteArr:" << i << "->" << h.noteArr[i];
+    }
 }
 
 // Steps shared by both readers up to the file type and header records.
 // Returns false when the text is refused.
-bool readRoot(const QByteArray &json, const char *fileType, QJsonObject &root, PresetHeader &h)
+bool readRoot(const QByteArray &json, const char *fileType, QJsonObject &root, PresetHeader &h,
+              bool &notesGiven)
 {
+    notesGiven = false;
     if (json.size() > PresetFileMaxBytes) {
         qDebug() << "preset text too large:" << json.size();
         return false;
@@ -433,7 +439,7 @@ bool readRoot(const QByteArray &json, const char *fileType, QJsonObject &root, P
                 "(comObject.contains(com))");
     readCompany(root, "client", h.client, "clientObject:", "clientObject is Not Object!",
                 "(clientObject.contains(client))");
-    readDataInfo(root, h);
+    notesGiven = readDataInfo(root, h);
     return true;
 }
 
@@ -623,7 +629,8 @@ bool readSingleFile(const QByteArray &json)
     }
 
     QJsonObject root;
-    if (!readRoot(json, "single", root, img->header))
+    bool notesGiven = false;
+    if (!readRoot(json, "single", root, img->header, notesGiven))
         return false;
 
     const QJsonValue data = root.value(QStringLiteral("data"));
@@ -640,6 +647,8 @@ bool readSingleFile(const QByteArray &json)
         return false;
 
     Lock lock(gMac.macMutex);
+    if (notesGiven)
+        takeFileNotes(img->header);
     gMac.singleFile.header = img->header;
     gMac.singleFile.group = img->group;
     return true;
@@ -657,7 +666,8 @@ bool readWholeFile(const QByteArray &json)
     }
 
     QJsonObject root;
-    if (!readRoot(json, "complete", root, img->header))
+    bool notesGiven = false;
+    if (!readRoot(json, "complete", root, img->header, notesGiven))
         return false;
 
     const QString systemKey = QStringLiteral("system");
@@ -712,6 +722,8 @@ bool readWholeFile(const QByteArray &json)
     }
 
     Lock lock(gMac.macMutex);
+    if (notesGiven)
+        takeFileNotes(img->header);
     gMac.wholeFile = img->header;
     for (int g = 0; g < kGroups; ++g) {
         gMac.wholeDeviceBuf.group[g] = img->group[g];

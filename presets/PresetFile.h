@@ -45,7 +45,8 @@ quint32 wholeFilesWritten();
 quint32 wholeFilesFailed();
 
 // Parse the plain JSON text of a preset file into the single-file image or the
-// whole-device buffer. False (and the image untouched) when refused.
+// whole-device buffer; the file's notes replace those of gMac. False (and
+// image and notes untouched) when refused.
 bool readSingleFile(const QByteArray &json);
 bool readWholeFile(const QByteArray &json);
 

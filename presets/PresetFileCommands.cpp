@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QTimer>
 #include <mutex>
 
@@ -24,6 +26,17 @@ QString qtChooser(QWidget *parent, bool save, const QString &title, const QStrin
     const auto options = QFileDialog::DontUseNativeDialog;
     return save ? QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr, options)
                 : QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr, options);
+}
+
+// A file the program would load as a preset: scrambled JSON with an object.
+bool isPresetFile(const QString &path)
+{
+    QByteArray plain;
+    if (loadPresetFile(path, plain) != PresetLoad::Ok)
+        return false;
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(plain, &err);
+    return err.error == QJsonParseError::NoError && doc.isObject();
 }
 
 } // namespace
@@ -72,6 +85,11 @@ bool PresetFileCommands::writePlainCopy(const QString &chosen, const QString &co
     if (copy.absoluteFilePath() == picked.absoluteFilePath()
         || (copy.exists() && copy.canonicalFilePath() == picked.canonicalFilePath())) {
         qDebug() << "plain copy skipped: it would replace the chosen file" << chosen;
+        return false;
+    }
+    // The user may keep a preset of that name there; it is not a copy of ours.
+    if (copy.exists() && !copy.isSymLink() && isPresetFile(copy.absoluteFilePath())) {
+        qDebug() << "plain copy skipped: a preset file has its name" << copy.absoluteFilePath();
         return false;
     }
     // A fresh file (not through an old link or with old permissions).

@@ -40,7 +40,8 @@ public:
     // "single.<ext>" / "whole.<ext>" in the working folder.
     static QString plainCopyName(bool whole);
     // Writes the plain copy for the owner's eyes only; never over the chosen
-    // file itself. False when skipped or not written.
+    // file itself nor over a preset file of that name. False when skipped or
+    // not written.
     static bool writePlainCopy(const QString &chosen, const QString &copyName, const QByteArray &plain);
     // Transfers and firmware upgrades keep the commands away.
     static bool busy();

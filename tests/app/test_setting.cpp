@@ -51,16 +51,22 @@ private slots:
                             QStringLiteral("SETTINGS_NOTECAR"), QStringLiteral("SETTINGS_FILEPATHLAST")};
         for (int i = 1; i <= 32; ++i)
             keys << QStringLiteral("SETTINGS_NOTE%1").arg(i);
+        // Some values begin with '@', which is escaped like the earlier store did.
+        auto value = [](const QString &k) {
+            return QStringLiteral("%1值 %2, with comma; = and \"quotes\"")
+                .arg(k.endsWith(QLatin1Char('1')) ? QStringLiteral("@") : QString(), k);
+        };
         {
             Setting writer;
             for (const QString &k : keys)
-                writer.write(k, QStringLiteral("值 %1, with comma; = and \"quotes\"").arg(k));
+                writer.write(k, value(k));
         }
         // Written means on disk: a fresh object (or none) sees every value.
         QVERIFY(QFile::exists(mPath));
+        readFromDiskNext();
         Setting reader;
         for (const QString &k : keys)
-            QCOMPARE(reader.read(k), QStringLiteral("值 %1, with comma; = and \"quotes\"").arg(k));
+            QCOMPARE(reader.read(k), value(k));
         // Plain text, one line per key, readable without any deserialising.
         QFile raw(mPath);
         QVERIFY(raw.open(QIODevice::ReadOnly));
@@ -98,11 +104,14 @@ private slots:
             QSettings old(mPath, QSettings::IniFormat);
             old.setValue(QStringLiteral("SETTINGS_NOTECAR"), QStringLiteral("车型 \"A\", 2;x"));
             old.setValue(QStringLiteral("SETTINGS_NOTE1"), QStringLiteral("@home"));
+            old.setValue(QStringLiteral("SETTINGS_NOTE2"), QStringLiteral("@home, car"));
             old.setValue(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));
         }
+        readFromDiskNext();
         Setting s;
         QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTECAR")), QStringLiteral("车型 \"A\", 2;x"));
         QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE1")), QStringLiteral("@home"));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE2")), QStringLiteral("@home, car"));
         QCOMPARE(s.read(QStringLiteral("SETTINGS_LANGUAGE")), QStringLiteral("1"));
         QVERIFY(QFile::exists(mPath));
     }
@@ -174,6 +183,15 @@ private slots:
     }
 
 private:
+    // QSettings keeps what it last wrote in memory while the file looks
+    // unchanged; a changed size makes the next read parse the file itself.
+    void readFromDiskNext()
+    {
+        QFile f(mPath);
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(f.write("\n") == 1);
+    }
+
     QTemporaryDir mDir;
     QString mPath;
     int mCounter = 0;

@@ -237,6 +237,25 @@ private slots:
         QVERIFY(ownerOnly(QStringLiteral("whole.zvea")));
     }
 
+    // A preset of the user's named like the copy, in the working folder, is
+    // never replaced by another file's plain copy.
+    void plainCopyKeepsAPresetOfThatName()
+    {
+        answer = path(QStringLiteral("single.zves"));
+        cmds->saveLocalScene();
+        const QByteArray users = readAll(answer);
+        QVERIFY(!users.isEmpty());
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            gMac.workSet.output[1].setU16(OutParam::Volume, 77);
+        }
+        answer = path(QStringLiteral("other.zves"));
+        cmds->saveLocalScene();
+        cmds->loadLocalScene();
+        QCOMPARE(msgs.last().text, QStringLiteral("加载成功！"));
+        QCOMPARE(readAll(path(QStringLiteral("single.zves"))), users);
+    }
+
     void refusalsAndFailures_data()
     {
         QTest::addColumn<QString>("command");

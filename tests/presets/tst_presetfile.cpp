@@ -183,10 +183,15 @@ struct ModelSnapshot {
     QByteArray wholeGroups;
     QByteArray wholeSystem;
     qint32 maxGroup = 0;
+    QStringList notes;
 
     void take()
     {
         Lock lock(gMac.macMutex);
+        notes.clear();
+        for (const QString &n : gMac.notes)
+            notes << n;
+        notes << gMac.noteCar;
         work = gMac.workSet;
         dev = gMac.devImage;
         singleHeader = headerTexts(gMac.singleFile.header);
@@ -732,6 +737,8 @@ private slots:
             gMac.singleFile.header.data_user_name = QStringLiteral("kept-single");
             gMac.wholeFile.data_user_name = QStringLiteral("kept-whole");
             gMac.maxGroup = 3;
+            gMac.notes[5] = QStringLiteral("kept-note");
+            gMac.noteCar = QStringLiteral("kept-car");
         }
         ModelSnapshot before;
         before.take();
@@ -766,6 +773,7 @@ private slots:
         QCOMPARE(after.wholeGroups, before.wholeGroups);
         QCOMPARE(after.wholeSystem, before.wholeSystem);
         QCOMPARE(after.maxGroup, before.maxGroup);
+        QCOMPARE(after.notes, before.notes);
     }
 
     void missingFileNotOpened()
@@ -1018,26 +1026,6 @@ private slots:
         const int music = plain.indexOf("],\"music\":{\"music\":[[", name);
         QVERIFY(music > name);
         QVERIFY(plain.indexOf("]]},\"output\":{\"output\":[[", music) > music);
-    }
-
-    // A refused whole-device file has already replaced the notes; the group
-    // names of the working set stay.
-    void refusedWholeFileTookItsNotes()
-    {
-        {
-            Lock lock(gMac.macMutex);
-            gMac.notes[5] = QStringLiteral("old");
-            gMac.workSet.groupName[1] = QStringLiteral("keep");
-        }
-        const QByteArray text = editJson(fixture("whole_small.json"), [](QJsonObject &r) {
-            r.insert("system", QJsonArray{1, "2"});
-        });
-        QVERIFY(!readWholeFile(text));
-        Lock lock(gMac.macMutex);
-        QCOMPARE(gMac.notes[0], QStringLiteral("w1"));
-        QVERIFY(gMac.notes[5].isEmpty());
-        QCOMPARE(gMac.noteCar, QStringLiteral("car-w"));
-        QCOMPARE(gMac.workSet.groupName[1], QStringLiteral("keep"));
     }
 
     void writerReportsFailure()
