@@ -98,7 +98,9 @@ quint16 setOutDelay(int ch, int samples)
         return 0;
     const int n = clampInt(samples, 0, outDelayMax());
     Lock lock(gMac.macMutex);
-    const int old = out(ch).u16(OutParam::Delay);
+    // A stray delay above the maximum counts as the maximum it is shown as, so
+    // the group moves by the change the user sees.
+    const int old = std::min<int>(out(ch).u16(OutParam::Delay), outDelayMax());
     out(ch).setU16(OutParam::Delay, quint16(n));
     moveDelayGroup(ch, old - n);
     return quint16(n);

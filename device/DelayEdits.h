@@ -27,8 +27,9 @@ quint8 outMuteByte(int ch);   // 1 (sound on) for an index outside the table
 bool outLedLit(int ch);       // false for an index outside 0..7
 
 // Delay of output ch, clamped to 0..maximum. Every other output of ch's delay
-// group moves by the change actually made, each clamped. Returns the new
-// delay; an output index outside the table changes nothing and returns 0.
+// group moves by the change made from the old delay held to the maximum, each
+// clamped. Returns the new delay; an output index outside the table changes
+// nothing and returns 0.
 quint16 setOutDelay(int ch, int samples);
 quint16 stepOutDelay(int ch, bool up);
 // A typed delay in unit 0 ms, 1 cm, 2 inch; false (nothing changed) when the

@@ -24,6 +24,11 @@ OutputChannel &out(int ch) { return gMac.workSet.output[ch]; }
 
 qint16 rawVolume(const OutputChannel &o) { return qint16(o.u16(OutParam::Volume)); }
 
+// The stored level held to 0..volumeMax, as the strip's slider shows it: changes
+// passed on to synced outputs are measured from here, so a stray word never
+// moves them by thousands of units.
+int heldVolume(const OutputChannel &o) { return qBound(0, int(rawVolume(o)), volumeMax()); }
+
 void storeVolume(OutputChannel &o, int raw)
 {
     o.setU16(OutParam::Volume, quint16(qint16(qBound(0, raw, volumeMax()))));
@@ -94,7 +99,7 @@ int setVolume(int ch, int raw)
         return 0;
     Lock lock(gMac.macMutex);
     OutputChannel &o = out(ch);
-    const int old = rawVolume(o);
+    const int old = heldVolume(o);
     storeVolume(o, raw);
     return old;
 }
@@ -105,7 +110,7 @@ int stepVolume(int ch, bool up)
         return 0;
     Lock lock(gMac.macMutex);
     OutputChannel &o = out(ch);
-    const int old = rawVolume(o);
+    const int old = heldVolume(o);
     const int next = up ? qMin(old + 1, volumeMax()) : qMax(old - 1, 0);
     storeVolume(o, next);
     return rawVolume(o) - old;

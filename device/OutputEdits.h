@@ -43,9 +43,11 @@ Crossover crossover(int ch);
 // Strip edits. Each returns what it stored.
 bool toggleOn(int ch);
 bool togglePolarity(int ch);
-// Stores raw (clamped to 0..volumeMax) and returns the previous raw level.
+// Stores raw (clamped to 0..volumeMax) and returns the previous raw level,
+// held to 0..volumeMax.
 int setVolume(int ch, int raw);
-// One raw unit; returns the change actually made (0 at a bound).
+// One raw unit from the stored level held to 0..volumeMax; returns the change
+// made from that level (0 at a bound).
 int stepVolume(int ch, bool up);
 // Moves every other synced output among the first OutMaxCh by `change`,
 // clamped; only when `ch` itself is synced.

@@ -169,8 +169,11 @@ bool commitPositionDelay(int pos, int unit, const QString &text)
 
 void stepPositionDelay(int pos, bool up)
 {
+    if (pos < 1 || pos > kPositions)
+        return;
     Lock lock(gMac.macMutex);
-    const int d = speakerTypeDelay(pos);
+    // A delay stored above the maximum comes back to it before stepping.
+    const int d = std::min<int>(speakerTypeDelay(pos), maxDelay());
     const quint16 c = quint16(up ? std::min(d + 1, maxDelay()) : std::max(d - 1, 0));
     setSpeakerTypeDelay(pos, c);
     applyPositionGroup(pos, c);
@@ -214,8 +217,11 @@ void stepRowVolume(int ch, bool up)
         return;
     Lock lock(gMac.macMutex);
     OutputChannel &o = gMac.workSet.output[ch];
-    const int raw = o.u16(OutParam::Volume);
-    const int next = up ? std::min(raw + 10, int(gMac.OutVolMax)) : std::max(raw - 10, 0);
+    // Read signed as the row shows it, and held to the range first: a stray
+    // word never steps to full volume nor stays above the maximum.
+    const int top = gMac.OutVolMax;
+    const int raw = std::clamp<int>(qint16(o.u16(OutParam::Volume)), 0, top);
+    const int next = up ? std::min(raw + 10, top) : std::max(raw - 10, 0);
     o.setU16(OutParam::Volume, quint16(next));
 }
 

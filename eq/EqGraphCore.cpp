@@ -2,6 +2,7 @@
 
 #include "device/ChannelRecords.h"
 #include "device/MacModel.h"
+#include "device/OutputEdits.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -611,14 +612,11 @@ void EqGraphCore::dragCrossover(char s, int x)
     if (side != Side::Output)
         return;  // inputs have no crossover; their words are never written here
     const int f = xToFreq(x);
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        OutputChannel &oc = gMac.workSet.output[curCh()];
-        if (s == 'H')
-            oc.setU16(OutParam::HpFreq, quint16(std::min<int>(f, oc.u16(OutParam::LpFreq))));
-        else
-            oc.setU16(OutParam::LpFreq, quint16(std::max<int>(f, oc.u16(OutParam::HpFreq))));
-    }
+    // The named edits keep HP <= LP with the other word held to 20..20000 Hz.
+    if (s == 'H')
+        OutputEdits::setHpFreq(curCh(), f);
+    else
+        OutputEdits::setLpFreq(curCh(), f);
     refreshChannel(curCh());
     placeHighPassHandle();
     placeLowPassHandle();

@@ -64,6 +64,13 @@ private slots:
         QTest::newRow("typed inch 0 searches to 1 sample")
             << QVector<int>{1, 1, 0, 0, 0, 0, 0, 0} << QVector<int>{200, 300, 0, 0, 0, 0, 0, 0}
             << "inch 0" << QVector<int>{1, 101, 0, 0, 0, 0, 0, 0};
+        // A stray delay above the maximum counts as the maximum it is shown as.
+        QTest::newRow("step down from a stray delay moves the group by one")
+            << QVector<int>{2, 2, 0, 0, 0, 0, 0, 0} << QVector<int>{5000, 300, 0, 0, 0, 0, 0, 0}
+            << "down" << QVector<int>{959, 299, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("set below a stray delay moves the group from the maximum")
+            << QVector<int>{2, 2, 0, 0, 0, 0, 0, 0} << QVector<int>{5000, 300, 0, 0, 0, 0, 0, 0}
+            << "set 950" << QVector<int>{950, 290, 0, 0, 0, 0, 0, 0};
     }
     void groupRule()
     {

@@ -246,6 +246,34 @@ private slots:
         QCOMPARE(o.u16(OutParam::HpFreq), quint16(500));
     }
 
+    // A stray word on the other filter never drags this one out of 20..20000 Hz.
+    void crossoverDragPastStrayWord_data()
+    {
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<int>("other");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("dragged");
+        QTest::newRow("high-pass under a 0 Hz low-pass") << "PassH" << 0 << 900 << 20;
+        QTest::newRow("low-pass over a 65535 Hz high-pass") << "PassL" << 65535 << 45 << 20000;
+    }
+    void crossoverDragPastStrayWord()
+    {
+        QFETCH(QString, handle);
+        QFETCH(int, other);
+        QFETCH(int, x);
+        QFETCH(int, dragged);
+        const bool hp = handle == "PassH";
+        OutputChannel &o = gMac.workSet.output[1];
+        o.setU16(hp ? OutParam::HpFreq : OutParam::LpFreq, 1000);
+        auto g = makeGraph<UIEQGraph>();
+        o.setU16(hp ? OutParam::LpFreq : OutParam::HpFreq, quint16(other));
+        press(g.get(), centreOf(g.get(), handle));
+        moveTo(g.get(), QPoint(x, 100));
+        release(g.get(), QPoint(x, 100));
+        QCOMPARE(int(o.u16(hp ? OutParam::HpFreq : OutParam::LpFreq)), dragged);
+        QCOMPARE(int(o.u16(hp ? OutParam::LpFreq : OutParam::HpFreq)), other);
+    }
+
     void rightButtonStartsNoDrag()
     {
         auto g = makeGraph<UIEQGraph>();

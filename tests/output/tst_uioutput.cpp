@@ -189,6 +189,42 @@ private slots:
         QCOMPARE(volume(1), 501);
     }
 
+    // A stray word on the edited output moves the synced outputs only by the
+    // change seen from its shown level, never to full volume.
+    void strayVolumeMovesSyncedByShownChange_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("synced");
+        QTest::newRow("negative word, key up") << 0x8000 << "up" << 1 << 101;
+        QTest::newRow("above the maximum, key down") << 1000 << "down" << 599 << 99;
+        QTest::newRow("negative word, slider") << 0x8000 << "slider" << 300 << 400;
+        QTest::newRow("negative word, typed") << 0xfff6 << "typed" << 300 << 400;
+    }
+    void strayVolumeMovesSyncedByShownChange()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, action);
+        QFETCH(int, after);
+        QFETCH(int, synced);
+        gMac.outVolLink[0] = gMac.outVolLink[1] = 1;
+        out(0).setU16(OutParam::Volume, quint16(stored));
+        out(1).setU16(OutParam::Volume, 100);
+        gMac.focusOwner = PAGE_FUN_OUTPUT;
+        page->updateUI();
+        if (action == "up" || action == "down") {
+            QTest::keyClick(vol(0), action == "up" ? Qt::Key_Up : Qt::Key_Down);
+        } else if (action == "slider") {
+            in<QSlider>(strip(0), "sbOutVol")->setValue(300);
+        } else {
+            typeInto(vol(0), "-30");
+            QTest::keyClick(vol(0), Qt::Key_Return);
+        }
+        QCOMPARE(volume(0), after);
+        QCOMPARE(volume(1), synced);
+    }
+
     void leftAndRightWrap()
     {
         gMac.focusOwner = PAGE_FUN_OUTPUT;
