@@ -1,6 +1,7 @@
 #include "output/UIOutChItem.h"
 
 #include "app/TextTable.h"
+#include "device/DelayEdits.h"
 #include "device/MacModel.h"
 #include "device/OutputEdits.h"
 #include "device/SpeakerTypes.h"
@@ -225,7 +226,7 @@ void UIOutChItem::updatePhase()
 
 void UIOutChItem::updateLed()
 {
-    const bool on = ch >= 0 && ch < 8 && gMac.outLed[ch] != 0;
+    const bool on = outLedLit(ch);
     setSheet(ui->btnSpeakType, on ? kLedOn : kLedOff);
 }
 
