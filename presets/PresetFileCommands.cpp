@@ -6,6 +6,11 @@
 #include "device/MacModel.h"
 #include "presets/PresetFile.h"
 
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -95,11 +100,23 @@ bool PresetFileCommands::writePlainCopy(const QString &chosen, const QString &co
     // A fresh file (not through an old link or with old permissions).
     if (copy.exists() || copy.isSymLink())
         QFile::remove(copy.absoluteFilePath());
-    QFile out(copy.absoluteFilePath());
+    // It holds the sound-data password words in clear: owner-only from the
+    // moment it exists, so nobody else can open it before it is filled.
+    QFile out;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(copy.absoluteFilePath()).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+#else
+    out.setFileName(copy.absoluteFilePath());
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text))
         return false;
-    // It holds the sound-data password words in clear.
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
     const bool ok = out.write(plain) == plain.size();
     out.close();
     return ok;
