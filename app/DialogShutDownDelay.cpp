@@ -1,7 +1,7 @@
 #include "app/DialogShutDownDelay.h"
-#include "app/IconCache.h"
 
 #include "app/DialogStyle.h"
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "device/ServiceEdits.h"
 #include "ui_DialogShutDownDelay.h"

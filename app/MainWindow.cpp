@@ -1,5 +1,4 @@
 #include "app/MainWindow.h"
-#include "app/IconCache.h"
 #include <mutex>
 
 #include "app/DialogACK.h"
@@ -10,6 +9,7 @@
 #include "app/DialogShowMsg.h"
 #include "app/DialogShutDownDelay.h"
 #include "app/DialogUpgrade.h"
+#include "app/IconCache.h"
 #include "app/RateOfProgressQW.h"
 #include "app/Setting.h"
 #include "app/TextTable.h"

@@ -1,8 +1,8 @@
 #include "app/UITitleBar.h"
-#include "app/IconCache.h"
-#include "app/MaximizeButton.h"
 #include <mutex>
 
+#include "app/IconCache.h"
+#include "app/MaximizeButton.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"
 #include "device/ServiceEdits.h"

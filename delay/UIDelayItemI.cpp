@@ -1,7 +1,7 @@
 #include "delay/UIDelayItemI.h"
-#include "app/IconCache.h"
 #include "ui_UIDelayItemI.h"
 
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "device/DelayEdits.h"
 #include "device/DelayUnits.h"

@@ -1,7 +1,7 @@
 #include "delay/UIMDelay.h"
-#include "app/IconCache.h"
 #include "ui_UIMDelay.h"
 
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "delay/UIDelayItemI.h"
 #include "device/DelayEdits.h"

@@ -1,9 +1,9 @@
 #include "eq/EqEditorCore.h"
-#include "app/IconCache.h"
 
 #include "app/DialogACK.h"
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "device/EqEdits.h"
 #include "device/MacModel.h"

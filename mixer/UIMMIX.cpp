@@ -1,7 +1,7 @@
 #include "mixer/UIMMIX.h"
-#include "app/IconCache.h"
 #include "ui_UIMMIX.h"
 
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"
 #include "device/MixEdits.h"

@@ -1,7 +1,7 @@
 #include "output/DialogOutSpeakType.h"
-#include "app/IconCache.h"
 
 #include "app/DialogStyle.h"
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"
 #include "device/OutputEdits.h"

@@ -1,9 +1,9 @@
 #include "output/UIOutHLFilter.h"
-#include "app/IconCache.h"
 
 #include "app/DialogACK.h"
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"
 #include "device/OutputEdits.h"

@@ -1,7 +1,7 @@
 #include "presets/UIMMainVol.h"
-#include "app/IconCache.h"
 
 #include "app/DialogShowMsg.h"
+#include "app/IconCache.h"
 #include "app/MessageCountdown.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"

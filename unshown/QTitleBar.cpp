@@ -1,5 +1,7 @@
 #include "unshown/QTitleBar.h"
+
 #include "app/IconCache.h"
+#include "app/MaximizeButton.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -116,13 +118,11 @@ void QTitleBar::updateMaxButton()
     if (w->isMaximized()) {
         maximizeButton->setToolTip(QStringLiteral("Restore"));
         maximizeButton->setProperty("maximizeProperty", QStringLiteral("restore"));
-        maximizeButton->setIcon(IconCache::icon(QStringLiteral(":/images/res.png")));
     } else {
         maximizeButton->setProperty("maximizeProperty", QStringLiteral("maximize"));
         maximizeButton->setToolTip(QStringLiteral("Maximize"));
-        maximizeButton->setIcon(IconCache::icon(QStringLiteral(":/images/exp.png")));
     }
-    maximizeButton->setStyle(QApplication::style());
+    MaximizeButton::showState(this, maximizeButton);
 }
 
 bool QTitleBar::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,6 @@
 #include "unshown/UIOutPhaseVol.h"
-#include "app/IconCache.h"
 
+#include "app/IconCache.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"
 #include "device/OutputEdits.h"

@@ -1,8 +1,8 @@
 #include "unshown/UITopFun.h"
-#include "app/IconCache.h"
 
 #include "app/DialogACK.h"
 #include "app/DialogRunner.h"
+#include "app/IconCache.h"
 #include "app/MainWindow.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"

@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -66,21 +65,22 @@ QString memoryLine()
 }
 
 // Milliseconds since the kernel started this process (10 ms steps), so the
-// figure includes loading the libraries, not only what follows main().
+// figure includes loading the libraries, not only what follows main(). Both
+// readings count from boot: the start in clock ticks, /proc/uptime in seconds.
 long long msSinceProcessStart()
 {
-    QFile f(QStringLiteral("/proc/self/stat"));
-    if (!f.open(QIODevice::ReadOnly))
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
         return -1;
-    const QByteArray stat = f.readAll();
+    const QByteArray line = stat.readAll();
     // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     if (fields.size() < 20)
         return -1;
     const double startSeconds = fields[19].toDouble() / sysconf(_SC_CLK_TCK);
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return static_cast<long long>((now.tv_sec + now.tv_nsec / 1e9 - startSeconds) * 1000.0);
+    const double nowSeconds = uptime.readAll().split(' ').value(0).toDouble();
+    return static_cast<long long>((nowSeconds - startSeconds) * 1000.0);
 }
 
 // Quits at the first paint of the main window.
