@@ -58,7 +58,7 @@ void showRefusalMessageBox(const QString &title, const QString &text)
     QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
 }
 
-static void installFontFallbacks()
+void applyApplicationFont(int pointSize)
 {
     // The UI font is asked for by name; where it is not installed, fall back
     // to a CJK-capable face so Chinese captions never render as boxes.
@@ -68,6 +68,7 @@ static void installFontFallbacks()
                                 QStringLiteral("Noto Sans CJK SC"),
                                 QStringLiteral("Source Han Sans SC"),
                                 QStringLiteral("Droid Sans Fallback")});
+    QApplication::setFont(QFont(QStringLiteral("Microsoft YaHei"), pointSize));
 }
 
 int runApplication(QApplication &app, const QString &instanceKey, const RefusalHandler &refuse)
@@ -94,10 +95,11 @@ int runApplication(QApplication &app, const QString &instanceKey, const RefusalH
         return -1;
     }
 
+    // Before any widget exists: a widget built under another font keeps it
+    // until a style sheet re-polishes it, so captions would change face later.
+    applyApplicationFont(pointSize);
     MainWindow w;
     w.setWindowTitle(QStringLiteral("QUENDRAL"));
-    installFontFallbacks();
-    app.setFont(QFont(QStringLiteral("Microsoft YaHei"), pointSize));
     w.show();
     return app.exec();
 }

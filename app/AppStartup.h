@@ -17,6 +17,9 @@ quint16 parseSwitchSetting(const QString &text);
 // Reads language, language-auto flag, the 32 notes and the car note into gMac.
 void loadSettingsIntoModel(Setting &setting);
 
+// The application font ("Microsoft YaHei", with CJK fallbacks) at the given size.
+void applyApplicationFont(int pointSize);
+
 // Shows the start-up refusal of a second instance (title, text).
 using RefusalHandler = std::function<void(const QString &title, const QString &text)>;
 

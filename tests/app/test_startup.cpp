@@ -56,6 +56,22 @@ private slots:
             qunsetenv("QT_XCB_GL_INTEGRATION");
     }
 
+    // Every widget is built under the program's font: a page button keeps its
+    // face when the first page click re-styles it.
+    void pageButtonsKeepTheirFace()
+    {
+        const QString key = uniqueKey();
+        QProcess probe;
+        probe.start(QStringLiteral(STARTUP_PROBE),
+                    {QStringLiteral("fonts"), key, mDir.filePath(key + QStringLiteral(".ini"))});
+        QVERIFY(probe.waitForFinished(30000));
+        QCOMPARE(probe.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 2);
+        QVERIFY2(lines[0].startsWith(QLatin1String("BEFORE ")), qPrintable(lines[0]));
+        QCOMPARE(lines[0].mid(7), lines[1].mid(6));
+    }
+
     void guardInOneProcess()
     {
         const QString key = uniqueKey();

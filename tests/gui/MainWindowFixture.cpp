@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "HidEmu.h"
+#include "app/AppStartup.h"
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
 #include "app/Setting.h"
@@ -8,6 +9,8 @@
 #include "device/FrameCodec.h"
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -75,6 +78,9 @@ MainWindow *MainWindowFixture::start(bool show)
     destroyWindow();
     events.clear();
     mSyncsSeen = 0;
+    // The program's font, as the real start-up sets it before the window exists.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    applyApplicationFont(fontPointSizeForScale(screen ? screen->logicalDotsPerInch() / 96.0 : 1.0));
     mWindow = new MainWindow;
     mWindow->setWindowTitle(QStringLiteral("QUENDRAL"));
     connect(mWindow->comThread(), &COMThread::update, this, &MainWindowFixture::recordEvent);
