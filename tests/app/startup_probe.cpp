@@ -2,6 +2,7 @@
 // command line; modes: "run" (prints READY once the window is up, then runs
 // the event loop until its standard input closes), "crash" (takes the guard and dies without cleaning up)
 // and "fonts" (prints the face of a page button before and after the first page click, then quits).
+// The start-up's result follows as "ENDED <code>".
 //
 // With QUENDRAL_PROBE_KEYS_BY_NAME set, every IPC key file maps to a key made
 // from its path alone, as when a key file made again gets the inode of the
@@ -93,8 +94,11 @@ int main(int argc, char *argv[])
         std::printf("READY language %d\n", int(gMac.var.language));
         std::fflush(stdout);
     });
-    return runApplication(app, key, [](const QString &title, const QString &text) {
+    const int result = runApplication(app, key, [](const QString &title, const QString &text) {
         std::printf("REFUSED\n%s\n%s\n", title.toUtf8().constData(), text.toUtf8().constData());
         std::fflush(stdout);
     });
+    std::printf("ENDED %d\n", result);
+    std::fflush(stdout);
+    return result;
 }

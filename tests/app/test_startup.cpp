@@ -267,6 +267,32 @@ private slots:
         }
     }
 
+    // SIGTERM (a logout, a service manager) ends the run as the close button
+    // does: the window closes, the threads are waited for, the guard is freed.
+    void terminateEndsCleanly()
+    {
+        const QString key = uniqueKey();
+        const QString ini = mDir.filePath(key + QStringLiteral(".ini"));
+        QProcess run;
+        run.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("run"), key, ini});
+        QVERIFY(run.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += run.readAllStandardOutput()).contains("READY"), 30000);
+        const QString keyFile = QSharedMemory(key).nativeKey();
+        QVERIFY(QFile::exists(keyFile));
+
+        run.terminate();
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+        out += run.readAllStandardOutput();
+        QVERIFY2(out.contains("ENDED 0"), out.constData());
+        const QByteArray err = run.readAllStandardError();
+        QVERIFY2(err.contains("SIGTERM: closing"), err.constData());
+        // the segment is gone: its key file goes with the last detach
+        QVERIFY(!QFile::exists(keyFile));
+    }
+
 private:
     static QString uniqueKey()
     {
