@@ -11,7 +11,70 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTextCodec>
+
+#include <memory>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#if defined(Q_OS_UNIX)
+namespace {
+
+// SIGTERM (a logout, a service manager, kill) becomes a byte on a pipe, so the
+// run ends in the event loop like a close, not inside the signal handler.
+int gTermPipe[2] = {-1, -1};
+
+void onTermSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    const ssize_t written = ::write(gTermPipe[1], &byte, 1);
+    (void)written;
+    errno = saved;
+}
+
+// The notifier that sees the pipe, or none when SIGTERM keeps its default.
+std::unique_ptr<QSocketNotifier> catchTermination(struct sigaction *previous)
+{
+    if (::pipe2(gTermPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(gTermPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+        char buf[16];
+        while (::read(gTermPipe[0], buf, sizeof buf) > 0) {
+        }
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTermSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (::sigaction(SIGTERM, &action, previous) == 0)
+        return notifier;
+    notifier.reset();
+    for (int &fd : gTermPipe) {
+        ::close(fd);
+        fd = -1;
+    }
+    return nullptr;
+}
+
+void releaseTermination(const struct sigaction &previous)
+{
+    ::sigaction(SIGTERM, &previous, nullptr);
+    for (int &fd : gTermPipe) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+} // namespace
+#endif
 
 int fontPointSizeForScale(double scale)
 {
@@ -95,11 +158,36 @@ int runApplication(QApplication &app, const QString &instanceKey, const RefusalH
         return -1;
     }
 
+#if defined(Q_OS_UNIX)
+    // Caught while the guard is held and until the window is gone, so a
+    // SIGTERM at any point from here waits for the close and the threads.
+    struct sigaction previousTerm = {};
+    std::unique_ptr<QSocketNotifier> termination = catchTermination(&previousTerm);
+#endif
     // Before any widget exists: a widget built under another font keeps it
     // until a style sheet re-polishes it, so captions would change face later.
     applyApplicationFont(pointSize);
-    MainWindow w;
-    w.setWindowTitle(QStringLiteral("QUENDRAL"));
-    w.show();
-    return app.exec();
+    int result = 0;
+    {
+        MainWindow w;
+        w.setWindowTitle(QStringLiteral("QUENDRAL"));
+#if defined(Q_OS_UNIX)
+        if (termination)
+            QObject::connect(termination.get(), &QSocketNotifier::activated, &w, [&w] {
+                qDebug() << "SIGTERM: closing";
+                w.close();
+                // Also when another top-level window would keep the loop running.
+                QCoreApplication::quit();
+            });
+#endif
+        w.show();
+        result = app.exec();
+    }
+#if defined(Q_OS_UNIX)
+    if (termination) {
+        termination.reset();
+        releaseTermination(previousTerm);
+    }
+#endif
+    return result;
 }

@@ -36,11 +36,13 @@ int hexDigitValue(QChar c)
 // of earlier versions wrote them, unquoted commas join list items. A value
 // that asks for deserialisation ("@Variant(", "@ByteArray(" ...) is refused.
 // A text that begins with '@' is stored with a second '@', inside quotes too
-// when it needs them.
+// when it needs them; the earlier store wrote a text with a NUL in it as
+// "@String(...)".
 bool unescapeValue(const QString &in, QString *out)
 {
     const QString v = in.trimmed();
-    if (v.startsWith(QLatin1Char('@')) && !v.startsWith(QLatin1String("@@")))
+    const QLatin1String textWithNul("@String(");
+    if (v.startsWith(QLatin1Char('@')) && !v.startsWith(QLatin1String("@@")) && !v.startsWith(textWithNul))
         return false;
     QString r;
     bool quoted = false;
@@ -100,6 +102,8 @@ bool unescapeValue(const QString &in, QString *out)
         return false;
     if (r.startsWith(QLatin1String("@@")))
         r.remove(0, 1);
+    else if (r.startsWith(textWithNul) && r.endsWith(QLatin1Char(')')))
+        r = r.mid(textWithNul.size(), r.size() - textWithNul.size() - 1);
     *out = r;
     return true;
 }
@@ -109,7 +113,8 @@ QString escapeValue(const QString &value)
     QString r;
     if (value.startsWith(QLatin1Char('@')))
         r += QLatin1Char('@');
-    for (const QChar c : value) {
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
         switch (c.unicode()) {
         case '\\': r += QLatin1String("\\\\"); break;
         case '"': r += QLatin1String("\\\""); break;
@@ -117,10 +122,15 @@ QString escapeValue(const QString &value)
         case '\r': r += QLatin1String("\\r"); break;
         case '\t': r += QLatin1String("\\t"); break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                r += QString::asprintf("\\x%04x", c.unicode());
-            else
+            if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
                 r += c;
+                r += value.at(++i);
+            } else if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.isSurrogate()) {
+                // controls, and half pairs that UTF-8 cannot carry
+                r += QString::asprintf("\\x%04x", c.unicode());
+            } else {
+                r += c;
+            }
         }
     }
     const bool needQuotes = r.contains(QLatin1Char(',')) || r.contains(QLatin1Char(';'))
@@ -165,6 +175,60 @@ bool parseSettings(const QByteArray &bytes, QSettings::SettingsMap *map)
     return true;
 }
 
+// Survives the trip through UTF-8 and the reader's refusal of NUL bytes.
+bool storableText(const QString &s)
+{
+    return !s.contains(QChar::Null) && QString::fromUtf8(s.toUtf8()) == s;
+}
+
+// A name the reader takes back unchanged from "name=value": not a section,
+// not a comment, no '=' inside, nothing that trimming would remove.
+bool plainKeyName(const QString &name)
+{
+    return !name.isEmpty() && name == name.trimmed() && !name.contains(QLatin1Char('='))
+           && !name.contains(QLatin1Char('\n')) && !name.startsWith(QLatin1Char('['))
+           && !name.startsWith(QLatin1Char(';')) && !name.startsWith(QLatin1Char('#')) && storableText(name);
+}
+
+// A name the reader takes back unchanged from "[name]".
+bool sectionName(const QString &name)
+{
+    return !name.isEmpty() && name == name.trimmed() && !name.contains(QLatin1Char('\n'))
+           && name.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0 && storableText(name);
+}
+
+// The file's text for `map`, which parseSettings reads back with the same keys
+// and values. A key "section/name" that cannot stand as one line goes under
+// "[section]"; a key that fits neither way is left out and listed in `dropped`.
+QByteArray serialiseSettings(const QSettings::SettingsMap &map, QStringList *dropped)
+{
+    QByteArray out = "[General]\n";
+    QMap<QString, QByteArray> sections;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QString &key = it.key();
+        const QByteArray value = escapeValue(it.value().toString()).toUtf8();
+        if (plainKeyName(key)) {
+            out += key.toUtf8() + '=' + value + '\n';
+            continue;
+        }
+        bool kept = false;
+        for (int slash = key.indexOf(QLatin1Char('/')); slash >= 0 && !kept;
+             slash = key.indexOf(QLatin1Char('/'), slash + 1)) {
+            const QString section = key.left(slash);
+            const QString name = key.mid(slash + 1);
+            if (sectionName(section) && plainKeyName(name)) {
+                sections[section] += name.toUtf8() + '=' + value + '\n';
+                kept = true;
+            }
+        }
+        if (!kept && dropped)
+            dropped->append(key);
+    }
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+        out += '[' + it.key().toUtf8() + "]\n" + it.value();
+    return out;
+}
+
 bool readPlainText(QIODevice &device, QSettings::SettingsMap &map)
 {
     return parseSettings(device.read(kMaxFileBytes + 1), &map);
@@ -172,9 +236,10 @@ bool readPlainText(QIODevice &device, QSettings::SettingsMap &map)
 
 bool writePlainText(QIODevice &device, const QSettings::SettingsMap &map)
 {
-    QByteArray out = "[General]\n";
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        out += it.key().toUtf8() + '=' + escapeValue(it.value().toString()).toUtf8() + '\n';
+    QStringList dropped;
+    const QByteArray out = serialiseSettings(map, &dropped);
+    for (const QString &key : qAsConst(dropped))
+        qWarning().noquote() << "settings key cannot be stored, dropped:" << key;
     return device.write(out) == out.size();
 }
 
@@ -186,17 +251,19 @@ QSettings::Format plainTextFormat()
 }
 
 // A file we cannot read is moved out of the way once, so the program starts
-// with its defaults and the user's file is kept for inspection.
-void setAsideIfDamaged(const QString &path)
+// with its defaults and the user's file is kept for inspection. Returns what
+// the file holds (nothing when it is missing or was set aside).
+QSettings::SettingsMap setAsideIfDamaged(const QString &path)
 {
+    QSettings::SettingsMap map;
     QFile f(path);
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return;
+        return map;
     const QByteArray bytes = f.read(kMaxFileBytes + 1);
     f.close();
-    QSettings::SettingsMap map;
     if (parseSettings(bytes, &map))
-        return;
+        return map;
+    map.clear();
     const QString aside = path + QStringLiteral(".damaged-")
                           + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QFile::remove(aside);
@@ -208,6 +275,7 @@ void setAsideIfDamaged(const QString &path)
                              << "- using defaults";
     else
         qWarning().noquote() << "settings file unreadable:" << path << "- using defaults";
+    return map;
 }
 
 } // namespace
@@ -235,7 +303,21 @@ void Setting::setFilePathOverride(const QString &path)
 
 void Setting::write(const QString &key, const QString &value)
 {
-    setAsideIfDamaged(filePath());
+    // Refused here, before anything changes, what the file could not give
+    // back: the old value stays.
+    QSettings::SettingsMap next = setAsideIfDamaged(filePath());
+    next.insert(key, value);
+    QStringList dropped;
+    const QByteArray text = serialiseSettings(next, &dropped);
+    if (dropped.contains(key)) {
+        qWarning().noquote() << "settings key cannot be stored, not written:" << key;
+        return;
+    }
+    if (text.size() > kMaxFileBytes) {
+        qWarning().noquote() << "settings value too long, not written:" << key << "(the file would hold"
+                             << text.size() << "bytes, at most" << kMaxFileBytes << "are read)";
+        return;
+    }
     QSettings s(filePath(), plainTextFormat());
     s.setValue(key, value);
     s.sync();

@@ -26,5 +26,14 @@ bool SingleInstanceGuard::acquire()
         mMemory.detach();
 #endif
     mHeld = mMemory.create(1, QSharedMemory::ReadWrite);
+#if defined(Q_OS_UNIX)
+    // With its key file gone from the temporary folder the attach above
+    // fails, yet the file create() makes again can map to the dead owner's
+    // segment. Now that the file exists, the same attach and detach clear it.
+    if (!mHeld && mMemory.attach()) {
+        mMemory.detach();
+        mHeld = mMemory.create(1, QSharedMemory::ReadWrite);
+    }
+#endif
     return mHeld;
 }

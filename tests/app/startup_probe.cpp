@@ -2,6 +2,11 @@
 // command line; modes: "run" (prints READY once the window is up, then runs
 // the event loop until its standard input closes), "crash" (takes the guard and dies without cleaning up)
 // and "fonts" (prints the face of a page button before and after the first page click, then quits).
+// The start-up's result follows as "ENDED <code>".
+//
+// With QUENDRAL_PROBE_KEYS_BY_NAME set, every IPC key file maps to a key made
+// from its path alone, as when a key file made again gets the inode of the
+// one it replaces: the case where a dead run's segment meets the new file.
 #include "app/AppStartup.h"
 #include "app/Setting.h"
 #include "app/SingleInstanceGuard.h"
@@ -15,6 +20,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#if defined(Q_OS_UNIX)
+#include <dlfcn.h>
+#include <sys/ipc.h>
+
+extern "C" key_t ftok(const char *path, int projectId)
+{
+    using Ftok = key_t (*)(const char *, int);
+    static const Ftok real = reinterpret_cast<Ftok>(dlsym(RTLD_NEXT, "ftok"));
+    static const bool byName = qEnvironmentVariableIsSet("QUENDRAL_PROBE_KEYS_BY_NAME");
+    const key_t key = real(path, projectId);
+    if (!byName || key == -1)
+        return key;
+    quint32 h = 2166136261u;   // FNV-1a of the path
+    for (const char *p = path; *p; ++p)
+        h = (h ^ quint8(*p)) * 16777619u;
+    return key_t((h & 0x00ffffffu) | (quint32(projectId & 0x7f) << 24));
+}
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -70,8 +94,11 @@ int main(int argc, char *argv[])
         std::printf("READY language %d\n", int(gMac.var.language));
         std::fflush(stdout);
     });
-    return runApplication(app, key, [](const QString &title, const QString &text) {
+    const int result = runApplication(app, key, [](const QString &title, const QString &text) {
         std::printf("REFUSED\n%s\n%s\n", title.toUtf8().constData(), text.toUtf8().constData());
         std::fflush(stdout);
     });
+    std::printf("ENDED %d\n", result);
+    std::fflush(stdout);
+    return result;
 }

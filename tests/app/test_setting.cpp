@@ -106,12 +106,98 @@ private slots:
             old.setValue(QStringLiteral("SETTINGS_NOTE1"), QStringLiteral("@home"));
             old.setValue(QStringLiteral("SETTINGS_NOTE2"), QStringLiteral("@home, car"));
             old.setValue(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));
+            old.setValue(QStringLiteral("SETTINGS_NOTE3"), withNul(QStringLiteral("a"), QStringLiteral("1b")));
+            old.setValue(QStringLiteral("SETTINGS_NOTE4"), withNul(QStringLiteral("a"), QStringLiteral(", b")));
         }
         readFromDiskNext();
         Setting s;
         QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTECAR")), QStringLiteral("车型 \"A\", 2;x"));
         QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE1")), QStringLiteral("@home"));
         QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE2")), QStringLiteral("@home, car"));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE3")), withNul(QStringLiteral("a"), QStringLiteral("1b")));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE4")), withNul(QStringLiteral("a"), QStringLiteral(", b")));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_LANGUAGE")), QStringLiteral("1"));
+        QVERIFY(QFile::exists(mPath));
+    }
+
+    // What one save writes, the next start reads back: the same keys with
+    // the same values, whatever a hand edit put into the file before.
+    void writtenFileReadsBack_data()
+    {
+        QTest::addColumn<QByteArray>("handEdited");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << QByteArray() << "SETTINGS_NOTE1" << "note";
+        QTest::newRow("text with NUL") << QByteArray() << "SETTINGS_NOTE2" << withNul("a", "1,b");
+        QTest::newRow("half a surrogate pair")
+            << QByteArray() << "SETTINGS_NOTE3" << QString(QChar(0xd800)) + QStringLiteral("x");
+        QTest::newRow("pair") << QByteArray() << "SETTINGS_NOTE4" << QStringLiteral("\U0001F600 ok");
+        QTest::newRow("at sign, quotes, spaces")
+            << QByteArray() << "SETTINGS_NOTE5" << QStringLiteral(" @x, \"y\" \\ z; ");
+        QTest::newRow("typed form as text") << QByteArray() << "SETTINGS_NOTE6" << "@String(x)";
+        QTest::newRow("written section key") << QByteArray() << "[w/KEY" << "w";
+        QTest::newRow("section [[x]") << QByteArray("[[x]\nKEY=1\n") << "[x/KEY" << "1";
+        QTest::newRow("section [x=@y]") << QByteArray("[x=@y]\nKEY=2\n") << "x=@y/KEY" << "2";
+        QTest::newRow("section [;x]") << QByteArray("[;x]\nKEY=3\n") << ";x/KEY" << "3";
+        QTest::newRow("section [#x]") << QByteArray("[#x]\nKEY=4\n") << "#x/KEY" << "4";
+        QTest::newRow("section [a=b]") << QByteArray("[a=b]\nKEY=5\n") << "a=b/KEY" << "5";
+        QTest::newRow("section [a]b]") << QByteArray("[a]b]\nKEY=6\n") << "a]b/KEY" << "6";
+        QTest::newRow("large text that fits") << QByteArray() << "SETTINGS_NOTE7" << QString(300 * 1024, QChar(0x8f66));
+    }
+    void writtenFileReadsBack()
+    {
+        QFETCH(QByteArray, handEdited);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        Setting s;
+        if (handEdited.isEmpty()) {
+            s.write(key, value);
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(mPath).path()));
+            QFile f(mPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(handEdited);
+        }
+        // Saves after it rewrite the whole file.
+        s.write(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));
+        s.write(QStringLiteral("SETTINGS_NOTECAR"), QStringLiteral("car"));
+        readFromDiskNext();
+        QCOMPARE(s.read(key), value);
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_LANGUAGE")), QStringLiteral("1"));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTECAR")), QStringLiteral("car"));
+        QVERIFY(QFile::exists(mPath));
+    }
+
+    // What the next start could not read back is refused at write, before
+    // anything changes: the file keeps what it had.
+    void refusedAtWrite_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("value over the cap")
+            << "SETTINGS_NOTE1" << "short" << QString(1024 * 1024, QLatin1Char('x'))
+            << "settings value too long, not written: SETTINGS_NOTE1 .*";
+        QTest::newRow("over the cap in UTF-8")
+            << "SETTINGS_NOTE2" << "" << QString(400 * 1024, QChar(0x8f66))
+            << "settings value too long, not written: SETTINGS_NOTE2 .*";
+        QTest::newRow("key with =") << "a=b" << "" << "x" << "settings key cannot be stored, not written: a=b";
+    }
+    void refusedAtWrite()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, before);
+        QFETCH(QString, value);
+        QFETCH(QString, warning);
+        Setting s;
+        s.write(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));
+        if (!before.isEmpty())
+            s.write(key, before);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + warning + QLatin1Char('$')));
+        s.write(key, value);
+        readFromDiskNext();
+        QCOMPARE(s.read(key), before);
         QCOMPARE(s.read(QStringLiteral("SETTINGS_LANGUAGE")), QStringLiteral("1"));
         QVERIFY(QFile::exists(mPath));
     }
@@ -183,6 +269,11 @@ private slots:
     }
 
 private:
+    static QString withNul(const QString &before, const QString &after)
+    {
+        return before + QChar(0) + after;
+    }
+
     // QSettings keeps what it last wrote in memory while the file looks
     // unchanged; a changed size makes the next read parse the file itself.
     void readFromDiskNext()

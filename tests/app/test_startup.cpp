@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSettings>
+#include <QSharedMemory>
 #include <QSystemSemaphore>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -205,6 +206,91 @@ private slots:
         }
         // the dead run's lock semaphore stays behind; take it over to remove it
         QSystemSemaphore leftover(key, 1, QSystemSemaphore::Create);
+    }
+
+    // A segment left by a dead run whose key file the temporary folder lost:
+    // the file made again maps to the old segment's key. Only a live holder
+    // keeps the next start out.
+    void segmentWithoutKeyFile_data()
+    {
+        QTest::addColumn<bool>("holderRuns");
+        QTest::newRow("holder died") << false;
+        QTest::newRow("holder runs") << true;
+    }
+    void segmentWithoutKeyFile()
+    {
+#if !defined(Q_OS_UNIX)
+        QSKIP("key files exist only for System V segments");
+#endif
+        QFETCH(bool, holderRuns);
+        const QString key = uniqueKey();
+        const QString ini = mDir.filePath(key + QStringLiteral(".ini"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUENDRAL_PROBE_KEYS_BY_NAME"), QStringLiteral("1"));
+
+        QProcess holder;
+        holder.setProcessEnvironment(env);
+        holder.start(QStringLiteral(STARTUP_PROBE),
+                     {holderRuns ? QStringLiteral("run") : QStringLiteral("crash"), key, ini});
+        QVERIFY(holder.waitForStarted());
+        if (holderRuns) {
+            QByteArray out;
+            QTRY_VERIFY_WITH_TIMEOUT((out += holder.readAllStandardOutput()).contains("READY"), 30000);
+        } else {
+            QVERIFY(holder.waitForFinished(30000));
+            QCOMPARE(holder.exitCode(), 0);
+        }
+        const QString keyFile = QSharedMemory(key).nativeKey();
+        QVERIFY2(QFile::remove(keyFile), qPrintable(keyFile));
+
+        QProcess next;
+        next.setProcessEnvironment(env);
+        next.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("run"), key, ini});
+        QVERIFY(next.waitForStarted());
+        if (holderRuns) {
+            QVERIFY(next.waitForFinished(30000));
+            QCOMPARE(next.exitCode(), 255);
+            QVERIFY(next.readAllStandardOutput().startsWith("REFUSED\n"));
+            QCOMPARE(holder.state(), QProcess::Running);
+            holder.closeWriteChannel();
+            QVERIFY(holder.waitForFinished(30000));
+            QCOMPARE(holder.exitCode(), 0);
+        } else {
+            QByteArray out;
+            QTRY_VERIFY_WITH_TIMEOUT((out += next.readAllStandardOutput()).contains("READY")
+                                         || next.state() == QProcess::NotRunning,
+                                     30000);
+            QVERIFY2(out.contains("READY"), out.constData());
+            next.closeWriteChannel();
+            QVERIFY(next.waitForFinished(30000));
+            QCOMPARE(next.exitCode(), 0);
+        }
+    }
+
+    // SIGTERM (a logout, a service manager) ends the run as the close button
+    // does: the window closes, the threads are waited for, the guard is freed.
+    void terminateEndsCleanly()
+    {
+        const QString key = uniqueKey();
+        const QString ini = mDir.filePath(key + QStringLiteral(".ini"));
+        QProcess run;
+        run.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("run"), key, ini});
+        QVERIFY(run.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += run.readAllStandardOutput()).contains("READY"), 30000);
+        const QString keyFile = QSharedMemory(key).nativeKey();
+        QVERIFY(QFile::exists(keyFile));
+
+        run.terminate();
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+        out += run.readAllStandardOutput();
+        QVERIFY2(out.contains("ENDED 0"), out.constData());
+        const QByteArray err = run.readAllStandardError();
+        QVERIFY2(err.contains("SIGTERM: closing"), err.constData());
+        // the segment is gone: its key file goes with the last detach
+        QVERIFY(!QFile::exists(keyFile));
     }
 
 private:
