@@ -102,6 +102,13 @@ DialogOutSettings::DialogOutSettings(QWidget *parent) : QDialog(parent), ui(new 
     for (int pos = 1; pos <= SpeakerMap::kCount; ++pos)
         connect(m_map->button(pos), &QPushButton::clicked, this, &DialogOutSettings::speakClicked);
 
+    // Return in an entry commits that entry only: no button of the dialog
+    // (group, speaker or row buttons) may take it as the default one.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setDefault(false);
+        b->setAutoDefault(false);
+    }
+
     showGroupMode(0);
     updateUI();
 }
