@@ -311,6 +311,15 @@ bool DialogOutSettings::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         entryFocused(watched);
         break;
+    case QEvent::MouseButtonPress: {
+        // A click on the entry that has the focus brings no focus-in; it picks
+        // the entry again all the same, so its wheel works after a release
+        // elsewhere had stopped it.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->hasFocus() && !m_entryActive)
+            entryFocused(watched);
+        break;
+    }
     case QEvent::FocusOut:
     case QEvent::Hide:
         if (watched == m_grabber.data())

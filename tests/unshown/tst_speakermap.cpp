@@ -314,6 +314,33 @@ private slots:
             QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
     }
 
+    // A click on the entry that already has the focus picks it again, so the
+    // wheel works after a release elsewhere in the dialog had stopped it.
+    void clickOnFocusedEntryRearmsWheel()
+    {
+        setOutputs("1,2");
+        gMac.speakerGroup = 4;
+        DialogOutSettings d(nullptr);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(d.entry(1), Qt::LeftButton);
+        QVERIFY(d.entry(1)->hasFocus());
+        const QPoint away(5, 600);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, d.mapToGlobal(away), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&d, &release);
+        QVERIFY(!d.entryActive());
+        wheel(&d, 120);
+        QCOMPARE(delays(2), QStringLiteral("0,0"));
+
+        QTest::mouseClick(d.entry(1), Qt::LeftButton);
+        QVERIFY(d.entryActive());
+        QCOMPARE(d.selectedPosition(), 1);
+        wheel(&d, 120);
+        QCOMPARE(delays(2), QStringLiteral("1,0"));
+    }
+
     // A position no output carries switches nothing; a carried one flips the
     // first output of that type.
     void speakerClick_data()
