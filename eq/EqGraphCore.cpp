@@ -466,6 +466,13 @@ void EqGraphCore::pressTest(int x, int y)
             host->update();
             if (chChanged)
                 chChanged();
+            // The editor moves the keyboard to the pressed band; an entry left
+            // with typed text commits to its own band then and points the
+            // selection back at it. The pressed band stays the selected one.
+            if (curBand() != id) {
+                selectBand(id);
+                showPointInfo(id);
+            }
         }
         break;
     }
@@ -560,7 +567,7 @@ void EqGraphCore::applyDrag()
         if (geqMode())
             dragX = tr(freqToIndex(backupFreq(id)) * plotWidth / 240 + plotLeft) - 8;
         ui.handle[id]->move(dragX, dragY);
-        dragBand(curBand(), mouseX, mouseY);
+        dragBand(id, mouseX, mouseY);
     } else if (id == IdPassH) {
         ui.handle[IdPassH]->move(mouseX - 8, tr(plotTop + plotHeight - tr(plotHeight / 3)));
         dragCrossover('H', mouseX);
@@ -599,7 +606,7 @@ void EqGraphCore::dragBand(int b, int x, int y)
         eb.gain = quint16(std::max(0, std::min(gain, 65535)));
     }
     refreshChannel(curCh());
-    selectBand(curBand());
+    selectBand(b);
     showPointInfo(b);
     host->update();
     if (dataChanged)

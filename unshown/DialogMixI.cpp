@@ -73,6 +73,22 @@ void DialogMixI::updateUI()
     ui->titleBar->setTitle(translateText(QStringLiteral("合频设置")));
 }
 
+// The constructor highlights a cell while the dialog is hidden, before the
+// cells have made their fields; a shown dialog gives that field the focus.
+void DialogMixI::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Return in a field commits that cell only: no button, the switch beside
+    // the focused field least of all, may take it as the default one. The
+    // cells' switches exist from their first showing on.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setDefault(false);
+        b->setAutoDefault(false);
+    }
+    if (UIMixItemI *cell = cellAt(selCh, selId))
+        cell->setSelected(true);
+}
+
 void DialogMixI::recOpt(int cch, int cid)
 {
     if (cch == selCh && cid == selId)

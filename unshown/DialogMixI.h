@@ -25,6 +25,9 @@ public:
 public slots:
     void recOpt(int cch, int cid);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     Ui::DialogMixI *ui = nullptr;
     UIMixItemI *cells[Columns][Rows] = {};

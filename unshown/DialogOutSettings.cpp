@@ -102,6 +102,13 @@ DialogOutSettings::DialogOutSettings(QWidget *parent) : QDialog(parent), ui(new 
     for (int pos = 1; pos <= SpeakerMap::kCount; ++pos)
         connect(m_map->button(pos), &QPushButton::clicked, this, &DialogOutSettings::speakClicked);
 
+    // Return in an entry commits that entry only: no button of the dialog
+    // (group, speaker or row buttons) may take it as the default one.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setDefault(false);
+        b->setAutoDefault(false);
+    }
+
     showGroupMode(0);
     updateUI();
 }
@@ -304,6 +311,15 @@ bool DialogOutSettings::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         entryFocused(watched);
         break;
+    case QEvent::MouseButtonPress: {
+        // A click on the entry that has the focus brings no focus-in; it picks
+        // the entry again all the same, so its wheel works after a release
+        // elsewhere had stopped it.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->hasFocus() && !m_entryActive)
+            entryFocused(watched);
+        break;
+    }
     case QEvent::FocusOut:
     case QEvent::Hide:
         if (watched == m_grabber.data())

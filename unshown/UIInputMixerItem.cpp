@@ -88,9 +88,11 @@ void UIInputMixerItem::announceIfNotSelected()
         emit sendAtomsItem_singals_Update(1, channel);
 }
 
+// The effects page owns the arrow keys through curPage, like the other panels
+// outside the output EQ page; focusOwner belongs to the EQ bands and strips.
 void UIInputMixerItem::takeKeys()
 {
-    gMac.focusOwner = PAGE_FUN_INPUT;
+    gMac.curPage = PAGE_FUN_INPUT;
 }
 
 // A hidden item never takes the keyboard focus; the highlight still moves.
@@ -274,8 +276,8 @@ bool UIInputMixerItem::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::KeyPress: {
-        if (gMac.focusOwner != PAGE_FUN_INPUT) {
-            qDebug().noquote() << "Not in PAGE_FUN_INPUT!->" << gMac.focusOwner;
+        if (gMac.curPage != PAGE_FUN_INPUT) {
+            qDebug().noquote() << "Not in PAGE_FUN_INPUT!->" << gMac.curPage;
             break;
         }
         switch (static_cast<QKeyEvent *>(event)->key()) {

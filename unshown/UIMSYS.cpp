@@ -28,6 +28,9 @@
 #include <mutex>
 
 namespace {
+// curPage while the user types in the noise-gate entry.
+constexpr quint16 kNoiseEntryPage = 8;
+
 // The page always offers the first family's preset-file extensions.
 const char *const kSingleExt = "zves";
 const char *const kWholeExt = "zvea";
@@ -711,7 +714,7 @@ void UIMSYS::leNoise_textChanged(QString edit)
 {
     qDebug() << "leNoise_textChanged:" << edit;
     noiseEdited = true;
-    gMac.curPage = 8;
+    gMac.curPage = kNoiseEntryPage;  // the arrow keys leave the other panels alone
 }
 
 void UIMSYS::leNoise_returnPress()

@@ -5,6 +5,7 @@
 #include "app/DialogRunner.h"
 #include "device/MacModel.h"
 #include "eq/EqEditorCore.h"
+#include "eq/EqTables.h"
 #include "eq/UIEQ.h"
 #include "eq/UIEQInput.h"
 #include "eq/UIEQItem.h"
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -532,6 +534,59 @@ private slots:
         QCOMPARE(toStrips.count(), 1);
         QCOMPARE(gMac.focusOwner, int(PAGE_FUN_OUTPUT));
         QCOMPARE(int(gMac.curOutBand), 0);
+    }
+
+    // Typing in one band and then dragging another band's handle: the typed
+    // value goes into its own band when the entry loses the focus, and the
+    // drag edits the band whose handle was pressed, which stays selected.
+    void dragAfterTypingEditsThePressedBand_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("typed");
+        QTest::newRow("output") << int(Out) << 17;
+        QTest::newRow("input") << int(In) << 12;
+    }
+    void dragAfterTypingEditsThePressedBand()
+    {
+        QFETCH(int, side);
+        QFETCH(int, typed);
+        const Side sd = Side(side);
+        UIEQ out;
+        UIEQInput in;
+        QWidget *editor = sd == Out ? static_cast<QWidget *>(&out) : &in;
+        if (sd == Out)
+            showEditor(out);
+        else
+            showEditor(in);
+        QApplication::setActiveWindow(editor);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        const EqBand pressedBefore = band(sd, 10);
+
+        auto *le = editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(typed + 1))
+                       ->findChild<QLineEdit *>("leF");
+        QTest::mouseClick(le, Qt::LeftButton);
+        QVERIFY(le->hasFocus());
+        le->selectAll();
+        QTest::keyClicks(le, "5000");
+
+        auto *graph = editor->findChild<QWidget *>("eqGraph");
+        const QPoint from = graph->findChild<QLabel *>("F_11")->pos() + QPoint(8, 8);
+        const double plotWidth = graph->width() - 50;
+        const QPoint to(40 + int(std::ceil(80 * plotWidth / 240)), 10);  // grid index 80, top edge
+        mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(int(sd == Out ? gMac.curOutBand : gMac.curInBand), 10);
+        mouse(graph, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        mouse(graph, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+
+        QCOMPARE(int(band(sd, 10).freq), int(eqFreqTable[80]));
+        QCOMPARE(int(band(sd, 10).gain), 720);
+        QCOMPARE(band(sd, 10).q, pressedBefore.q);
+        QCOMPARE(int(band(sd, typed).freq), 5000);
+        QCOMPARE(int(band(sd, typed).gain), 600);
+        QCOMPARE(int(sd == Out ? gMac.curOutBand : gMac.curInBand), 10);
+        QCOMPARE(graph->findChild<QLabel *>("F_11")->styleSheet().contains("#8bc400"), true);
+        QCOMPARE(graph->findChild<QLabel *>(QStringLiteral("F_%1").arg(typed + 1))->styleSheet().contains("#8bc400"),
+                 false);
     }
 
     // A hidden editor never takes the keyboard on refresh.

@@ -108,6 +108,7 @@ private slots:
         gMac.var.language = 0;
         gMac.curSurroundCh = 0;
         gMac.focusOwner = 0;
+        gMac.curPage = 0;
         gMac.delayUnit = 0;
     }
 
@@ -402,6 +403,7 @@ private slots:
         QTest::newRow("ctrl wheel") << 2 << 100 << 5 << "ctrlwheel" << 100 << 5 << S{};
         QTest::newRow("slider") << 4 << 100 << 0 << "slider:250" << 250 << 0 << S{{1, 2}};
         QTest::newRow("keys need the panel") << 2 << 100 << 0 << "nokeys:up" << 100 << 0 << S{};
+        QTest::newRow("keys ignore the EQ owner") << 2 << 100 << 0 << "eqowner:up" << 101 << 0 << S{};
     }
     void itemOperations()
     {
@@ -424,7 +426,7 @@ private slots:
         auto *del = child<QLineEdit>(&item, "leDelayVal");
         const bool onDelay = action.startsWith("delay") || action.contains(":delay:") || action == "ctrlwheel";
         QTest::mouseClick(onDelay ? del : vol, Qt::LeftButton);   // picks the entry, takes the keys
-        QCOMPARE(gMac.focusOwner, int(PAGE_FUN_INPUT));
+        QCOMPARE(gMac.curPage, quint16(PAGE_FUN_INPUT));
         gMac.curSurroundCh = quint16(selected);
         QSignalSpy spy(&item, &UIInputMixerItem::sendAtomsItem_singals_Update);
         const QStringList p = action.split(':');
@@ -437,6 +439,9 @@ private slots:
         else if (p[0] == "slider")
             child<QSlider>(&item, "sbOutVol")->setValue(p[1].toInt());
         else if (p[0] == "nokeys") {
+            gMac.curPage = 8;  // the system page's noise-gate entry took the keys
+            QTest::keyClick(vol, Qt::Key_Up);
+        } else if (p[0] == "eqowner") {
             gMac.focusOwner = PAGE_FUN_EQ;
             QTest::keyClick(vol, Qt::Key_Up);
         }
@@ -452,7 +457,7 @@ private slots:
         item.updateUI();
         auto *vol = child<QLineEdit>(&item, "leOutVol");
         QSignalSpy spy(&item, &UIInputMixerItem::sendAtomsItem_singals_Update);
-        gMac.focusOwner = PAGE_FUN_INPUT;
+        gMac.curPage = PAGE_FUN_INPUT;
         gMac.curSurroundCh = 6;
         QTest::keyClick(vol, Qt::Key_Right);
         QCOMPARE(int(gMac.curSurroundCh), 6);
@@ -476,9 +481,9 @@ private slots:
         QTest::mouseClick(phase, Qt::LeftButton);
         QCOMPARE(byteAt(52), 1);
         QCOMPARE(phase->text(), QString("反相"));
-        gMac.focusOwner = 0;
+        gMac.curPage = 0;
         QTest::mouseClick(child<QPushButton>(&item, "btnCH"), Qt::LeftButton);
-        QCOMPARE(gMac.focusOwner, int(PAGE_FUN_INPUT));
+        QCOMPARE(gMac.curPage, quint16(PAGE_FUN_INPUT));
         QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{1, 6}, {1, 6}, {1, 6}, {1, 6}}));
         QCOMPARE(changes(before), (QList<QPair<int, int>>{{52, 1}, {53, 1}}));
 

@@ -283,6 +283,25 @@ private slots:
         QCOMPARE(src.findChild<QLabel *>("lbch_10")->text(), QString("CH10"));
         QCOMPARE(src.windowTitle(), QString("Dialog"));
     }
+
+    // The first cell is highlighted before the dialog is shown; once shown,
+    // its field has the keyboard, and Return there commits it and nothing else.
+    void shownDialogFocusesHighlightedCell()
+    {
+        fillLevels(3);
+        DialogMixI d(nullptr);
+        d.updateUI();
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QLineEdit *le = field(d.cellAt(0, 0));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(le));
+        const QByteArray before = outputs();
+        typeReturn(le, "41");
+        QByteArray expect = before;
+        expect[248 + 16] = char(41);
+        QCOMPARE(outputs(), expect);
+    }
 };
 
 QTEST_MAIN(TestMixSettings)

@@ -294,6 +294,53 @@ private slots:
         QCOMPARE(spy.count(), 0);
     }
 
+    // Return commits the entry and presses no button: the group stays
+    // "None", so a second commit leaves the other output alone.
+    void returnPressesNoButton()
+    {
+        setOutputs("1,2");
+        DialogOutSettings d(nullptr);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(d.findChild<QPushButton *>("btnGroup5"), Qt::LeftButton);
+        QCOMPARE(gMac.speakerGroup, 4);
+        QTest::mouseClick(d.entry(2), Qt::LeftButton);
+        commit(d.entry(2), "10");
+        commit(d.entry(2), "5");
+        QCOMPARE(gMac.speakerGroup, 4);
+        QCOMPARE(delays(2), QStringLiteral("0,240"));
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+    }
+
+    // A click on the entry that already has the focus picks it again, so the
+    // wheel works after a release elsewhere in the dialog had stopped it.
+    void clickOnFocusedEntryRearmsWheel()
+    {
+        setOutputs("1,2");
+        gMac.speakerGroup = 4;
+        DialogOutSettings d(nullptr);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(d.entry(1), Qt::LeftButton);
+        QVERIFY(d.entry(1)->hasFocus());
+        const QPoint away(5, 600);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, d.mapToGlobal(away), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&d, &release);
+        QVERIFY(!d.entryActive());
+        wheel(&d, 120);
+        QCOMPARE(delays(2), QStringLiteral("0,0"));
+
+        QTest::mouseClick(d.entry(1), Qt::LeftButton);
+        QVERIFY(d.entryActive());
+        QCOMPARE(d.selectedPosition(), 1);
+        wheel(&d, 120);
+        QCOMPARE(delays(2), QStringLiteral("1,0"));
+    }
+
     // A position no output carries switches nothing; a carried one flips the
     // first output of that type.
     void speakerClick_data()

@@ -6,10 +6,12 @@
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
 #include "app/FirmwareFile.h"
+#include "device/EffectEdits.h"
 #include "device/MacModel.h"
 #include "device/ServiceEdits.h"
 #include "presets/DialogInputStr.h"
 #include "presets/PresetFile.h"
+#include "unshown/UIInputMixerItem.h"
 #include "unshown/UIMSYS.h"
 #include <QDir>
 #include <QFile>
@@ -453,6 +455,30 @@ private slots:
         }
         // The last value reaches the amplifier through the compare pass.
         QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][5] == 61; }));
+    }
+
+    // Typing in the noise-gate entry takes the arrow keys from the effects
+    // page: a surround item's keys change nothing until it is used again.
+    void noiseEntryTakesKeysFromSurroundItems()
+    {
+        Hosted h(false);
+        UIInputMixerItem item;
+        item.setChannel(0);
+        EffectEdits::setAtomsVolume(0, 600);
+        item.updateUI();
+        auto *vol = item.findChild<QLineEdit *>("leOutVol");
+        QTest::mouseClick(vol, Qt::LeftButton);
+        QTest::keyClick(vol, Qt::Key_Up);
+        QCOMPARE(int(EffectEdits::atomsChannel(0).volume), 601);
+
+        MainWindowFixture::typeAndReturn(h.w<QLineEdit>("leNoise"), QStringLiteral("-30"));
+        QCOMPARE(gMac.curPage, quint16(8));
+        QTest::keyClick(vol, Qt::Key_Up);
+        QCOMPARE(int(EffectEdits::atomsChannel(0).volume), 601);
+
+        QTest::mouseClick(vol, Qt::LeftButton);
+        QTest::keyClick(vol, Qt::Key_Up);
+        QCOMPARE(int(EffectEdits::atomsChannel(0).volume), 602);
     }
 
     void operationGate_data()
