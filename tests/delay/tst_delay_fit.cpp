@@ -78,6 +78,13 @@ QStringList problemsOf(QWidget *page, QWidget *window)
         if (!windowRect.contains(onWindow))
             problems << QStringLiteral("outside the window: %1").arg(describe(w));
 
+        auto *button = qobject_cast<QPushButton *>(w);
+        if (button && !button->icon().isNull() && !QRect(QPoint(), button->size()).contains(QRect(QPoint(), button->iconSize())))
+            problems << QStringLiteral("icon %1x%2 cut by %3")
+                            .arg(button->iconSize().width())
+                            .arg(button->iconSize().height())
+                            .arg(describe(w));
+
         QString text;
         const QRect room = captionRoom(w, &text);
         if (!text.isEmpty()) {
