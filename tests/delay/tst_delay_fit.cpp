@@ -18,11 +18,17 @@ namespace {
 QString describe(const QWidget *w)
 {
     QString path = w->objectName();
-    for (const QWidget *p = w->parentWidget(); p && !qobject_cast<const UIMDelay *>(p); p = p->parentWidget())
+    for (const QWidget *p = w->parentWidget(); p && !qobject_cast<const UIMDelay *>(p);
+         p = p->parentWidget())
         if (p->objectName().startsWith(QLatin1String("delayCH_")))
             path = p->objectName() + QLatin1Char('/') + path;
     const QRect g = w->geometry();
-    return QStringLiteral("%1 (%2,%3 %4x%5)").arg(path).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+    return QStringLiteral("%1 (%2,%3 %4x%5)")
+        .arg(path)
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height());
 }
 
 // Room a one-line caption has inside its widget; empty when w shows none.
@@ -56,9 +62,13 @@ QRect captionRoom(QWidget *w, QString *text)
         *text = e->text();
         QStyleOptionFrame opt;
         opt.initFrom(e);
-        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.lineWidth =
+            e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
         const QMargins m = e->textMargins();
-        return e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(m).adjusted(2, 0, -2, 0);
+        return e->style()
+            ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+            .marginsRemoved(m)
+            .adjusted(2, 0, -2, 0);
     }
     return {};
 }
@@ -73,13 +83,15 @@ QStringList problemsOf(QWidget *page, QWidget *window)
             continue;
         QWidget *parent = w->parentWidget();
         if (!parent->rect().contains(w->geometry()))
-            problems << QStringLiteral("outside its parent: %1 in %2").arg(describe(w), describe(parent));
+            problems << QStringLiteral("outside its parent: %1 in %2")
+                            .arg(describe(w), describe(parent));
         const QRect onWindow(w->mapTo(window, QPoint(0, 0)), w->size());
         if (!windowRect.contains(onWindow))
             problems << QStringLiteral("outside the window: %1").arg(describe(w));
 
         auto *button = qobject_cast<QPushButton *>(w);
-        if (button && !button->icon().isNull() && !QRect(QPoint(), button->size()).contains(QRect(QPoint(), button->iconSize())))
+        if (button && !button->icon().isNull()
+            && !QRect(QPoint(), button->size()).contains(QRect(QPoint(), button->iconSize())))
             problems << QStringLiteral("icon %1x%2 cut by %3")
                             .arg(button->iconSize().width())
                             .arg(button->iconSize().height())
@@ -109,15 +121,15 @@ QStringList problemsOf(QWidget *page, QWidget *window)
         for (int i = 0; i < kids.size(); ++i)
             for (int j = i + 1; j < kids.size(); ++j)
                 if (kids[i]->geometry().intersects(kids[j]->geometry()))
-                    problems << QStringLiteral("overlap: %1 and %2").arg(describe(kids[i]), describe(kids[j]));
+                    problems << QStringLiteral("overlap: %1 and %2")
+                                    .arg(describe(kids[i]), describe(kids[j]));
     }
     return problems;
 }
 
-}  // namespace
+} // namespace
 
-class TestDelayFit : public QObject
-{
+class TestDelayFit : public QObject {
     Q_OBJECT
 
 private slots:
@@ -154,9 +166,10 @@ private slots:
         QCOMPARE(w->size(), size);
 
         const QStringList problems = problemsOf(page, w);
-        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems, first ones:\n%2")
-                                                    .arg(problems.size())
-                                                    .arg(problems.mid(0, 8).join(QLatin1Char('\n')))));
+        QVERIFY2(problems.isEmpty(),
+                 qPrintable(QStringLiteral("%1 problems, first ones:\n%2")
+                                .arg(problems.size())
+                                .arg(problems.mid(0, 8).join(QLatin1Char('\n')))));
     }
 };
 
