@@ -194,12 +194,12 @@ bool isControl(const QWidget *w)
         || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QProgressBar *>(w);
 }
 
-// A widget of the program's own (it draws itself) or one that fills its
-// background: covering any part of it covers what it shows.
+// A widget of the program's own: it draws itself, so covering or cutting
+// any part of it loses what it shows. (A plain container only shows its
+// background; what it holds is checked child by child.)
 bool paintsItsArea(const QWidget *w)
 {
-    return !QByteArray(w->metaObject()->className()).startsWith('Q')
-        || w->testAttribute(Qt::WA_StyledBackground) || w->autoFillBackground();
+    return !QByteArray(w->metaObject()->className()).startsWith('Q');
 }
 
 // Where `w` draws what the user reads or works, in its own coordinates;

@@ -30,6 +30,8 @@
 #include "presets/UIMMainVol.h"
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -242,6 +244,104 @@ class TestLayout : public QObject {
     }
 
 private slots:
+    // The check itself, on small screens with one fault each (or none).
+    void checkFlags_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fits") << 0 << QString();
+        QTest::newRow("label text") << 1 << QStringLiteral("top/lb: text \"输入加密密码\" needs");
+        QTest::newRow("button caption")
+            << 2 << QStringLiteral("top/btn: caption \"Restore factory settings\" needs");
+        QTest::newRow("cut by container")
+            << 3 << QStringLiteral("top/box/btn: cut by top/box, 20 px past the right edge");
+        QTest::newRow("drawn over")
+            << 4 << QStringLiteral("top/under: drawn over by top/over (10x20 at 50,0 of its area)");
+        QTest::newRow("deliberate overlay") << 5 << QString();
+        QTest::newRow("combo item")
+            << 6 << QStringLiteral("top/cb: item \"Bluetooth receiver\" needs");
+        QTest::newRow("wrapped text too high") << 7 << QStringLiteral("px high, has 20");
+        QTest::newRow("radio caption") << 8 << QStringLiteral("top/rb: caption \"高电平\" needs");
+        QTest::newRow("menu entry")
+            << 9 << QStringLiteral("QMenu: entry \"Restore factory settings\" needs");
+    }
+    void checkFlags()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, expected);
+        QWidget top;
+        top.setObjectName(QStringLiteral("top"));
+        top.resize(200, 100);
+        auto place = [&top](QWidget *w, const char *name, const QRect &g) {
+            w->setParent(&top);
+            w->setObjectName(QLatin1String(name));
+            w->setGeometry(g);
+            return w;
+        };
+        switch (fault) {
+        case 0:
+            place(new QLabel(QStringLiteral("输入")), "lb", QRect(0, 0, 80, 20));
+            place(new QPushButton(QStringLiteral("OK")), "btn", QRect(0, 30, 80, 24));
+            break;
+        case 1: place(new QLabel(QStringLiteral("输入加密密码")), "lb", QRect(0, 0, 30, 20)); break;
+        case 2:
+            place(new QPushButton(QStringLiteral("Restore factory settings")), "btn",
+                  QRect(0, 0, 60, 24));
+            break;
+        case 3: {
+            QWidget *box = place(new QWidget, "box", QRect(0, 0, 100, 50));
+            auto *b = new QPushButton(QStringLiteral("OK"), box);
+            b->setObjectName(QStringLiteral("btn"));
+            b->setGeometry(90, 0, 30, 20);
+            break;
+        }
+        case 4:
+        case 5:
+            place(new QPushButton, "under", QRect(0, 0, 60, 20));
+            place(new QPushButton, "over", QRect(50, 0, 60, 20));
+            break;
+        case 6: {
+            auto *cb = new QComboBox;
+            cb->addItems({QStringLiteral("AUX"), QStringLiteral("Bluetooth receiver")});
+            place(cb, "cb", QRect(0, 0, 80, 24));
+            break;
+        }
+        case 7: {
+            auto *l = new QLabel(
+                QStringLiteral("Resume the factory settings successfully! Wait for a restart."));
+            l->setWordWrap(true);
+            place(l, "lb", QRect(0, 0, 120, 20));
+            break;
+        }
+        case 8: place(new QRadioButton(QStringLiteral("高电平")), "rb", QRect(0, 0, 40, 16)); break;
+        }
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        QMenu menu(&top);
+        if (fault == 9) {
+            // Items of a fixed width, as the top bar's menus have.
+            menu.setStyleSheet(QStringLiteral("QMenu::item{width:96px;padding-left:26px;}"));
+            menu.addAction(QStringLiteral("Restore factory settings"));
+            menu.popup(top.mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        }
+        QList<LayoutCheck::Overlay> overlays;
+        if (fault == 5)
+            overlays << LayoutCheck::Overlay{QRegularExpression(QStringLiteral("/under$")),
+                                             QRegularExpression(QStringLiteral("/over$"))};
+        LayoutCheck check(QStringLiteral("zh"), overlays);
+        check.checkScreen(QStringLiteral("test screen"), &top);
+        if (fault == 9)
+            check.checkMenu(QStringLiteral("test screen"), &menu);
+        if (expected.isEmpty()) {
+            QVERIFY2(check.clean(), qPrintable(check.report()));
+            return;
+        }
+        QVERIFY2(check.report().contains(QStringLiteral("== test screen (zh)")),
+                 qPrintable(check.report()));
+        QVERIFY2(check.report().contains(expected), qPrintable(check.report()));
+    }
+
     // The four pages (the input page for each main source, the output EQ
     // page in both EQ modes), the top bar, the main-volume panel, the menus.
     void pages_data() { languages(); }
