@@ -416,6 +416,25 @@ private slots:
         verifyClean(t.check);
     }
 
+    // The second amplifier variant has fewer mixer sources and outputs, and
+    // two low-level inputs.
+    void secondVariantPages_data() { languages(); }
+    void secondVariantPages()
+    {
+        QFETCH(int, language);
+        MainWindowFixture fx;
+        hidemu::setVersionText("KEVU-DV1.00");
+        Tour t(fx, language);
+        QVERIFY(t.start());
+        QCOMPARE(int(gMac.deviceVariant), 1);
+        t.showPage(1);
+        t.checkPage(QStringLiteral("mixer page, second variant"));
+        child<QComboBox>(t.panel(), "cbInputSource")->setCurrentIndex(2);
+        t.showPage(0);
+        t.checkPage(QStringLiteral("input page, low level, second variant"));
+        verifyClean(t.check);
+    }
+
     // What the top bar opens: the Option menu's dialogs, the link dialog, the
     // password dialogs, and the window's messages and questions.
     void topBarDialogs_data() { languages(); }
