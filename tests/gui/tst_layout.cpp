@@ -134,6 +134,14 @@ public:
         return menu;
     }
 
+    // Closes a top-bar menu and lets it go (it deletes itself on close), so
+    // no menu outlives the window.
+    void closeMenu(QMenu *menu)
+    {
+        menu->close();
+        MainWindowFixture::waitUntil([this] { return titleBar()->openMenu() == nullptr; }, 2000);
+    }
+
     static QMenu *languageMenu(QMenu *option)
     {
         for (QAction *a : option->actions())
@@ -151,7 +159,7 @@ public:
             if (!a->isSeparator())
                 entries << a;
         QAction *entry = entries.value(index);
-        option->close();
+        closeMenu(option);
         if (entry)
             entry->trigger();
         settle();
@@ -165,7 +173,7 @@ public:
         if (!sub || sub->actions().size() != 2)
             return false;
         sub->actions().at(lang)->trigger();
-        option->close();
+        closeMenu(option);
         settle();
         return gMac.var.language == lang;
     }
@@ -361,14 +369,14 @@ private slots:
         t.check.checkScreen(QStringLiteral("main-volume panel"), t.panel());
         QMenu *file = t.openMenu("btnFile");
         t.check.checkMenu(QStringLiteral("File menu"), file);
-        file->close();
+        t.closeMenu(file);
         QMenu *option = t.openMenu("btnOption");
         t.check.checkMenu(QStringLiteral("Option menu"), option);
         QMenu *sub = Tour::languageMenu(option);
         sub->popup(option->mapToGlobal(option->actionGeometry(sub->menuAction()).topRight()));
         QVERIFY(QTest::qWaitForWindowExposed(sub));
         t.check.checkMenu(QStringLiteral("Language menu"), sub);
-        option->close();
+        t.closeMenu(option);
 
         // The input page's channel buttons follow the main source chosen
         // in the panel.
