@@ -1,15 +1,14 @@
 #include "LayoutCheck.h"
 
 #include <QAbstractScrollArea>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QtMath>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
+#include <QtMath>
 
 namespace {
 
@@ -231,10 +231,13 @@ QRect inkRect(const QWidget *w)
     return QRect();
 }
 
-// Captions of `w` that do not fit it.
+// Captions of `w` that do not fit it. A widget that shortens its own text
+// to fit says so with the property "elides".
 QStringList captionProblems(const QWidget *w)
 {
     QStringList out;
+    if (w->property("elides").toBool())
+        return out;
     auto add = [&out](const QString &p) {
         if (!p.isEmpty())
             out << p;

@@ -11,8 +11,9 @@ class QWidget;
 // Looks at a screen as the user sees it and records what does not fit:
 //  - a visible widget that reaches outside its container (or the window);
 //  - a one-line caption (label, button, check/radio, group-box title, any
-//    combo item) wider than the room its widget gives it, a wrapped text that
-//    needs more lines than its label holds, a menu entry cut by its menu;
+//    combo item, a line edit's value) wider than the room its widget gives
+//    it, unless the widget elides (property "elides"); a wrapped text that
+//    needs more lines than its label holds; a menu entry cut by its menu;
 //  - a control drawn over by a visible sibling (or a sibling's child).
 // The whole widget tree is walked, so a new widget is checked without naming
 // it anywhere. With QUENDRAL_SHOTS=dir set, every screen checked is also

@@ -450,7 +450,9 @@ private slots:
     {
         QFETCH(int, language);
         MainWindowFixture fx;
-        hidemu::setRestartMs(100);
+        // The amplifier's restart after the factory reset keeps the link, so
+        // its answer stays on screen.
+        hidemu::setRestartDropsLink(false);
         Tour t(fx, language);
         QVERIFY(t.start());
         MainWindow *w = t.window();
@@ -550,10 +552,13 @@ private slots:
             QPushButton *b = t.button("btnEFF_2", recall);
             QTest::mouseRelease(b, Qt::RightButton, Qt::NoModifier, b->rect().center());
         });
-        // Looked at before the transfer's events can end it.
+        // Looked at before the transfer's events can end it; slow answers
+        // keep the worker from emptying the queue before the panel shows.
+        hidemu::setLatencyMs(20);
         MainWindowFixture::click(t.button("btnEFF_1", recall));
         t.checkShown<RateOfProgressQW>(QStringLiteral("progress panel"));
-        QVERIFY(MainWindowFixture::waitUntil([] { return !gMac.transferring; }, 10000));
+        QVERIFY(MainWindowFixture::waitUntil([] { return !gMac.transferring; }, 20000));
+        hidemu::setLatencyMs(0);
         recall->hide();
 
         t.click(t.button("btnEffectSave", panel));
