@@ -413,11 +413,12 @@ private slots:
         QMenu *types = strip->findChild<QMenu *>();
         QVERIFY(types && QTest::qWaitForWindowExposed(types));
         t.check.checkMenu(QStringLiteral("speaker-type menu"), types);
+        int group = 0;
         for (QAction *a : types->actions())
             if (a->menu()) {
                 a->menu()->popup(types->mapToGlobal(types->actionGeometry(a).topRight()));
                 QVERIFY(QTest::qWaitForWindowExposed(a->menu()));
-                t.check.checkMenu(QStringLiteral("speaker-type menu, ") + a->text(), a->menu());
+                t.check.checkMenu(QStringLiteral("speaker-type submenu %1").arg(++group), a->menu());
                 a->menu()->close();
             }
         types->close();
