@@ -16,8 +16,8 @@
 #include "app/UIUSBDevSelect.h"
 #include "device/MacModel.h"
 #include "device/OutputChannel.h"
-#include "device/USBThread.h"
 #include "device/COMThread.h"
+#include "device/USBThread.h"
 #include "eq/UIEQ.h"
 #include "eq/UIEQInput.h"
 #include "output/DialogOutLink.h"
@@ -31,10 +31,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QRadioButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextCodec>
 #include <QtTest>
 #include <cstdio>
