@@ -55,6 +55,7 @@ public:
     void answerNext(const std::function<void(QDialog *)> &answer);
     void answerFile(const QString &path);
     int pendingAnswers() const { return mAnswers.size(); }
+    void dropAnswers() { mAnswers.clear(); }
     QList<Modal> modals;
 
     // Worker events seen since start (or the last clearEvents).
