@@ -481,6 +481,13 @@ bool UITitleBar::eventFilter(QObject *watched, QEvent *event)
             if (up || down) {
                 stepSeqValue(seq - 1, up);
                 showSeqValues();
+            } else if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+                       && !static_cast<QLineEdit *>(watched)->hasAcceptableInput()) {
+                // The validator keeps Qt from reporting Return on an empty
+                // entry; the commit still has to show the stored value again,
+                // and only once.
+                commitSeq(seq - 1);
+                return true;
             }
         }
         break;

@@ -216,6 +216,30 @@ private slots:
         QCOMPARE(int(hidemu::memory().system[8][5]), stored);
     }
 
+    void emptySequenceEntryShowsStoredValue()
+    {
+        MainWindowFixture fx;
+        hidemu::editMemory([](EmuMemory &m) { m.system[8][5] = 9; });
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        const size_t mark = hidemu::frames().size();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *le1 = fx.find<QLineEdit>(QStringLiteral("leS1"));
+        MainWindowFixture::click(le1);
+        le1->selectAll();
+        QTest::keyClick(le1, Qt::Key_Delete);
+        QCOMPARE(le1->text(), QString());
+        QTest::keyClick(le1, Qt::Key_Return);
+        QCOMPARE(le1->text(), QStringLiteral("9"));
+        // Nothing was entered, so leaving the entry stores nothing either.
+        MainWindowFixture::click(fx.find<QLineEdit>(QStringLiteral("leFreqH")));
+        QTest::qWait(300);
+        QCOMPARE(int(gMac.workSet.auxRec[5]), 9);
+        for (const EmuFrame &f : framesSince(mark))
+            QVERIFY(!(f.dataType == SYSTEM_TYPE && f.channelId == 8));
+    }
+
     // The tick refreshes the delay page's lamps while another page is
     // current; that refresh must leave the keyboard where it is.
     void tickRefreshKeepsFocus()
