@@ -7,6 +7,7 @@
 #include "app/DialogDeciphering.h"
 #include "app/DialogEncryption.h"
 #include "app/DialogRunner.h"
+#include "device/FrameCodec.h"
 #include "device/MacModel.h"
 #include "device/OutputChannel.h"
 #include "output/UIOutCh.h"
@@ -113,8 +114,10 @@ private slots:
             });
             w->recUITitleBar_Signals_MenuOpt(100);
             QVERIFY(gMac.dataEncrypted);
+            // Everything the encryption queued has been answered.
             QVERIFY(MainWindowFixture::waitUntil(
-                [] { return hidemu::memory().output[0][0][248 + OutParam::EncMarker] == 0; }, 3000));
+                [] { return hidemu::memory().output[0][0][248 + OutParam::EncMarker] == 0 && sendQueueLength() == 0; },
+                3000));
         }
         gMac.outConfigLocked = 1;   // the bar's lock button asks before it unlocks
 
