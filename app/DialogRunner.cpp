@@ -18,18 +18,39 @@ FileAnswer &installedFile()
     static FileAnswer answer;
     return answer;
 }
+
+// Qt applies a window's modality only when the window is shown: a dialog
+// already on screen would run without blocking the rest of the program, and
+// a click there could start the same run again. Returns the modality to put
+// back once the run is over.
+Qt::WindowModality makeModal(QDialog *dialog)
+{
+    const Qt::WindowModality before = dialog->windowModality();
+    if (before == Qt::NonModal) {
+        if (dialog->isVisible())
+            dialog->hide();
+        dialog->setWindowModality(Qt::ApplicationModal);
+    }
+    return before;
+}
 }  // namespace
 
 int exec(QDialog *dialog)
 {
-    if (!installed())
-        return dialog->exec();
-    if (dialog->isHidden())
-        dialog->show();
     QPointer<QDialog> guard(dialog);
-    const int result = installed()(dialog);
-    if (guard)
-        dialog->hide();
+    const Qt::WindowModality before = makeModal(dialog);
+    int result = 0;
+    if (!installed()) {
+        result = dialog->exec();
+    } else {
+        dialog->show();
+        result = installed()(dialog);
+        if (guard)
+            dialog->hide();
+    }
+    // Left as found, for an owner that also shows it without waiting.
+    if (guard && dialog->isHidden())
+        dialog->setWindowModality(before);
     return result;
 }
 

@@ -18,7 +18,9 @@ using FileAnswer = std::function<QString(const QString &caption, const QString &
 
 // Runs `dialog` modally (exec) unless an answer is installed; then the answer
 // is called with the shown dialog, the dialog is hidden and the answer's
-// result returned.
+// result returned. Either way the dialog is application-modal from before it
+// is shown (also when its caller showed it already) until the run ends; then
+// its own modality is put back.
 int exec(QDialog *dialog);
 
 // Installs an answer for every following run; an empty one restores exec.

@@ -90,7 +90,6 @@ void DialogUpgrade::showMsg(int type, const QString &title, const QString &text)
     // text; it never starts a second modal loop on the same dialog.
     if (mDialogShowMsg->isVisible())
         return;
-    mDialogShowMsg->show();
     DialogRunner::exec(mDialogShowMsg);
     msgCountdown = 0;
 }

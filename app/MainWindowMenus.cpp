@@ -58,7 +58,6 @@ void MainWindow::restoreFactory()
         showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
-    mDialogACK->show();
     mDialogACK->setMsg(1, tips(), translateText(QStringLiteral("是否恢复出厂设置? 所有数据会丢失！")));
     if (DialogRunner::exec(mDialogACK) == 1)
         sendRestoreFactory();
@@ -77,14 +76,12 @@ void MainWindow::encryptionMenu()
         return;
     }
     if (!soundDataEncrypted()) {
-        mDialogEncryption->show();
         mDialogEncryption->setup(0, translateText(QStringLiteral("输入加密密码")),
                                  translateText(QStringLiteral("请输入6位数字密码！")));
         if (DialogRunner::exec(mDialogEncryption) == DialogEncryption::ResultSoundSet)
             applyEncryptionResult();
         return;
     }
-    mDialogDeciphering->show();
     mDialogDeciphering->setup(0, translateText(QStringLiteral("输入解密密码")),
                               translateText(QStringLiteral("请输入6位数字密码解密！")));
     if (DialogRunner::exec(mDialogDeciphering) == DialogDeciphering::ResultSoundCleared)
@@ -221,14 +218,12 @@ void MainWindow::lockMenu()
 {
     int result = 0;
     if (deviceLocked()) {
-        mDialogDeciphering->show();
         mDialogDeciphering->setup(1, translateText(QStringLiteral("输入解锁密码")),
                                   translateText(QStringLiteral("请输入6位数字密码！")));
         result = DialogRunner::exec(mDialogDeciphering);
         if (result == DialogDeciphering::ResultLockCleared)
             setDeviceLocked(false);
     } else {
-        mDialogEncryption->show();
         mDialogEncryption->setup(1, translateText(QStringLiteral("输入锁定密码")),
                                  translateText(QStringLiteral("请输入6位数字密码！")));
         result = DialogRunner::exec(mDialogEncryption);

@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
@@ -31,6 +33,16 @@ const QString kSwitchOn = QStringLiteral("background-color:#8bc400;color:#FFFFFF
                                          "border-color:#8bc400;border-width:0px;border-style: solid;");
 const QString kSwitchOff = QStringLiteral("background-color:#333333;color:#888888;border-radius:5px;"
                                           "border-color:#888888;border-width:1px;border-style: solid;");
+
+// A value the amplifier holds may have up to three digits; in the one-digit
+// field it is drawn smaller rather than cut. `room` is the width for text.
+QFont fittingFont(const QFont &base, const QString &text, int room)
+{
+    QFont font = base;
+    while (font.pointSize() > 5 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSize(font.pointSize() - 1);
+    return font;
+}
 
 QPoint roundedGlobal(const QMouseEvent *event)
 {
@@ -90,6 +102,7 @@ UITitleBar::UITitleBar(QWidget *parent) : QWidget(parent), ui(new Ui::UITitleBar
     for (QWidget *w : std::initializer_list<QWidget *>{ui->leS1, ui->leS2, ui->leS3, ui->btnS1, ui->btnS2,
                                                        ui->btnS3})
         w->setStyleSheet(kPlain);
+    mSeqFont = ui->leS1->font();
     auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), this);
     for (QLineEdit *e : {ui->leS1, ui->leS2, ui->leS3}) {
         e->setValidator(validator);
@@ -283,8 +296,23 @@ void UITitleBar::showSeqSwitches()
 void UITitleBar::showSeqValues()
 {
     QLineEdit *edits[3] = {ui->leS1, ui->leS2, ui->leS3};
-    for (int i = 0; i < 3; ++i)
-        edits[i]->setText(QString::number(seqValue(i)));
+    for (int i = 0; i < 3; ++i) {
+        // Shown whole (the amplifier may hold more than one digit) and not
+        // counted as an edit: only what the user types or steps is stored.
+        const QString text = QString::number(seqValue(i));
+        const QSignalBlocker block(edits[i]);
+        edits[i]->setMaxLength(text.size());
+        edits[i]->setText(text);
+        edits[i]->setCursorPosition(0);
+        fitSeqFont(edits[i]);
+        mSeqEdited[i] = false;
+    }
+}
+
+void UITitleBar::fitSeqFont(QLineEdit *edit)
+{
+    // Less the 1 px border and the line edit's own 2 px on each side.
+    edit->setFont(fittingFont(mSeqFont, edit->text(), edit->width() - 6));
 }
 
 void UITitleBar::stepSeqValue1(bool up)
@@ -318,22 +346,32 @@ void UITitleBar::leS1_returnPress() { commitSeq(0); }
 void UITitleBar::leS2_returnPress() { commitSeq(1); }
 void UITitleBar::leS3_returnPress() { commitSeq(2); }
 
+void UITitleBar::seqTyped(int index)
+{
+    mSeqEdited[index] = true;
+    // Typing admits one digit; a longer value shown from the amplifier can
+    // only be replaced or cut down.
+    QLineEdit *edits[3] = {ui->leS1, ui->leS2, ui->leS3};
+    edits[index]->setMaxLength(qMax(1, edits[index]->text().size()));
+    fitSeqFont(edits[index]);
+}
+
 void UITitleBar::leS1_textChanged(QString edit)
 {
     qDebug() << "leS1_textChanged:" << edit;
-    mSeqEdited[0] = true;
+    seqTyped(0);
 }
 
 void UITitleBar::leS2_textChanged(QString edit)
 {
     qDebug() << "leS2_textChanged:" << edit;
-    mSeqEdited[1] = true;
+    seqTyped(1);
 }
 
 void UITitleBar::leS3_textChanged(QString edit)
 {
     qDebug() << "leS3_textChanged:" << edit;
-    mSeqEdited[2] = true;
+    seqTyped(2);
 }
 
 void UITitleBar::on_btnS1_clicked()
@@ -443,6 +481,13 @@ bool UITitleBar::eventFilter(QObject *watched, QEvent *event)
             if (up || down) {
                 stepSeqValue(seq - 1, up);
                 showSeqValues();
+            } else if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+                       && !static_cast<QLineEdit *>(watched)->hasAcceptableInput()) {
+                // The validator keeps Qt from reporting Return on an empty
+                // entry; the commit still has to show the stored value again,
+                // and only once.
+                commitSeq(seq - 1);
+                return true;
             }
         }
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -9,6 +10,7 @@ class UITitleBar;
 }
 
 class QAction;
+class QLineEdit;
 class QMenu;
 
 // Top bar of the main window: logo, Option/File/Link buttons, the sequence
@@ -73,6 +75,8 @@ private:
     void stepSeqValue2(bool up);
     void stepSeqValue3(bool up);
     void commitSeq(int index);
+    void seqTyped(int index);
+    void fitSeqFont(QLineEdit *edit);
     void buildMenus();
     void updateMaxIcon();
     void fadeOutClose();
@@ -84,6 +88,7 @@ private:
     bool mMousePressed = false;
     int mSeqFocus = 0;
     bool mSeqEdited[3] = {false, false, false};
+    QFont mSeqFont;
     QAction *mActFactoryReset = nullptr;
     QAction *mActFirmwareUpdate = nullptr;
     QAction *mActLanguage = nullptr;

@@ -258,7 +258,6 @@ void EqEditorCore::tick()
 
 void EqEditorCore::showMsg(int type, const QString &title, const QString &text)
 {
-    mDialogShowMsg->show();
     mDialogShowMsg->setMsg(type, title, text);
     msgCountdown = 20;
     if (DialogRunner::exec(mDialogShowMsg) == 0)

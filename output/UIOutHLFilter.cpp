@@ -419,7 +419,6 @@ void UIOutHLFilter::updateDelayUnitButtons()
 
 void UIOutHLFilter::showMsg(int type, const QString &title, const QString &text)
 {
-    msgDialog->show();
     msgDialog->setMsg(type, title, text);
     msgCountdown = 20;
     if (DialogRunner::exec(msgDialog) == 0)
@@ -477,7 +476,6 @@ void UIOutHLFilter::setLock(bool on)
 void UIOutHLFilter::on_btnLock_clicked()
 {
     if (gMac.outConfigLocked) {
-        ackDialog->show();
         ackDialog->setMsg(1, tr8("提示"), tr8("确定解锁输出配置吗?"));
         if (DialogRunner::exec(ackDialog) == 1) {
             setLock(false);
@@ -486,7 +484,6 @@ void UIOutHLFilter::on_btnLock_clicked()
         return;
     }
     if (OutputEdits::hasOutSpeakerType()) {
-        ackDialog->show();
         ackDialog->setMsg(1, tr8("提示"), tr8("确定锁定输出配置吗?"));
         if (DialogRunner::exec(ackDialog) == 1)
             setLock(true);
@@ -497,7 +494,6 @@ void UIOutHLFilter::on_btnLock_clicked()
 
 void UIOutHLFilter::on_btnReset_clicked()
 {
-    resetDialog->show();
     resetDialog->updateLanguage();
     DialogRunner::exec(resetDialog);
     emit sendDataChange();

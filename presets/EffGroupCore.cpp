@@ -102,7 +102,6 @@ bool EffGroupCore::mouseRelease(QMouseEvent *event)
     qDebug() << "RightButton :" << g;
     if (g > 6)
         return false;
-    mAck->show();
     mAck->setMsg(1, translateText(QStringLiteral("提示")), translateText(QStringLiteral("是否删除此组场景！")));
     if (DialogRunner::exec(mAck) != 1)
         return false;

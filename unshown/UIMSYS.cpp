@@ -471,7 +471,6 @@ void UIMSYS::effOptWithId(int id)
         openNameDialog(id);
         break;
     case 2:
-        ackDialog->show();
         ackDialog->setMsg(1, tips(), translateText(QStringLiteral("是否删除此组场景！")));
         if (DialogRunner::exec(ackDialog) == 1) {
             clearUserGroup(id);

@@ -69,7 +69,6 @@ void UIOutSpeakerDelay::speakClicked()
     setSelectedOutput(ch);
     qDebug() << "UIOutSpeakerDelay ch:" << ch << "SpeakType:" << n;
     emit send_Fun_ChannelChange();
-    m_dialog->show();
     m_dialog->updateUI();
     DialogRunner::exec(m_dialog);
 }

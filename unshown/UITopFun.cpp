@@ -203,7 +203,6 @@ void UITopFun::setLink(bool on)
 
 int UITopFun::ask(const QString &message)
 {
-    ackDialog->show();
     ackDialog->setMsg(1, translateText(QStringLiteral("提示")), translateText(message));
     return DialogRunner::exec(ackDialog);
 }

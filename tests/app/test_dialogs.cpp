@@ -1,4 +1,5 @@
 #include "app/DialogACK.h"
+#include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
 #include "app/MessageCountdown.h"
 #include "app/RateOfProgressQW.h"
@@ -9,6 +10,7 @@
 
 #include "HidEmu.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -166,6 +168,62 @@ private slots:
         QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
         QCOMPARE(ack.exec(), result);
         QVERIFY(!ack.isVisible());
+    }
+
+    // A dialog its caller already showed still blocks its window while it
+    // runs, in the real run and under a test's answer, and is left as found.
+    void runnerBlocksWindowWhileDialogRuns_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("exec") << "exec";
+        QTest::newRow("answer") << "answer";
+        QTest::newRow("answerer") << "answerer";
+    }
+    void runnerBlocksWindowWhileDialogRuns()
+    {
+        QFETCH(QString, path);
+        QWidget window;
+        window.resize(200, 100);
+        auto *button = new QPushButton(QStringLiteral("x"), &window);
+        button->setGeometry(10, 10, 80, 30);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto clickButton = [&] {
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, button->geometry().center());
+        };
+        DialogACK ack(&window);
+        ack.show();
+        QWidget *modal = nullptr;
+        auto whileOpen = [&] {
+            clickButton();
+            modal = QApplication::activeModalWidget();
+        };
+        if (path == QLatin1String("exec")) {
+            QTimer::singleShot(0, &ack, [&] {
+                whileOpen();
+                ack.done(1);
+            });
+        } else if (path == QLatin1String("answer")) {
+            DialogRunner::setAnswer([&](QDialog *) {
+                whileOpen();
+                return 1;
+            });
+        } else {
+            DialogRunner::setAnswerer([&](QDialog *d) {
+                whileOpen();
+                d->done(1);
+            });
+        }
+        const int result = DialogRunner::exec(&ack);
+        DialogRunner::setAnswer({});
+        QCOMPARE(result, 1);
+        QCOMPARE(modal, &ack);
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(!ack.isVisible());
+        QCOMPARE(ack.windowModality(), Qt::NonModal);
+        clickButton();
+        QCOMPARE(clicked.count(), 1);
     }
 
     void ackReappliesTextsOnlyAfterLanguageChange()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 #include <cstring>
 #include <mutex>
 
@@ -149,6 +150,16 @@ void MainWindowFixture::click(QWidget *w)
         return;
     }
     QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void MainWindowFixture::clickThroughWindow(QWidget *w)
+{
+    QWidget *top = w->window();
+    if (!top->windowHandle()) {
+        qWarning("MainWindowFixture: %s has no window", qPrintable(top->objectName()));
+        return;
+    }
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
 }
 
 void MainWindowFixture::typeAndReturn(QWidget *lineEdit, const QString &text)

@@ -82,6 +82,9 @@ public:
 
     // A left click that Qt's own button and widget handling sees.
     static void click(QWidget *w);
+    // A left click delivered through w's window, as the user's click is: a
+    // modal dialog blocks it.
+    static void clickThroughWindow(QWidget *w);
     // Types into a line edit (replacing its text) and presses Return.
     static void typeAndReturn(QWidget *lineEdit, const QString &text);
 

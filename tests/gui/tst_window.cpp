@@ -184,6 +184,62 @@ private slots:
         QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[8][6] == 4; }, 3000));
     }
 
+    // Page switches hand the keyboard through the bar's first value edit; a
+    // value the amplifier holds (above the bar's steps, or above one digit)
+    // is shown whole and stays stored as it is.
+    void sequenceValueSurvivesPageSwitches_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::newRow("255") << 255;
+        QTest::newRow("9") << 9;
+    }
+    void sequenceValueSurvivesPageSwitches()
+    {
+        QFETCH(int, stored);
+        MainWindowFixture fx;
+        hidemu::editMemory([&](EmuMemory &m) { m.system[8][5] = quint8(stored); });
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        auto *le1 = fx.find<QLineEdit>(QStringLiteral("leS1"));
+        const size_t mark = hidemu::frames().size();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        MainWindowFixture::click(fx.find<QLineEdit>(QStringLiteral("leFreqH")));
+        for (const char *page : {"btnFun_1", "btnFun_0", "btnFun_3", "btnFun_2"})
+            MainWindowFixture::click(fx.find<QPushButton>(QLatin1String(page)));
+        QTest::qWait(300);
+        QCOMPARE(int(gMac.workSet.auxRec[5]), stored);
+        QCOMPARE(le1->text(), QString::number(stored));
+        QVERIFY(le1->fontMetrics().horizontalAdvance(le1->text()) <= le1->width() - 6);   // not cut
+        for (const EmuFrame &f : framesSince(mark))
+            QVERIFY(!(f.dataType == SYSTEM_TYPE && f.channelId == 8));
+        QCOMPARE(int(hidemu::memory().system[8][5]), stored);
+    }
+
+    void emptySequenceEntryShowsStoredValue()
+    {
+        MainWindowFixture fx;
+        hidemu::editMemory([](EmuMemory &m) { m.system[8][5] = 9; });
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        const size_t mark = hidemu::frames().size();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *le1 = fx.find<QLineEdit>(QStringLiteral("leS1"));
+        MainWindowFixture::click(le1);
+        le1->selectAll();
+        QTest::keyClick(le1, Qt::Key_Delete);
+        QCOMPARE(le1->text(), QString());
+        QTest::keyClick(le1, Qt::Key_Return);
+        QCOMPARE(le1->text(), QStringLiteral("9"));
+        // Nothing was entered, so leaving the entry stores nothing either.
+        MainWindowFixture::click(fx.find<QLineEdit>(QStringLiteral("leFreqH")));
+        QTest::qWait(300);
+        QCOMPARE(int(gMac.workSet.auxRec[5]), 9);
+        for (const EmuFrame &f : framesSince(mark))
+            QVERIFY(!(f.dataType == SYSTEM_TYPE && f.channelId == 8));
+    }
+
     // The tick refreshes the delay page's lamps while another page is
     // current; that refresh must leave the keyboard where it is.
     void tickRefreshKeepsFocus()
