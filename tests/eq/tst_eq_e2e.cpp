@@ -52,6 +52,12 @@ QByteArray lastWrite(size_t from, int dataType, int ch, int item)
     return got;
 }
 
+// A widget's rectangle in the coordinates of `top`.
+QRect rectIn(const QWidget *w, const QWidget *top)
+{
+    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+}
+
 QByteArray emuOutputBand(int ch, int band)
 {
     const EmuMemory m = hidemu::memory();
@@ -78,6 +84,40 @@ class TestEqEndToEnd : public QObject
     Q_OBJECT
 
 private slots:
+    // At the window's start size the graph keeps its frame and labels, and
+    // the panels around it still get what their contents need.
+    void outputPageFitsStartSize_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Chinese") << false;
+        QTest::newRow("English") << true;
+    }
+    void outputPageFitsStartSize()
+    {
+        QFETCH(bool, english);
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        QCOMPARE(w->size(), QSize(1260, 720));
+        if (english)
+            w->setLanguageEnglish();
+        QTest::qWait(50);
+
+        auto *page = w->findChild<UIMEQ *>();
+        QWidget *graph = page->findChild<QWidget *>(QStringLiteral("eqGraph"));
+        QWidget *editor = page->findChild<QWidget *>(QStringLiteral("OutEQQW"));
+        const QRect g = rectIn(graph, w);
+        QVERIFY(w->rect().contains(g));
+        QVERIFY(rectIn(editor, w).contains(g));
+        for (const char *below : {"gbEQParam", "wgEQFun", "OutCHQW", "OutHLFilterQW"})
+            QVERIFY2(!g.intersects(rectIn(page->findChild<QWidget *>(QLatin1String(below)), w)), below);
+        for (const char *panel : {"OutHLFilterQW", "OutEQQW", "OutCHQW"}) {
+            QWidget *p = page->findChild<QWidget *>(QLatin1String(panel));
+            QVERIFY2(w->rect().contains(rectIn(p, w)), panel);
+            QVERIFY2(p->height() >= p->minimumSizeHint().height(), panel);
+        }
+    }
+
     void outputDragAndTypedBand()
     {
         MainWindowFixture fx;
