@@ -110,6 +110,7 @@ protected:
 private:
     static QString pageStyle();
     static void takeButtonsOutOfFocusChain(QWidget *root);
+    void placeProgress();
     void applyEncryptionResult();
     void setUpPresetFiles();
 

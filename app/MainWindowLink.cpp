@@ -15,6 +15,9 @@
 #include "presets/UIMMainVol.h"
 
 #include <QDebug>
+#include <QDialog>
+#include <QVector>
+#include <algorithm>
 
 namespace {
 QString tips()
@@ -47,8 +50,7 @@ void MainWindow::showProgress()
     if (mRateOfProgressQW->isHidden()) {
         mRateOfProgressQW->show();
         mRateOfProgressQW->raise();
-        mRateOfProgressQW->move((width() - mRateOfProgressQW->width()) / 2 + 11,
-                                (height() - mRateOfProgressQW->height()) / 2 + 56);
+        placeProgress();
     }
     if (lastLanguage != gMac.var.language) {
         lastLanguage = gMac.var.language;
@@ -61,6 +63,34 @@ void MainWindow::showProgress()
         return;
     }
     mRateOfProgressQW->setValue(0);
+}
+
+// The panel is a child of the window, so a dialog of the window (a window of
+// its own, like the preset-group dialog a recall or save starts from) would
+// hide it. It keeps its usual place unless an open dialog covers that; then
+// it takes the nearest place below or above the dialogs that is clear of them.
+void MainWindow::placeProgress()
+{
+    const QSize size = mRateOfProgressQW->size();
+    const QPoint usual((width() - size.width()) / 2 + 11, (height() - size.height()) / 2 + 56);
+    QVector<QRect> dialogs;
+    for (QDialog *d : findChildren<QDialog *>())
+        if (d->isWindow() && d->isVisible())
+            dialogs << QRect(mapFromGlobal(d->frameGeometry().topLeft()), d->frameGeometry().size());
+    const auto clear = [&](const QPoint &at) {
+        const QRect r(at, size);
+        return rect().contains(r)
+               && std::none_of(dialogs.cbegin(), dialogs.cend(), [&](const QRect &d) { return d.intersects(r); });
+    };
+    constexpr int gap = 6;
+    QVector<QPoint> places{usual};
+    for (const QRect &d : dialogs)
+        places << QPoint(usual.x(), d.bottom() + 1 + gap) << QPoint(usual.x(), d.top() - gap - size.height());
+    std::stable_sort(places.begin(), places.end(), [&](const QPoint &a, const QPoint &b) {
+        return qAbs(a.y() - usual.y()) < qAbs(b.y() - usual.y());
+    });
+    const auto it = std::find_if(places.cbegin(), places.cend(), clear);
+    mRateOfProgressQW->move(it != places.cend() ? *it : usual);
 }
 
 void MainWindow::setConnected()
@@ -189,6 +219,8 @@ void MainWindow::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint
         mRateOfProgressQW->setValue(r.percent);
         if (r.progressDone)
             mRateOfProgressQW->hide();
+        else
+            placeProgress();   // a dialog may have opened or moved since
     }
     if (r.sourceChanged)
         mUIMMainVol->updateMainSourceUI();

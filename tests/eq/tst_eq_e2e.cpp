@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "device/MacModel.h"
 #include "eq/UIEQ.h"
+#include "eq/UIEQItem.h"
 #include "eq/UIEQInput.h"
 #include "eq/UIMEQ.h"
 #include "eq/UIMinput.h"
@@ -18,6 +19,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -52,6 +54,12 @@ QByteArray lastWrite(size_t from, int dataType, int ch, int item)
     return got;
 }
 
+// A widget's rectangle in the coordinates of `top`.
+QRect rectIn(const QWidget *w, const QWidget *top)
+{
+    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+}
+
 QByteArray emuOutputBand(int ch, int band)
 {
     const EmuMemory m = hidemu::memory();
@@ -78,6 +86,80 @@ class TestEqEndToEnd : public QObject
     Q_OBJECT
 
 private slots:
+    // At the window's start size the graph keeps its frame and labels, and
+    // the panels around it still get what their contents need.
+    void outputPageFitsStartSize_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Chinese") << false;
+        QTest::newRow("English") << true;
+    }
+    void outputPageFitsStartSize()
+    {
+        QFETCH(bool, english);
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        QCOMPARE(w->size(), QSize(1260, 720));
+        if (english)
+            w->setLanguageEnglish();
+        QTest::qWait(50);
+
+        auto *page = w->findChild<UIMEQ *>();
+        QWidget *graph = page->findChild<QWidget *>(QStringLiteral("eqGraph"));
+        QWidget *editor = page->findChild<QWidget *>(QStringLiteral("OutEQQW"));
+        const QRect g = rectIn(graph, w);
+        QVERIFY(w->rect().contains(g));
+        QVERIFY(rectIn(editor, w).contains(g));
+        for (const char *below : {"gbEQParam", "wgEQFun", "OutCHQW", "OutHLFilterQW"})
+            QVERIFY2(!g.intersects(rectIn(page->findChild<QWidget *>(QLatin1String(below)), w)), below);
+        for (const char *panel : {"OutHLFilterQW", "OutEQQW", "OutCHQW"}) {
+            QWidget *p = page->findChild<QWidget *>(QLatin1String(panel));
+            QVERIFY2(w->rect().contains(rectIn(p, w)), panel);
+            QVERIFY2(p->height() >= p->minimumSizeHint().height(), panel);
+        }
+    }
+
+    // The widest band values fit their entries: five-digit frequencies and
+    // the largest Q.
+    void bandEntriesShowWidestValues_data()
+    {
+        outputPageFitsStartSize_data();
+    }
+    void bandEntriesShowWidestValues()
+    {
+        QFETCH(bool, english);
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        if (english)
+            w->setLanguageEnglish();
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            for (EqBand &b : gMac.workSet.output[gMac.curOutCh].band) {
+                b.freq = 20000;
+                b.q = 0;
+                b.gain = 480;
+            }
+        }
+        auto *page = w->findChild<UIMEQ *>();
+        page->updateUI();
+        QTest::qWait(50);
+        const QList<UIEQItem *> items = page->findChildren<UIEQItem *>();
+        QCOMPARE(items.size(), 31);
+        for (UIEQItem *item : items)
+            for (QLineEdit *le : item->findChildren<QLineEdit *>()) {
+                // The entries have no frame; the line edit keeps 2 px each side.
+                const int room = le->contentsRect().width() - 4;
+                QVERIFY2(le->fontMetrics().horizontalAdvance(le->text()) <= room,
+                         qPrintable(item->objectName() + QLatin1Char(' ') + le->text()));
+            }
+        for (const char *name : {"lbID", "lbFreq", "lbQ", "lbG", "lbR"}) {
+            auto *l = page->findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), name);
+        }
+    }
+
     void outputDragAndTypedBand()
     {
         MainWindowFixture fx;

@@ -1,13 +1,15 @@
 // The program linked with the emulated amplifier instead of hidapi, for
 // looking at it and measuring it without hardware.
 //   --shots DIR     after the connection sync, screenshots of the whole screen
-//                   (each page, upgrade dialog, message, English), then quit
+//                   (each page, upgrade dialog, message, English, a preset
+//                   recall with its progress in both languages), then quit
 //   --first-paint   quit as soon as the window has painted; prints the time
 //   --idle SECONDS  after the sync, stay idle that long, then print the CPU
 //                   time per wall second and the memory, and quit
 #include "HidEmu.h"
 #include "app/AppStartup.h"
 #include "app/DialogShowMsg.h"
+#include "app/DialogUpgrade.h"
 #include "app/MainWindow.h"
 #include "app/TextTable.h"
 #include "app/Setting.h"
@@ -123,6 +125,24 @@ void clickPage(MainWindow *w, int page)
         b->click();
 }
 
+// A slow amplifier, so the progress of a recall stays on screen for the shot.
+void recallGroup(MainWindow *w, int group)
+{
+    hidemu::setLatencyMs(80);
+    if (auto *b = w->findChild<QPushButton *>(QStringLiteral("btnEffectCall")))
+        b->click();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            if (auto *b = top->findChild<QPushButton *>(QStringLiteral("btnEFF_%1").arg(group)))
+                b->click();
+}
+
+void hideUpgrade(MainWindow *w)
+{
+    if (auto *d = w->findChild<DialogUpgrade *>(QString(), Qt::FindDirectChildrenOnly))
+        d->hide();
+}
+
 // Runs the steps one after another, each after the previous plus delayMs.
 void runSteps(const QList<std::function<void()>> &steps, int delayMs, int index = 0)
 {
@@ -175,6 +195,18 @@ int main(int argc, char *argv[])
                       [dir] { shoot(dir, "4-upgrade-en.png"); },
                       [w] { showMessage(w); },
                       [dir] { shoot(dir, "5-message-en.png"); },
+                      [w] { hideMessage(w); hideUpgrade(w); },
+                      [dir] { shoot(dir, "6-eq-en.png"); },
+                      [w] { recallGroup(w, 2); },
+                      [dir] { shoot(dir, "7-recall-en.png"); },
+                      [] {},
+                      [] {},
+                      [] {},
+                      [w] { w->setLanguageChinese(); recallGroup(w, 3); },
+                      [dir] { shoot(dir, "8-recall-zh.png"); },
+                      [] {},
+                      [] {},
+                      [] {},
                       [w] { w->close(); }},
                      400);
         });

@@ -5,6 +5,9 @@
 #include "app/DialogAboutUs.h"
 #include "app/DialogNoiseT.h"
 #include "output/DialogOutLink.h"
+#include "presets/DialogEffCall.h"
+#include "presets/DialogEffSave.h"
+#include "presets/DialogInputStr.h"
 #include <QRadioButton>
 #include <mutex>
 #include "app/RateOfProgressQW.h"
@@ -298,6 +301,45 @@ private slots:
         QVERIFY(!gMac.outLinkOn);
         QVERIFY(!dlg->isVisible());
         QCOMPARE(fx.find<QPushButton>(QStringLiteral("btnLink"))->text(), QStringLiteral("联调"));
+    }
+
+    // A recall or save started from a preset-group dialog shows its progress
+    // where the dialog, a window of its own, does not hide it.
+    void progressClearOfGroupDialog_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("recall") << false;
+        QTest::newRow("save") << true;
+    }
+    void progressClearOfGroupDialog()
+    {
+        QFETCH(bool, save);
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        hidemu::setLatencyMs(40);   // the transfer lasts while we look
+        QDialog *dlg = nullptr;
+        if (save) {
+            MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnEffectSave")));
+            auto *d = fx.find<DialogEffSave>(QString());
+            MainWindowFixture::click(d->findChild<QPushButton *>(QStringLiteral("btnEFF_2")));
+            QTest::keyClick(d->nameEntry()->findChild<QLineEdit *>(QStringLiteral("leStr")), Qt::Key_Return);
+            dlg = d;
+        } else {
+            MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnEffectCall")));
+            auto *d = fx.find<DialogEffCall>(QString());
+            MainWindowFixture::click(d->findChild<QPushButton *>(QStringLiteral("btnEFF_2")));
+            dlg = d;
+        }
+        QVERIFY(dlg->isVisible());
+        auto *progress = w->findChild<RateOfProgressQW *>();
+        QVERIFY(progress->isVisible());
+        const QRect p(progress->mapToGlobal(QPoint(0, 0)), progress->size());
+        QVERIFY(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(p));
+        for (QDialog *d : w->findChildren<QDialog *>())
+            if (d->isVisible())
+                QVERIFY2(!d->frameGeometry().intersects(p), d->metaObject()->className());
+        QVERIFY(MainWindowFixture::waitUntil([&] { return !progress->isVisible(); }));
     }
 
     void bannerFollowsWindowSize()

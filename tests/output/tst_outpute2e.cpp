@@ -34,6 +34,32 @@ class TestOutputE2E : public QObject
     Q_OBJECT
 
 private slots:
+    // Every visible strip has its controls on the same rows as OUT1.
+    void stripsLineUp()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        auto *row = w->findChild<UIOutCh *>();
+        const char *const parts[] = {"btnCH", "btnSpeakType", "btnLink", "btnMute", "btnPhase",
+                                     "btnDelayType", "leOutVol", "sbOutVol", "leDelayVal"};
+        auto rectOf = [w](QWidget *x) { return QRect(x->mapTo(w, QPoint(0, 0)), x->size()); };
+        UIOutChItem *first = row->strip(0);
+        for (int ch = 1; ch < 8; ++ch) {
+            UIOutChItem *s = row->strip(ch);
+            QVERIFY(s->isVisible());
+            QCOMPARE(rectOf(s).top(), rectOf(first).top());
+            QCOMPARE(s->height(), first->height());
+            for (const char *part : parts) {
+                QWidget *a = first->findChild<QWidget *>(QLatin1String(part));
+                QWidget *b = s->findChild<QWidget *>(QLatin1String(part));
+                QVERIFY2(rectOf(s).contains(rectOf(b)), part);
+                QCOMPARE(rectOf(b).top(), rectOf(a).top());
+                QCOMPARE(b->height(), a->height());
+            }
+        }
+    }
+
     void stripVolumeReachesAmplifier()
     {
         MainWindowFixture fx;
