@@ -128,7 +128,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
             SLOT(updateUI(quint16, quint16, quint16, quint16, quint16, quint16)));
     connect(mCOMThread, SIGNAL(usb_connect(QString)), this, SLOT(usbconnect(QString)));
     connect(mCOMThread, SIGNAL(usb_disconnect()), this, SLOT(usbdisconnect()));
-    connect(mCOMThread, SIGNAL(usb_send_error()), this, SLOT(usbsenderror()));
+    connect(mCOMThread, SIGNAL(usb_send_error(quint32)), this, SLOT(usbsenderror(quint32)));
     // Made now, so every whole-device read that ends (the File menu's or the
     // system page's) has its file written.
     setUpPresetFiles();

@@ -73,6 +73,11 @@ void MainWindow::setConnected()
 void MainWindow::setDisconnected()
 {
     mConn->setDisconnected();
+    showDisconnected();
+}
+
+void MainWindow::showDisconnected()
+{
     mUITitleBar->setConnectIcon(false);
     mUIMMainVol->setConnectIcon(gMac.usbConnected != 0);
     if (mRateOfProgressQW->isVisible())
@@ -88,20 +93,27 @@ void MainWindow::usbconnect(QString dev_str)
         showProgress();
 }
 
+void MainWindow::linkLost(quint32 link)
+{
+    // A loss that a newer link has already replaced leaves that link alone.
+    const ConnectionCore::LinkLostResult r = mConn->onLinkLost(link);
+    if (r == ConnectionCore::LinkLostOld)
+        return;
+    if (r == ConnectionCore::LinkLostTell)
+        showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
+    showDisconnected();
+}
+
 void MainWindow::usbdisconnect()
 {
     qDebug() << "3：读取USB设备数据失败";
-    if (mConn->onLinkLost())
-        showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
-    setDisconnected();
+    linkLost(gMac.linkId.load());
 }
 
-void MainWindow::usbsenderror()
+void MainWindow::usbsenderror(quint32 link)
 {
     qDebug() << "4：写入USB设备数据失败";
-    if (mConn->onLinkLost())
-        showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
-    setDisconnected();
+    linkLost(link);
     qDebug() << "USB发送失败";
 }
 

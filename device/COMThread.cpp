@@ -65,6 +65,11 @@ void COMThread::setUsbSearching()
     usbThread->setUsbSearching();
 }
 
+bool COMThread::setUsbSearchingOnLink(quint32 link)
+{
+    return usbThread->setUsbSearchingOnLink(link);
+}
+
 void COMThread::emitCommFailure()
 {
     emitEvent(EventCommFailure);
@@ -98,9 +103,9 @@ void COMThread::rec_Usbdisconnect()
     emit usb_disconnect();
 }
 
-void COMThread::rec_Usbsenderror()
+void COMThread::rec_Usbsenderror(quint32 link)
 {
-    emit usb_send_error();
+    emit usb_send_error(link);
 }
 
 void COMThread::rec_WholeReadFinished(QString path)

@@ -35,6 +35,8 @@ public:
     bool requestOpenUsb();
     void setUsbReading();
     void setUsbSearching();
+    // See USBThread::setUsbSearchingOnLink.
+    bool setUsbSearchingOnLink(quint32 link);
     void emitCommFailure();
     static bool isIapErasePacket(const QByteArray &frame);
 
@@ -45,7 +47,7 @@ signals:
                 quint16 ChannelID, quint16 DataID);
     void usb_connect(QString dev_str);
     void usb_disconnect();
-    void usb_send_error();
+    void usb_send_error(quint32 link);
     // The last answer of a whole-device read has been stored in
     // gMac.wholeDeviceBuf: whoever owns the link writes the whole-device file
     // to `path` (writeWholeFile). Relayed from the transport, so it arrives on
@@ -55,7 +57,7 @@ signals:
 public slots:
     void rec_Usbconnect(QString dev_str);
     void rec_Usbdisconnect();
-    void rec_Usbsenderror();
+    void rec_Usbsenderror(quint32 link);
     void rec_WholeReadFinished(QString path);
 
 protected:

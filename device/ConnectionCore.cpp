@@ -19,6 +19,11 @@ void ConnectionCore::setConnected()
 void ConnectionCore::setDisconnected()
 {
     mWorker->setUsbSearching();
+    clearLinkFlags();
+}
+
+void ConnectionCore::clearLinkFlags()
+{
     gMac.transferring = 0;
     gMac.usbConnected = 0;
     gMac.syncDone = 0;
@@ -86,12 +91,16 @@ bool ConnectionCore::onUsbConnect()
     return true;
 }
 
-bool ConnectionCore::onLinkLost()
+ConnectionCore::LinkLostResult ConnectionCore::onLinkLost(quint32 link)
 {
+    if (!mWorker->setUsbSearchingOnLink(link)) {
+        qDebug() << "USB link" << link << "lost, link" << gMac.linkId.load() << "open since";
+        return LinkLostOld;
+    }
     const bool tell = gMac.usbConnected != 0;
-    setDisconnected();
+    clearLinkFlags();
     gMac.autoConnectOff = 0;
-    return tell;
+    return tell ? LinkLostTell : LinkLostQuiet;
 }
 
 int ConnectionCore::progressPercent(int total, int left)

@@ -18,6 +18,12 @@ public:
         ButtonChooseDevice,   // several attached: the user picks one
     };
 
+    enum LinkLostResult {
+        LinkLostOld,          // a newer link is open already: nothing changed
+        LinkLostQuiet,        // disconnected; the window was not connected
+        LinkLostTell,         // disconnected; show "USB disconnected"
+    };
+
     struct EventResult {
         bool tellLinkLost = false;       // show "USB disconnected"
         bool disconnected = false;       // the window left the connected state
@@ -39,8 +45,10 @@ public:
     // The transport opened the amplifier. True when a connection sync was
     // queued (not during a firmware upgrade): the window shows progress.
     bool onUsbConnect();
-    // A failed write or read. True when the user should be told.
-    bool onLinkLost();
+    // A failed write or read on link `link` (gMac.linkId once the loss was
+    // counted). Signals arrive late: a loss reported after the transport has
+    // opened a newer link must not send that link back to searching.
+    LinkLostResult onLinkLost(quint32 link);
     EventResult onWorkerEvent(quint16 type, quint16 frameType, quint16 dataType, quint16 channelId);
 
     void setConnected();
@@ -59,5 +67,7 @@ public:
     static int progressPercent(int total, int left);
 
 private:
+    void clearLinkFlags();
+
     COMThread *mWorker;
 };

@@ -258,13 +258,17 @@ bool USBThread::openEntry(bool announce)
     const char *who = announce ? "open_usb" : "openUsbWithSignals";
     QByteArray path;
     bool ok = false;
-    // Whatever was queued or is awaited belongs to the link being replaced.
-    markLinkChanged();
     {
         HandleLock lock(handleMutex);
         if (usbDevIndex >= 0 && usbDevIndex < usbDevCount)
             path = QByteArray(usbDevTable[usbDevIndex].path);
         hid_device *h = path.isEmpty() ? nullptr : hid_open_path(path.constData());
+        // Whatever was queued or is awaited belongs to the link being
+        // replaced. Counted with the handle change, under the same lock, so
+        // a link number always names one handle; a failed open that replaced
+        // nothing changes no link.
+        if (usbthread_handle || h)
+            markLinkChanged();
         // The handle being replaced is closed, never just forgotten.
         dropHandleLocked();
         usbthread_handle = h;
@@ -302,7 +306,7 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
 {
     int result = -1;
     bool raiseError = false;
-    bool lost = false;
+    quint32 link = 0;
     {
         HandleLock lock(handleMutex);
         writeReport[0] = reportId;
@@ -318,7 +322,9 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
         const bool linkWasUp = hadHandle || linkState == Reading;
         dropHandleLocked();
         qDebug() << "发送失败:" << result;
-        lost = hadHandle;
+        if (hadHandle)
+            markLinkChanged();
+        link = gMac.linkId.load();
         if (!gMac.iapMode) {
             linkState = Searching;
             // Reported once when the link goes down, not again for every
@@ -326,10 +332,8 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
             raiseError = linkWasUp;
         }
     }
-    if (lost)
-        markLinkChanged();
     if (raiseError)
-        emit usb_send_error();
+        emit usb_send_error(link);
     return false;
 }
 
@@ -349,14 +353,25 @@ void USBThread::setUsbReading()
             qDebug() << "setUsbReading drained reports:" << drained;
         // What was drained may have left half a frame behind.
         rxResetPending = true;
+        markLinkChanged();
+        linkState = Reading;
     }
-    markLinkChanged();
-    linkState = Reading;
 }
 
 void USBThread::setUsbSearching()
 {
     linkState = Searching;
+}
+
+bool USBThread::setUsbSearchingOnLink(quint32 link)
+{
+    // Under the handle lock, so no open can slip in between the test and
+    // the change.
+    HandleLock lock(handleMutex);
+    if (gMac.linkId.load() != link)
+        return false;
+    linkState = Searching;
+    return true;
 }
 
 void USBThread::stopUsbThread()

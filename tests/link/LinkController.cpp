@@ -5,6 +5,7 @@
 #include "presets/PresetFile.h"
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <cstring>
 #include <mutex>
 
@@ -81,13 +82,15 @@ void LinkController::usbconnect(QString)
 
 void LinkController::usbdisconnect()
 {
-    core->onLinkLost();
+    core->onLinkLost(gMac.linkId.load());
 }
 
-void LinkController::usbsenderror()
+void LinkController::usbsenderror(quint32 link)
 {
     ++sendErrors;
-    core->onLinkLost();
+    if (lateByMs > 0)
+        QThread::msleep(lateByMs);
+    core->onLinkLost(link);
 }
 
 void LinkController::connectButton()

@@ -291,10 +291,8 @@ private slots:
         QCOMPARE(ctl->count(2), 0);
         QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
         QCOMPARE(ctl->sendErrors, 1);
-        // The main window's late "searching" may make the transport open the
-        // amplifier once more; the handle it replaces is closed.
         QCOMPARE(hidemu::openHandleCount(), 1);
-        QVERIFY(hidemu::stats().opens >= 2);
+        QCOMPARE(hidemu::stats().opens, 2);
         expectInStep();
     }
 
@@ -426,11 +424,22 @@ private slots:
         expectInStep();
     }
 
+    void unplugReplugWithinTimeout_data()
+    {
+        QTest::addColumn<int>("lateByMs");
+        QTest::newRow("window at once") << 0;
+        QTest::newRow("window a few ms late") << 30;
+    }
+
     // Unplugged while a status poll waits for its answer and back long before
     // the time-out: the poll is not repeated on the new link, which starts
-    // with the sync.
+    // with the sync. The repeat's failed write makes the transport open the
+    // amplifier again at once; the window hears of the failure only after
+    // that, and must leave the new link alone: one open, one sync.
     void unplugReplugWithinTimeout()
     {
+        QFETCH(int, lateByMs);
+        ctl->lateByMs = lateByMs;
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
         QTest::qWait(100);
@@ -448,6 +457,8 @@ private slots:
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(ctl->count(0), 0);
         QTest::qWait(1200);
+        QCOMPARE(hidemu::stats().opens, 2);
+        QCOMPARE(ctl->count(2), 1);
         QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
         expectInStep();
     }
