@@ -292,6 +292,10 @@ void COMThread::finishFrame(quint32 link)
 void COMThread::idlePass()
 {
     gMac.frameQueued = 0;
+    // The flag now tells of frames queued from here on; one queued since the
+    // loop found the queue empty is in the queue itself.
+    if (sendQueueLength() > 0)
+        return;
     // A freshly reset amplifier gets nothing from the working set before the
     // next sync has read what it holds now.
     if (!gMac.factoryResetPending) {
@@ -323,8 +327,8 @@ void COMThread::idlePass()
         logPacketHead("灯包 3 发送失败", poll);
         holdAfterFailure();
     }
-    // The pause ends early only when a list has been queued meanwhile.
-    gMac.frameQueued = 0;
+    // The pause ends early when something was queued since the compare
+    // pass, also while the poll was out: its flag is not cleared here.
     LinkWake::waitUntil(LinkWake::Clock::now() + std::chrono::milliseconds(IdlePauseMs),
                         [this] { return gMac.frameQueued.load() || quitFlag.load(); });
 }

@@ -380,6 +380,7 @@ int hid_write(hid_device *dev, const unsigned char *data, size_t length) {
         gViolations.push_back(d.path + ": " + p);
     for (EmuFrame &f : got) {
         f.link = dev->serial;
+        f.at = now;
         ++d.stats.frames;
         d.frames.push_back(f);
         EmuAmplifier::Outcome o = d.amp.handle(f);
