@@ -27,6 +27,7 @@
 #include "presets/UIMMainVol.h"
 #include "ui_MainWindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDebug>
 #include <QEvent>
 #include <QIcon>
@@ -123,6 +124,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     mCOMThread = new COMThread(this);
     mConn = std::make_unique<ConnectionCore>(mCOMThread);
+    watchWorkSetEdits();
     mDialogUSBDevSelect->setTransport(mCOMThread->transport());
     connect(mCOMThread, SIGNAL(update(quint16, quint16, quint16, quint16, quint16, quint16)), this,
             SLOT(updateUI(quint16, quint16, quint16, quint16, quint16, quint16)));
@@ -210,6 +212,8 @@ void MainWindow::buildHiddenPages()
 MainWindow::~MainWindow()
 {
     mTimer->stop();
+    if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(thread()))
+        d->disconnect(this);
     // Both threads use gMac, the queue and the USB handle: wait for them
     // however long the worker is paused (the pause polls the quit flag).
     mCOMThread->stop();

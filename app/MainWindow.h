@@ -112,6 +112,8 @@ private:
     static QString pageStyle();
     static void takeButtonsOutOfFocusChain(QWidget *root);
     void applyEncryptionResult();
+    // Whenever this thread has handled its events, the link looks for edits.
+    void watchWorkSetEdits();
     // The widgets of the disconnected state; setDisconnected also drops the link.
     void showDisconnected();
     void linkLost(quint32 link);

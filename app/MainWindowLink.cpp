@@ -14,6 +14,7 @@
 #include "eq/UIMinput.h"
 #include "presets/UIMMainVol.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDebug>
 
 namespace {
@@ -61,6 +62,20 @@ void MainWindow::showProgress()
         return;
     }
     mRateOfProgressQW->setValue(0);
+}
+
+void MainWindow::watchWorkSetEdits()
+{
+    // Pages edit the working set while this thread handles an event; one
+    // look once the events are handled finds every edit, whichever page or
+    // dialog made it. The dispatcher reports that on both kinds of loop:
+    // before it blocks, and when events are processed without waiting.
+    QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(thread());
+    if (!d)
+        return;
+    const auto look = [this] { mConn->lookForEdits(); };
+    connect(d, &QAbstractEventDispatcher::aboutToBlock, this, look);
+    connect(d, &QAbstractEventDispatcher::awake, this, look);
 }
 
 void MainWindow::setConnected()

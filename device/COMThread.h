@@ -1,4 +1,5 @@
 #pragma once
+#include "device/LinkWake.h"
 #include "device/MacModel.h"
 #include "device/WorkerEvent.h"
 #include <QByteArray>
@@ -19,7 +20,7 @@ public:
         AnswerTicks = 100,        // steps of WaitStepMs before a frame is sent again
         UpgradeAnswerTicks = 400,
         MaxSends = 3,
-        IdlePauseMs = 50,
+        IdlePauseMs = 50,         // from one status poll to the next
         DisconnectedPauseMs = 10,
         EmptyPauseMs = 1,
         ErasePauseMs = 2000,
@@ -38,6 +39,9 @@ public:
     // See USBThread::setUsbSearchingOnLink.
     bool setUsbSearchingOnLink(quint32 link);
     void emitCommFailure();
+    // The working set was edited: ends the idle pause, so the compare pass
+    // sends the change now instead of after the pause. Any thread.
+    void wakeForEdit();
     static bool isIapErasePacket(const QByteArray &frame);
 
     USBThread *transport() const { return usbThread; }
@@ -68,6 +72,7 @@ private:
 
     void sendHead(const QByteArray &head, quint64 seq);
     void idlePass();
+    void idlePause();
     WaitResult waitAnswer(const QByteArray &frame, int ticks, quint32 link);
     void emitEvent(WorkerEvent type);
     void emitAnswer(WorkerEvent type);
@@ -76,10 +81,13 @@ private:
     void holdAfterFailure();
 
     Flag quitFlag{0};
+    Flag editNoted{0};
     std::atomic<bool> runEnded{false};   // see USBThread
     qint32 waitTicks = 0;
     qint32 RetryCnt = 0;
     USBThread *usbThread = nullptr;
     // The link the last sync completed on; idle passes run only on it.
     quint32 syncLinkId = ~0u;
+    // When the next status poll is due.
+    LinkWake::Clock::time_point pollDue;
 };

@@ -16,6 +16,15 @@ void ConnectionCore::setConnected()
     gMac.usbConnected = 1;
 }
 
+void ConnectionCore::lookForEdits()
+{
+    // Edits go out only from the compare pass of a synced link.
+    if (!gMac.usbConnected || !gMac.syncDone || gMac.iapMode || gMac.factoryResetPending)
+        return;
+    if (workSetDiffers())
+        mWorker->wakeForEdit();
+}
+
 void ConnectionCore::setDisconnected()
 {
     mWorker->setUsbSearching();

@@ -51,6 +51,11 @@ public:
     LinkLostResult onLinkLost(quint32 link);
     EventResult onWorkerEvent(quint16 type, quint16 frameType, quint16 dataType, quint16 channelId);
 
+    // Called each time the window's thread has handled its events: an edit
+    // of the working set made meanwhile ends the worker's idle pause, so the
+    // compare pass sends it now rather than after the pause. Sends nothing.
+    void lookForEdits();
+
     void setConnected();
     void setDisconnected();
     // Marks the start of a transfer whose frames are queued already: the

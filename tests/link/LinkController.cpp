@@ -3,6 +3,7 @@
 #include "device/FrameCodec.h"
 #include "device/USBThread.h"
 #include "presets/PresetFile.h"
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
@@ -14,6 +15,12 @@ LinkController::LinkController(QObject *parent)
 {
     worker = new COMThread(this);
     core = std::make_unique<ConnectionCore>(worker);
+    // As the main window does: a look for edits once events are handled.
+    if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance()) {
+        const auto look = [this] { core->lookForEdits(); };
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, look);
+        connect(d, &QAbstractEventDispatcher::awake, this, look);
+    }
     connect(worker, &COMThread::usb_connect, this, &LinkController::usbconnect);
     connect(worker, &COMThread::usb_disconnect, this, &LinkController::usbdisconnect);
     connect(worker, &COMThread::usb_send_error, this, &LinkController::usbsenderror);

@@ -321,10 +321,13 @@ private slots:
         QTest::addColumn<bool>("edit");         // else a frame is queued
         QTest::addColumn<bool>("duringPoll");   // else in the pause after the poll
         QTest::newRow("frame queued during the poll") << false << true;
+        QTest::newRow("edit during the poll") << true << true;
+        QTest::newRow("edit in the pause") << true << false;
     }
 
     // Work that turns up while the worker polls the status goes out as soon
-    // as the poll is answered, not after the 50 ms pause that follows it.
+    // as the poll is answered, and an edit made in the pause after the poll
+    // ends it: neither waits for the rest of the 50 ms pause.
     void pauseEndsForWork()
     {
         QFETCH(bool, edit);
@@ -347,9 +350,12 @@ private slots:
             const Clock::time_point acted = Clock::now();
             if (duringPoll ? acted >= answered : acted >= polled + pause - Ms(10))
                 continue;   // too late for this poll; take the next one
-            if (edit)
+            if (edit) {
                 applyEdit(0);
-            else
+                // The event that made the edit is handled: the thread goes
+                // back to its loop, as the window's does.
+                QCoreApplication::processEvents();
+            } else
                 queueCommand(FRAME_READ, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
             Clock::time_point sent;
             QVERIFY(catchFrame(seen + 1, &sent));
