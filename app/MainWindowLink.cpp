@@ -22,6 +22,14 @@ QString tips()
 {
     return translateText(QStringLiteral("提示"));
 }
+
+// The amplifier is attached but the system lets nobody open it yet; the
+// README's section on the permission step tells what to do.
+QString refusedText()
+{
+    return translateText(
+        QStringLiteral("已找到设备，但无法打开（没有访问权限）！请按 README 中 “Letting a normal user open the amplifier” 一节设置。"));
+}
 } // namespace
 
 void MainWindow::showMsg(int type, const QString &title, const QString &text)
@@ -149,6 +157,9 @@ void MainWindow::recUITitleBar_Signals_Connect()
     case ConnectionCore::ButtonNoDevice:
         showMsg(2, tips(), translateText(QStringLiteral("未连接设备!")));
         break;
+    case ConnectionCore::ButtonOpenRefused:
+        showMsg(2, tips(), refusedText());
+        break;
     case ConnectionCore::ButtonChooseDevice:
         showUsbDevSelectDialog();
         break;
@@ -166,7 +177,8 @@ void MainWindow::showUsbDevSelectDialog()
 void MainWindow::recUsbDevSelected()
 {
     qDebug() << "mDialogUSBDevSelect Accepted";
-    mConn->openChosen(usbDevIndex);
+    if (mConn->openChosen(usbDevIndex) == ConnectionCore::ChoiceRefused)
+        showMsg(2, tips(), refusedText());
 }
 
 void MainWindow::rec_Signals_InputSourceChange()

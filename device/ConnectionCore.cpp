@@ -72,23 +72,22 @@ ConnectionCore::ButtonResult ConnectionCore::connectButton(bool messageShowing)
     const int count = mWorker->transport()->deviceCount();
     if (count <= 0)
         return ButtonNoDevice;
-    if (count == 1) {
-        mWorker->requestOpenUsb();
-        return ButtonOpening;
-    }
+    // A listed amplifier that does not open is one the user may not open
+    // (no permission yet); the search keeps trying it.
+    if (count == 1)
+        return mWorker->requestOpenUsb() ? ButtonOpening : ButtonOpenRefused;
     return ButtonChooseDevice;
 }
 
-bool ConnectionCore::openChosen(int index)
+ConnectionCore::ChoiceResult ConnectionCore::openChosen(int index)
 {
     USBThread *usb = mWorker->transport();
     UsbDevEntry entry;
     if (index < 0 || index >= usb->deviceCount() || !usb->deviceEntry(index, &entry))
-        return false;
+        return ChoiceGone;
     qDebug() << "USB选择连接 curPath：" << entry.path;
     usb->selectDevice(index);
-    mWorker->requestOpenUsb();
-    return true;
+    return mWorker->requestOpenUsb() ? ChoiceOpening : ChoiceRefused;
 }
 
 bool ConnectionCore::onUsbConnect()

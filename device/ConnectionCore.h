@@ -15,7 +15,14 @@ public:
         ButtonResumed,        // was suspended: connected again, sync queued
         ButtonNoDevice,       // nothing attached
         ButtonOpening,        // the one amplifier is being opened
+        ButtonOpenRefused,    // the one amplifier is listed but may not be opened
         ButtonChooseDevice,   // several attached: the user picks one
+    };
+
+    enum ChoiceResult {
+        ChoiceGone,           // the index is no longer listed: nothing done
+        ChoiceOpening,        // being opened
+        ChoiceRefused,        // listed, but may not be opened
     };
 
     enum LinkLostResult {
@@ -40,8 +47,8 @@ public:
     COMThread *worker() const { return mWorker; }
 
     ButtonResult connectButton(bool messageShowing);
-    // The device list's choice; false when the index is no longer listed.
-    bool openChosen(int index);
+    // The device list's choice.
+    ChoiceResult openChosen(int index);
     // The transport opened the amplifier. True when a connection sync was
     // queued (not during a firmware upgrade): the window shows progress.
     bool onUsbConnect();

@@ -2,10 +2,12 @@
 #include "device/CommandBuilders.h"
 #include "device/FrameCodec.h"
 #include "device/LinkWake.h"
+#include <algorithm>
 #include <chrono>
 #include <QDebug>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -241,15 +243,24 @@ bool USBThread::check_usb()
     }
     if (list)
         hid_free_enumeration(list);
+    bool changed = false;
     {
         HandleLock lock(handleMutex);
         std::memcpy(usbDevTable, found, sizeof found);
         usbDevCount = count;
         if (count <= 1)
             usbDevIndex = 0;
+        // The search looks every 200 ms; the log shows the list when it changes.
+        changed = count != loggedCount || std::memcmp(loggedTable, found, sizeof found) != 0;
+        if (changed) {
+            std::memcpy(loggedTable, found, sizeof found);
+            loggedCount = count;
+            std::fill(std::begin(refusalLogged), std::end(refusalLogged), false);
+        }
     }
-    for (int i = 0; i < count; ++i)
-        logEntry(i, found[i]);
+    if (changed)
+        for (int i = 0; i < count; ++i)
+            logEntry(i, found[i]);
     return count > 0;
 }
 
@@ -258,10 +269,13 @@ bool USBThread::openEntry(bool announce)
     const char *who = announce ? "open_usb" : "openUsbWithSignals";
     QByteArray path;
     bool ok = false;
+    bool logIt = true;
     {
         HandleLock lock(handleMutex);
-        if (usbDevIndex >= 0 && usbDevIndex < usbDevCount)
-            path = QByteArray(usbDevTable[usbDevIndex].path);
+        const int index = usbDevIndex;
+        const bool listed = index >= 0 && index < usbDevCount;
+        if (listed)
+            path = QByteArray(usbDevTable[index].path);
         hid_device *h = path.isEmpty() ? nullptr : hid_open_path(path.constData());
         // Whatever was queued or is awaited belongs to the link being
         // replaced. Counted with the handle change, under the same lock, so
@@ -277,9 +291,17 @@ bool USBThread::openEntry(bool announce)
         if (ok)
             rxResetPending = true;
         linkState = ok ? Reading : Searching;
+        if (listed) {
+            // A listed device that refuses is tried again every 200 ms.
+            logIt = ok || !refusalLogged[index];
+            refusalLogged[index] = !ok;
+        }
     }
-    qDebug() << (QString(who) + " curPath:") << path;
+    if (logIt)
+        qDebug() << (QString(who) + " curPath:") << path;
     if (!ok) {
+        if (!logIt)
+            return false;
         if (announce)
             qDebug() << "open_usb 打开USB失败:" << path;
         else

@@ -96,6 +96,12 @@ private:
     std::atomic<qint32> linkState{Searching};
     std::mutex handleMutex;
     bool missingHandleLogged = false;   // transport thread only
+    // What the log last showed, under handleMutex: the search repeats every
+    // 200 ms, the log tells only of changes. A device listed but refused
+    // (no permission yet) is logged once until the list changes or it opens.
+    UsbDevEntry loggedTable[MaxDevices] = {};
+    int loggedCount = -1;
+    bool refusalLogged[MaxDevices] = {};
     int readFailures = 0;                // transport thread only
     std::atomic<bool> rxResetPending{false};
 

@@ -1,7 +1,9 @@
-// The main window's side of the link against the emulated amplifier: edits
-// made on its pages reach the amplifier without waiting for the idle pause.
+// The main window's side of the link against the emulated amplifier: an
+// amplifier that may not be opened, and edits made on its pages, which reach
+// the amplifier without waiting for the idle pause.
 #include "HidEmu.h"
 #include "MainWindowFixture.h"
+#include "app/UIUSBDevSelect.h"
 #include "device/COMThread.h"
 #include "device/FrameCodec.h"
 #include "device/MacModel.h"
@@ -9,6 +11,7 @@
 #include "output/UIOutChItem.h"
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -53,6 +56,50 @@ class TestLinkWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void refusedOpenIsExplained_data()
+    {
+        QTest::addColumn<int>("amps");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        const QString zh = QStringLiteral("已找到设备，但无法打开（没有访问权限）！请按 README 中 “Letting a normal user open the amplifier” 一节设置。");
+        const QString en = QStringLiteral("The device was found but could not be opened (no access)! See \"Letting a normal user open the amplifier\" in the README.");
+        QTest::newRow("one amplifier") << 1 << false << zh;
+        QTest::newRow("two amplifiers, English") << 2 << true << en;
+    }
+
+    // An amplifier that is attached but may not be opened (no permission
+    // yet): the connect button, or the device choice with two, says so; once
+    // opening works the window connects without a restart.
+    void refusedOpenIsExplained()
+    {
+        QFETCH(int, amps);
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        MainWindowFixture fx;
+        hidemu::setAmplifierCount(amps);
+        for (int a = 0; a < amps; ++a)
+            hidemu::setOpenRefused(a, true);
+        MainWindow *w = fx.start();
+        if (english)
+            w->setLanguageEnglish();
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, 3000));
+        w->recUITitleBar_Signals_Connect();
+        if (amps > 1) {
+            auto *choice = fx.find<UIUSBDevSelect>(QStringLiteral("UIUSBDevSelect"));
+            QVERIFY(choice && choice->isVisible());
+            QVERIFY(!fx.messageVisible());
+            MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnOK"), choice));
+            QVERIFY(!choice->isVisible());
+        }
+        QCOMPARE(fx.messageText(), text);
+        QVERIFY(!gMac.usbConnected);
+
+        for (int a = 0; a < amps; ++a)
+            hidemu::setOpenRefused(a, false);
+        QVERIFY(fx.waitForSync());
+        QVERIFY(gMac.usbConnected);
+    }
+
     // A volume typed into an output strip in the pause after a status poll
     // goes out at once, not when the pause is over.
     void stripEditEndsThePause()
