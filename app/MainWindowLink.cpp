@@ -23,8 +23,8 @@ QString tips()
     return translateText(QStringLiteral("提示"));
 }
 
-// The amplifier is attached but the system lets nobody open it yet; the
-// README's section on the permission step tells what to do.
+// The amplifier is listed but this user may not open it yet; the README's
+// section on the permission step tells what to do.
 QString refusedText()
 {
     return translateText(
