@@ -27,6 +27,7 @@
 #include "presets/UIMMainVol.h"
 #include "ui_MainWindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDebug>
 #include <QEvent>
 #include <QIcon>
@@ -123,12 +124,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     mCOMThread = new COMThread(this);
     mConn = std::make_unique<ConnectionCore>(mCOMThread);
+    watchWorkSetEdits();
     mDialogUSBDevSelect->setTransport(mCOMThread->transport());
     connect(mCOMThread, SIGNAL(update(quint16, quint16, quint16, quint16, quint16, quint16)), this,
             SLOT(updateUI(quint16, quint16, quint16, quint16, quint16, quint16)));
     connect(mCOMThread, SIGNAL(usb_connect(QString)), this, SLOT(usbconnect(QString)));
     connect(mCOMThread, SIGNAL(usb_disconnect()), this, SLOT(usbdisconnect()));
-    connect(mCOMThread, SIGNAL(usb_send_error()), this, SLOT(usbsenderror()));
+    connect(mCOMThread, SIGNAL(usb_send_error(quint32)), this, SLOT(usbsenderror(quint32)));
     // Made now, so every whole-device read that ends (the File menu's or the
     // system page's) has its file written.
     setUpPresetFiles();
@@ -210,6 +212,8 @@ void MainWindow::buildHiddenPages()
 MainWindow::~MainWindow()
 {
     mTimer->stop();
+    if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(thread()))
+        d->disconnect(this);
     // Both threads use gMac, the queue and the USB handle: wait for them
     // however long the worker is paused (the pause polls the quit flag).
     mCOMThread->stop();

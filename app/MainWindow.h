@@ -84,7 +84,8 @@ public:
 public slots:
     void usbconnect(QString dev_str);
     void usbdisconnect();
-    void usbsenderror();
+    // `link`: the link the failed write belongs to (USBThread::usb_send_error).
+    void usbsenderror(quint32 link);
     void updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                   quint16 ChannelID, quint16 DataID);
     void recUsbDevSelected();
@@ -112,6 +113,11 @@ private:
     static void takeButtonsOutOfFocusChain(QWidget *root);
     void placeProgress();
     void applyEncryptionResult();
+    // Whenever this thread has handled its events, the link looks for edits.
+    void watchWorkSetEdits();
+    // The widgets of the disconnected state; setDisconnected also drops the link.
+    void showDisconnected();
+    void linkLost(quint32 link);
     void setUpPresetFiles();
 
     Ui::MainWindow *ui;

@@ -14,6 +14,7 @@
 #include "eq/UIMinput.h"
 #include "presets/UIMMainVol.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDebug>
 #include <QDialog>
 #include <QVector>
@@ -23,6 +24,14 @@ namespace {
 QString tips()
 {
     return translateText(QStringLiteral("提示"));
+}
+
+// The amplifier is listed but this user may not open it yet; the README's
+// section on the permission step tells what to do.
+QString refusedText()
+{
+    return translateText(
+        QStringLiteral("已找到设备，但无法打开（没有访问权限）！请按 README 中 “Letting a normal user open the amplifier” 一节设置。"));
 }
 } // namespace
 
@@ -93,6 +102,20 @@ void MainWindow::placeProgress()
     mRateOfProgressQW->move(it != places.cend() ? *it : usual);
 }
 
+void MainWindow::watchWorkSetEdits()
+{
+    // Pages edit the working set while this thread handles an event; one
+    // look once the events are handled finds every edit, whichever page or
+    // dialog made it. The dispatcher reports that on both kinds of loop:
+    // before it blocks, and when events are processed without waiting.
+    QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(thread());
+    if (!d)
+        return;
+    const auto look = [this] { mConn->lookForEdits(); };
+    connect(d, &QAbstractEventDispatcher::aboutToBlock, this, look);
+    connect(d, &QAbstractEventDispatcher::awake, this, look);
+}
+
 void MainWindow::setConnected()
 {
     mConn->setConnected();
@@ -103,6 +126,11 @@ void MainWindow::setConnected()
 void MainWindow::setDisconnected()
 {
     mConn->setDisconnected();
+    showDisconnected();
+}
+
+void MainWindow::showDisconnected()
+{
     mUITitleBar->setConnectIcon(false);
     mUIMMainVol->setConnectIcon(gMac.usbConnected != 0);
     if (mRateOfProgressQW->isVisible())
@@ -118,20 +146,27 @@ void MainWindow::usbconnect(QString dev_str)
         showProgress();
 }
 
+void MainWindow::linkLost(quint32 link)
+{
+    // A loss that a newer link has already replaced leaves that link alone.
+    const ConnectionCore::LinkLostResult r = mConn->onLinkLost(link);
+    if (r == ConnectionCore::LinkLostOld)
+        return;
+    if (r == ConnectionCore::LinkLostTell)
+        showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
+    showDisconnected();
+}
+
 void MainWindow::usbdisconnect()
 {
     qDebug() << "3：读取USB设备数据失败";
-    if (mConn->onLinkLost())
-        showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
-    setDisconnected();
+    linkLost(gMac.linkId.load());
 }
 
-void MainWindow::usbsenderror()
+void MainWindow::usbsenderror(quint32 link)
 {
     qDebug() << "4：写入USB设备数据失败";
-    if (mConn->onLinkLost())
-        showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
-    setDisconnected();
+    linkLost(link);
     qDebug() << "USB发送失败";
 }
 
@@ -152,6 +187,9 @@ void MainWindow::recUITitleBar_Signals_Connect()
     case ConnectionCore::ButtonNoDevice:
         showMsg(2, tips(), translateText(QStringLiteral("未连接设备!")));
         break;
+    case ConnectionCore::ButtonOpenRefused:
+        showMsg(2, tips(), refusedText());
+        break;
     case ConnectionCore::ButtonChooseDevice:
         showUsbDevSelectDialog();
         break;
@@ -169,7 +207,8 @@ void MainWindow::showUsbDevSelectDialog()
 void MainWindow::recUsbDevSelected()
 {
     qDebug() << "mDialogUSBDevSelect Accepted";
-    mConn->openChosen(usbDevIndex);
+    if (mConn->openChosen(usbDevIndex) == ConnectionCore::ChoiceRefused)
+        showMsg(2, tips(), refusedText());
 }
 
 void MainWindow::rec_Signals_InputSourceChange()

@@ -338,6 +338,8 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /* 331 */ {QStringLiteral("固件文件过大！"), QStringLiteral("The firmware file is too large!")},
     /* 332 */ {QStringLiteral("保存失败！"), QStringLiteral("Save failed!")},
     /* 333 */ {QStringLiteral("提示消息"), QStringLiteral("Message")},
+    /* 334 */ {QStringLiteral("已找到设备，但无法打开（没有访问权限）！请按 README 中 “Letting a normal user open the amplifier” 一节设置。"),
+               QStringLiteral("The device was found but could not be opened (no access)! See \"Letting a normal user open the amplifier\" in the README.")},
 };
 
 QString translateText(const QString &text)

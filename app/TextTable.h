@@ -9,7 +9,7 @@ struct TranslationRow
     QString en;
 };
 
-constexpr int kTranslationRowCount = 334;
+constexpr int kTranslationRowCount = 335;
 
 // Built once before main; read-only afterwards.
 extern const TranslationRow translationTable[kTranslationRowCount];

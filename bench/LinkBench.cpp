@@ -1,10 +1,12 @@
 // Timings of the link against the emulated amplifier answering after 1 ms:
-// a full connection sync, a whole-device read, the recall of a preset group,
-// an edit of the working set until the amplifier holds it, and the CPU time
-// the connected, idle link uses per second.
+// a full connection sync (lists queued back to back and spaced), a
+// whole-device read, the recall of a preset group, an edit of the working set
+// until its first frame reaches the amplifier and until the amplifier holds
+// it, and the CPU time the connected, idle link uses per second.
 #include "HidEmu.h"
 #include "device/COMThread.h"
 #include "device/CommandBuilders.h"
+#include "device/ConnectionCore.h"
 #include "device/FrameCodec.h"
 #include "device/MacModel.h"
 #include "device/USBThread.h"
@@ -13,15 +15,30 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace {
 
 COMThread *gWorker = nullptr;
+ConnectionCore *gCore = nullptr;
+
+// An edit as a page makes it, followed by what the main window does once it
+// has handled the event: it looks for edits.
+void editOutputVolume(int ch, quint16 volume)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        gMac.workSet.output[ch].setU16(OutParam::Volume, volume);
+    }
+    gCore->lookForEdits();
+}
 
 bool waitFor(const std::function<bool()> &pred, int timeoutMs, int stepUs = 200)
 {
@@ -51,10 +68,19 @@ bool connectLink()
     return waitFor([] { return gMac.syncDone == 1; }, 10000);
 }
 
+// Arg 0: each sync is queued as soon as the one before has ended (the worker
+// is then polling the status); arg 1: at a random moment of the idle cycle.
 void BM_ConnectionSync(benchmark::State &st)
 {
+    const bool spaced = st.range(0) != 0;
+    QRandomGenerator rng(11);
     const int before = hidemu::stats().frames;
     for (auto _ : st) {
+        if (spaced) {
+            st.PauseTiming();
+            QThread::usleep(1000 * (5 + rng.bounded(60)));
+            st.ResumeTiming();
+        }
         syncInitList();
         if (!waitFor([] { return gMac.syncDone == 1; }, 10000)) {
             st.SkipWithError("the sync did not finish");
@@ -63,7 +89,8 @@ void BM_ConnectionSync(benchmark::State &st)
     }
     st.counters["frames"] = double(hidemu::stats().frames - before) / double(st.iterations());
 }
-BENCHMARK(BM_ConnectionSync)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectionSync)->ArgName("spaced")->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WholeDeviceRead(benchmark::State &st)
 {
@@ -113,10 +140,7 @@ void BM_EditToAmplifier(benchmark::State &st)
         st.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            gMac.workSet.output[2].setU16(OutParam::Volume, volume);
-        }
+        editOutputVolume(2, volume);
         const bool ok = waitFor([&] {
             const EmuMemory m = hidemu::memory();
             quint16 v = 0;
@@ -132,6 +156,50 @@ void BM_EditToAmplifier(benchmark::State &st)
     st.counters["worst_ms"] = worstMs;
 }
 BENCHMARK(BM_EditToAmplifier)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// An output volume changed in the working set at a random moment of the idle
+// cycle, until its write frame reaches the amplifier (the emulator's time of
+// arrival). Reports the median and the worst case.
+void BM_EditToFirstFrame(benchmark::State &st)
+{
+    using Clock = std::chrono::steady_clock;
+    QRandomGenerator rng(5);
+    quint16 volume = 300;
+    std::vector<double> ms;
+    for (auto _ : st) {
+        QThread::usleep(1000 * (5 + rng.bounded(60)));
+        volume = quint16(volume == 300 ? 310 : 300);
+        const size_t mark = size_t(hidemu::stats().frames);
+        const Clock::time_point edited = Clock::now();
+        editOutputVolume(5, volume);
+        Clock::time_point arrived;
+        size_t scanned = mark;
+        const bool ok = waitFor([&] {
+            if (size_t(hidemu::stats().frames) <= scanned)
+                return false;
+            const std::vector<EmuFrame> f = hidemu::frames();
+            for (; scanned < f.size(); ++scanned)
+                if (f[scanned].frameType == FRAME_WRITE) {
+                    arrived = f[scanned].at;
+                    return true;
+                }
+            return false;
+        }, 3000, 100);
+        if (!ok) {
+            st.SkipWithError("the edit was not sent");
+            break;
+        }
+        const double t = std::chrono::duration<double>(arrived - edited).count();
+        st.SetIterationTime(t);
+        ms.push_back(t * 1000.0);
+    }
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    st.counters["median_ms"] = ms[ms.size() / 2];
+    st.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_EditToFirstFrame)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Connected and in step: the worker polls the status, the transport reads.
 void BM_IdleCpuPerSecond(benchmark::State &st)
@@ -166,7 +234,9 @@ int main(int argc, char **argv)
     int rc = 0;
     {
         COMThread worker;
+        ConnectionCore core(&worker);
         gWorker = &worker;
+        gCore = &core;
         worker.start();
         if (!connectLink()) {
             fprintf(stderr, "no connection to the emulated amplifier\n");
@@ -179,6 +249,7 @@ int main(int argc, char **argv)
         worker.stop();
         worker.wait();
         gWorker = nullptr;
+        gCore = nullptr;
     }
     return rc;
 }

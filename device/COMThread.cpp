@@ -65,6 +65,17 @@ void COMThread::setUsbSearching()
     usbThread->setUsbSearching();
 }
 
+bool COMThread::setUsbSearchingOnLink(quint32 link)
+{
+    return usbThread->setUsbSearchingOnLink(link);
+}
+
+void COMThread::wakeForEdit()
+{
+    if (!editNoted.exchange(1))
+        LinkWake::notify();
+}
+
 void COMThread::emitCommFailure()
 {
     emitEvent(EventCommFailure);
@@ -98,9 +109,9 @@ void COMThread::rec_Usbdisconnect()
     emit usb_disconnect();
 }
 
-void COMThread::rec_Usbsenderror()
+void COMThread::rec_Usbsenderror(quint32 link)
 {
-    emit usb_send_error();
+    emit usb_send_error(link);
 }
 
 void COMThread::rec_WholeReadFinished(QString path)
@@ -287,6 +298,12 @@ void COMThread::finishFrame(quint32 link)
 void COMThread::idlePass()
 {
     gMac.frameQueued = 0;
+    // Edits noted from here on end the pause; earlier ones are sent now.
+    editNoted = 0;
+    // The flag now tells of frames queued from here on; one queued since the
+    // loop found the queue empty is in the queue itself.
+    if (sendQueueLength() > 0)
+        return;
     // A freshly reset amplifier gets nothing from the working set before the
     // next sync has read what it holds now.
     if (!gMac.factoryResetPending) {
@@ -294,6 +311,12 @@ void COMThread::idlePass()
         // The changes go out on the next pass, without waiting.
         if (gMac.frameQueued)
             return;
+    }
+    // A pass that an edit woke sends the changes only: the status poll keeps
+    // its rhythm of one per pause.
+    if (LinkWake::Clock::now() < pollDue) {
+        idlePause();
+        return;
     }
     const QByteArray poll = packLedPoll();
     gMac.frameReceived = 0;
@@ -318,8 +341,17 @@ void COMThread::idlePass()
         logPacketHead("灯包 3 发送失败", poll);
         holdAfterFailure();
     }
-    // The pause ends early only when a list has been queued meanwhile.
-    gMac.frameQueued = 0;
-    LinkWake::waitUntil(LinkWake::Clock::now() + std::chrono::milliseconds(IdlePauseMs),
-                        [this] { return gMac.frameQueued.load() || quitFlag.load(); });
+    pollDue = LinkWake::Clock::now() + std::chrono::milliseconds(IdlePauseMs);
+    idlePause();
+}
+
+void COMThread::idlePause()
+{
+    // Ends early when something was queued or an edit was noted since the
+    // compare pass (also while the poll was out: neither flag is cleared
+    // after that pass). A reset amplifier gets no edits, so they wait.
+    LinkWake::waitUntil(pollDue, [this] {
+        return gMac.frameQueued.load() || quitFlag.load()
+               || (editNoted.load() && !gMac.factoryResetPending.load());
+    });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "device/LinkWake.h"
 #include "device/MacModel.h"
 #include "device/WorkerEvent.h"
 #include <QByteArray>
@@ -19,7 +20,7 @@ public:
         AnswerTicks = 100,        // steps of WaitStepMs before a frame is sent again
         UpgradeAnswerTicks = 400,
         MaxSends = 3,
-        IdlePauseMs = 50,
+        IdlePauseMs = 50,         // from one status poll to the next
         DisconnectedPauseMs = 10,
         EmptyPauseMs = 1,
         ErasePauseMs = 2000,
@@ -35,7 +36,12 @@ public:
     bool requestOpenUsb();
     void setUsbReading();
     void setUsbSearching();
+    // See USBThread::setUsbSearchingOnLink.
+    bool setUsbSearchingOnLink(quint32 link);
     void emitCommFailure();
+    // The working set was edited: ends the idle pause, so the compare pass
+    // sends the change now instead of after the pause. Any thread.
+    void wakeForEdit();
     static bool isIapErasePacket(const QByteArray &frame);
 
     USBThread *transport() const { return usbThread; }
@@ -45,7 +51,7 @@ signals:
                 quint16 ChannelID, quint16 DataID);
     void usb_connect(QString dev_str);
     void usb_disconnect();
-    void usb_send_error();
+    void usb_send_error(quint32 link);
     // The last answer of a whole-device read has been stored in
     // gMac.wholeDeviceBuf: whoever owns the link writes the whole-device file
     // to `path` (writeWholeFile). Relayed from the transport, so it arrives on
@@ -55,7 +61,7 @@ signals:
 public slots:
     void rec_Usbconnect(QString dev_str);
     void rec_Usbdisconnect();
-    void rec_Usbsenderror();
+    void rec_Usbsenderror(quint32 link);
     void rec_WholeReadFinished(QString path);
 
 protected:
@@ -66,6 +72,7 @@ private:
 
     void sendHead(const QByteArray &head, quint64 seq);
     void idlePass();
+    void idlePause();
     WaitResult waitAnswer(const QByteArray &frame, int ticks, quint32 link);
     void emitEvent(WorkerEvent type);
     void emitAnswer(WorkerEvent type);
@@ -74,10 +81,13 @@ private:
     void holdAfterFailure();
 
     Flag quitFlag{0};
+    Flag editNoted{0};
     std::atomic<bool> runEnded{false};   // see USBThread
     qint32 waitTicks = 0;
     qint32 RetryCnt = 0;
     USBThread *usbThread = nullptr;
     // The link the last sync completed on; idle passes run only on it.
     quint32 syncLinkId = ~0u;
+    // When the next status poll is due.
+    LinkWake::Clock::time_point pollDue;
 };

@@ -32,6 +32,44 @@ bool syncItem(quint8 *dev, const quint8 *work, bool send, int dataType, int chan
     return true;
 }
 
+quint8 *itemOf(EqBand &b) { return reinterpret_cast<quint8 *>(&b); }
+const quint8 *itemOf(const EqBand &b) { return reinterpret_cast<const quint8 *>(&b); }
+
+// Every 8-byte item the compare pass keeps in step, in sending order (system
+// records 2,5,6,7,8, then inputs, then outputs): fn(dev, work, dataType,
+// channel, dataId). Stops at the first call that returns true; true then.
+template <class Dev, class Fn>
+bool forEachSetItem(Dev &dev, const MacData &work, Fn fn)
+{
+    for (int record : kSetSystemRecords)
+        if (fn(dev.systemRecord(record), work.systemRecord(record), SYSTEM_TYPE, record, 0))
+            return true;
+
+    const int inBands = qBound(0, int(gMac.InMaxBand), kInBands);
+    for (int i = 0; i < inputCount(); ++i) {
+        auto &d = dev.input[i];
+        const InputChannel &w = work.input[i];
+        for (int b = 0; b < inBands; ++b)
+            if (fn(itemOf(d.band[b]), itemOf(w.band[b]), INPUT_TYPE, i, b))
+                return true;
+        if (fn(d.blockA, w.blockA, INPUT_TYPE, i, 15) || fn(d.blockB, w.blockB, INPUT_TYPE, i, 16))
+            return true;
+    }
+
+    const int outBands = qBound(0, int(gMac.OutMaxBand), kOutBands);
+    for (int j = 0; j < outputCount(); ++j) {
+        auto &d = dev.output[j];
+        const OutputChannel &w = work.output[j];
+        for (int b = 0; b < outBands; ++b)
+            if (fn(itemOf(d.band[b]), itemOf(w.band[b]), OUTPUT_TYPE, j, b))
+                return true;
+        for (int id = 31; id <= 36; ++id)
+            if (fn(d.param + 8 * (id - 31), w.param + 8 * (id - 31), OUTPUT_TYPE, j, id))
+                return true;
+    }
+    return false;
+}
+
 // Applies the whole-device buffer's system block and group 0 to the working set.
 void applyWholeGroup0(int outputs)
 {
@@ -79,33 +117,20 @@ void sendChangedData(int send)
 {
     Lock lock(gMac.macMutex);
     const bool s = send != 0;
-    MacData &work = gMac.workSet;
-    MacData &dev = gMac.devImage;
+    forEachSetItem(gMac.devImage, gMac.workSet,
+                   [s](quint8 *dev, const quint8 *work, int dataType, int channel, int dataId) {
+                       syncItem(dev, work, s, dataType, channel, dataId);
+                       return false;
+                   });
+}
 
-    for (int record : kSetSystemRecords)
-        syncItem(dev.systemRecord(record), work.systemRecord(record), s, SYSTEM_TYPE, record, 0);
-
-    const int inBands = qBound(0, int(gMac.InMaxBand), kInBands);
-    for (int i = 0; i < inputCount(); ++i) {
-        InputChannel &d = dev.input[i];
-        const InputChannel &w = work.input[i];
-        for (int b = 0; b < inBands; ++b)
-            syncItem(reinterpret_cast<quint8 *>(&d.band[b]),
-                     reinterpret_cast<const quint8 *>(&w.band[b]), s, INPUT_TYPE, i, b);
-        syncItem(d.blockA, w.blockA, s, INPUT_TYPE, i, 15);
-        syncItem(d.blockB, w.blockB, s, INPUT_TYPE, i, 16);
-    }
-
-    const int outBands = qBound(0, int(gMac.OutMaxBand), kOutBands);
-    for (int j = 0; j < outputCount(); ++j) {
-        OutputChannel &d = dev.output[j];
-        const OutputChannel &w = work.output[j];
-        for (int b = 0; b < outBands; ++b)
-            syncItem(reinterpret_cast<quint8 *>(&d.band[b]),
-                     reinterpret_cast<const quint8 *>(&w.band[b]), s, OUTPUT_TYPE, j, b);
-        for (int id = 31; id <= 36; ++id)
-            syncItem(d.param + 8 * (id - 31), w.param + 8 * (id - 31), s, OUTPUT_TYPE, j, id);
-    }
+bool workSetDiffers()
+{
+    Lock lock(gMac.macMutex);
+    return forEachSetItem(static_cast<const MacData &>(gMac.devImage), gMac.workSet,
+                          [](const quint8 *dev, const quint8 *work, int, int, int) {
+                              return std::memcmp(dev, work, 8) != 0;
+                          });
 }
 
 QByteArray packLedPoll()

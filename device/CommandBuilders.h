@@ -16,6 +16,9 @@ void queueCommand(int frameType, int userId, int dataType, int channelId, int da
 // queues one 8-byte write per changed item (system records 2,5,6,7,8, then
 // inputs, then outputs). frameQueued is set only when something was queued.
 void sendChangedData(int send);
+// True when an item that sendChangedData keeps in step differs between the
+// working set and the device image; changes nothing. Locks gMac.macMutex.
+bool workSetDiffers();
 
 // Status poll: read of system record 3, returned (16 bytes), not queued.
 QByteArray packLedPoll();

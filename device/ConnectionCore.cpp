@@ -16,9 +16,23 @@ void ConnectionCore::setConnected()
     gMac.usbConnected = 1;
 }
 
+void ConnectionCore::lookForEdits()
+{
+    // Edits go out only from the compare pass of a synced link.
+    if (!gMac.usbConnected || !gMac.syncDone || gMac.iapMode || gMac.factoryResetPending)
+        return;
+    if (workSetDiffers())
+        mWorker->wakeForEdit();
+}
+
 void ConnectionCore::setDisconnected()
 {
     mWorker->setUsbSearching();
+    clearLinkFlags();
+}
+
+void ConnectionCore::clearLinkFlags()
+{
     gMac.transferring = 0;
     gMac.usbConnected = 0;
     gMac.syncDone = 0;
@@ -58,23 +72,22 @@ ConnectionCore::ButtonResult ConnectionCore::connectButton(bool messageShowing)
     const int count = mWorker->transport()->deviceCount();
     if (count <= 0)
         return ButtonNoDevice;
-    if (count == 1) {
-        mWorker->requestOpenUsb();
-        return ButtonOpening;
-    }
+    // A listed amplifier that does not open is one the user may not open
+    // (no permission yet); the search keeps trying it.
+    if (count == 1)
+        return mWorker->requestOpenUsb() ? ButtonOpening : ButtonOpenRefused;
     return ButtonChooseDevice;
 }
 
-bool ConnectionCore::openChosen(int index)
+ConnectionCore::ChoiceResult ConnectionCore::openChosen(int index)
 {
     USBThread *usb = mWorker->transport();
     UsbDevEntry entry;
     if (index < 0 || index >= usb->deviceCount() || !usb->deviceEntry(index, &entry))
-        return false;
+        return ChoiceGone;
     qDebug() << "USB选择连接 curPath：" << entry.path;
     usb->selectDevice(index);
-    mWorker->requestOpenUsb();
-    return true;
+    return mWorker->requestOpenUsb() ? ChoiceOpening : ChoiceRefused;
 }
 
 bool ConnectionCore::onUsbConnect()
@@ -86,12 +99,16 @@ bool ConnectionCore::onUsbConnect()
     return true;
 }
 
-bool ConnectionCore::onLinkLost()
+ConnectionCore::LinkLostResult ConnectionCore::onLinkLost(quint32 link)
 {
+    if (!mWorker->setUsbSearchingOnLink(link)) {
+        qDebug() << "USB link" << link << "lost, link" << gMac.linkId.load() << "open since";
+        return LinkLostOld;
+    }
     const bool tell = gMac.usbConnected != 0;
-    setDisconnected();
+    clearLinkFlags();
     gMac.autoConnectOff = 0;
-    return tell;
+    return tell ? LinkLostTell : LinkLostQuiet;
 }
 
 int ConnectionCore::progressPercent(int total, int left)

@@ -15,7 +15,20 @@ public:
         ButtonResumed,        // was suspended: connected again, sync queued
         ButtonNoDevice,       // nothing attached
         ButtonOpening,        // the one amplifier is being opened
+        ButtonOpenRefused,    // the one amplifier is listed but may not be opened
         ButtonChooseDevice,   // several attached: the user picks one
+    };
+
+    enum ChoiceResult {
+        ChoiceGone,           // the index is no longer listed: nothing done
+        ChoiceOpening,        // being opened
+        ChoiceRefused,        // listed, but may not be opened
+    };
+
+    enum LinkLostResult {
+        LinkLostOld,          // a newer link is open already: nothing changed
+        LinkLostQuiet,        // disconnected; the window was not connected
+        LinkLostTell,         // disconnected; show "USB disconnected"
     };
 
     struct EventResult {
@@ -34,14 +47,21 @@ public:
     COMThread *worker() const { return mWorker; }
 
     ButtonResult connectButton(bool messageShowing);
-    // The device list's choice; false when the index is no longer listed.
-    bool openChosen(int index);
+    // The device list's choice.
+    ChoiceResult openChosen(int index);
     // The transport opened the amplifier. True when a connection sync was
     // queued (not during a firmware upgrade): the window shows progress.
     bool onUsbConnect();
-    // A failed write or read. True when the user should be told.
-    bool onLinkLost();
+    // A failed write or read on link `link` (gMac.linkId once the loss was
+    // counted). Signals arrive late: a loss reported after the transport has
+    // opened a newer link must not send that link back to searching.
+    LinkLostResult onLinkLost(quint32 link);
     EventResult onWorkerEvent(quint16 type, quint16 frameType, quint16 dataType, quint16 channelId);
+
+    // Called each time the window's thread has handled its events: an edit
+    // of the working set made meanwhile ends the worker's idle pause, so the
+    // compare pass sends it now rather than after the pause. Sends nothing.
+    void lookForEdits();
 
     void setConnected();
     void setDisconnected();
@@ -59,5 +79,7 @@ public:
     static int progressPercent(int total, int left);
 
 private:
+    void clearLinkFlags();
+
     COMThread *mWorker;
 };

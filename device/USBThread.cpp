@@ -2,10 +2,12 @@
 #include "device/CommandBuilders.h"
 #include "device/FrameCodec.h"
 #include "device/LinkWake.h"
+#include <algorithm>
 #include <chrono>
 #include <QDebug>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -241,15 +243,24 @@ bool USBThread::check_usb()
     }
     if (list)
         hid_free_enumeration(list);
+    bool changed = false;
     {
         HandleLock lock(handleMutex);
         std::memcpy(usbDevTable, found, sizeof found);
         usbDevCount = count;
         if (count <= 1)
             usbDevIndex = 0;
+        // The search looks every 200 ms; the log shows the list when it changes.
+        changed = count != loggedCount || std::memcmp(loggedTable, found, sizeof found) != 0;
+        if (changed) {
+            std::memcpy(loggedTable, found, sizeof found);
+            loggedCount = count;
+            std::fill(std::begin(refusalLogged), std::end(refusalLogged), false);
+        }
     }
-    for (int i = 0; i < count; ++i)
-        logEntry(i, found[i]);
+    if (changed)
+        for (int i = 0; i < count; ++i)
+            logEntry(i, found[i]);
     return count > 0;
 }
 
@@ -258,13 +269,20 @@ bool USBThread::openEntry(bool announce)
     const char *who = announce ? "open_usb" : "openUsbWithSignals";
     QByteArray path;
     bool ok = false;
-    // Whatever was queued or is awaited belongs to the link being replaced.
-    markLinkChanged();
+    bool logIt = true;
     {
         HandleLock lock(handleMutex);
-        if (usbDevIndex >= 0 && usbDevIndex < usbDevCount)
-            path = QByteArray(usbDevTable[usbDevIndex].path);
+        const int index = usbDevIndex;
+        const bool listed = index >= 0 && index < usbDevCount;
+        if (listed)
+            path = QByteArray(usbDevTable[index].path);
         hid_device *h = path.isEmpty() ? nullptr : hid_open_path(path.constData());
+        // Whatever was queued or is awaited belongs to the link being
+        // replaced. Counted with the handle change, under the same lock, so
+        // a link number always names one handle; a failed open that replaced
+        // nothing changes no link.
+        if (usbthread_handle || h)
+            markLinkChanged();
         // The handle being replaced is closed, never just forgotten.
         dropHandleLocked();
         usbthread_handle = h;
@@ -273,9 +291,17 @@ bool USBThread::openEntry(bool announce)
         if (ok)
             rxResetPending = true;
         linkState = ok ? Reading : Searching;
+        if (listed) {
+            // A listed device that refuses is tried again every 200 ms.
+            logIt = ok || !refusalLogged[index];
+            refusalLogged[index] = !ok;
+        }
     }
-    qDebug() << (QString(who) + " curPath:") << path;
+    if (logIt)
+        qDebug() << (QString(who) + " curPath:") << path;
     if (!ok) {
+        if (!logIt)
+            return false;
         if (announce)
             qDebug() << "open_usb 打开USB失败:" << path;
         else
@@ -302,7 +328,7 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
 {
     int result = -1;
     bool raiseError = false;
-    bool lost = false;
+    quint32 link = 0;
     {
         HandleLock lock(handleMutex);
         writeReport[0] = reportId;
@@ -318,7 +344,9 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
         const bool linkWasUp = hadHandle || linkState == Reading;
         dropHandleLocked();
         qDebug() << "发送失败:" << result;
-        lost = hadHandle;
+        if (hadHandle)
+            markLinkChanged();
+        link = gMac.linkId.load();
         if (!gMac.iapMode) {
             linkState = Searching;
             // Reported once when the link goes down, not again for every
@@ -326,10 +354,8 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
             raiseError = linkWasUp;
         }
     }
-    if (lost)
-        markLinkChanged();
     if (raiseError)
-        emit usb_send_error();
+        emit usb_send_error(link);
     return false;
 }
 
@@ -349,14 +375,25 @@ void USBThread::setUsbReading()
             qDebug() << "setUsbReading drained reports:" << drained;
         // What was drained may have left half a frame behind.
         rxResetPending = true;
+        markLinkChanged();
+        linkState = Reading;
     }
-    markLinkChanged();
-    linkState = Reading;
 }
 
 void USBThread::setUsbSearching()
 {
     linkState = Searching;
+}
+
+bool USBThread::setUsbSearchingOnLink(quint32 link)
+{
+    // Under the handle lock, so no open can slip in between the test and
+    // the change.
+    HandleLock lock(handleMutex);
+    if (gMac.linkId.load() != link)
+        return false;
+    linkState = Searching;
+    return true;
 }
 
 void USBThread::stopUsbThread()

@@ -43,6 +43,9 @@ public:
     bool sendDataWithSignals(const QByteArray &bytes);
     void setUsbReading();
     void setUsbSearching();
+    // Back to searching only while `link` (gMac.linkId) is still the current
+    // link; false, changing nothing, once a newer link has been opened.
+    bool setUsbSearchingOnLink(quint32 link);
     void stopUsbThread();
     void close_usb();
     void sendLedPoll();
@@ -60,7 +63,9 @@ public:
 signals:
     void usb_connect(QString dev_str);
     void usb_disconnect();
-    void usb_send_error();
+    // A write failed outside an upgrade; `link` is gMac.linkId once the loss
+    // is counted, so a handler can tell whether a newer link was opened since.
+    void usb_send_error(quint32 link);
     // The last answer of a whole-device read is stored (see COMThread).
     void wholeReadFinished(QString path);
 
@@ -91,6 +96,12 @@ private:
     std::atomic<qint32> linkState{Searching};
     std::mutex handleMutex;
     bool missingHandleLogged = false;   // transport thread only
+    // What the log last showed, under handleMutex: the search repeats every
+    // 200 ms, the log tells only of changes. A device listed but refused
+    // (no permission yet) is logged once until the list changes or it opens.
+    UsbDevEntry loggedTable[MaxDevices] = {};
+    int loggedCount = -1;
+    bool refusalLogged[MaxDevices] = {};
     int readFailures = 0;                // transport thread only
     std::atomic<bool> rxResetPending{false};
 

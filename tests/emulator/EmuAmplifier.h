@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct EmuFrame {
     std::vector<uint8_t> data;
     // Received only: the open (1, 2, ...) of the handle the frame came through.
     int link = 0;
+    // Received only: when its last report was written.
+    std::chrono::steady_clock::time_point at;
 
     // Start, header, data, XOR checksum and tail.
     std::vector<uint8_t> pack() const;

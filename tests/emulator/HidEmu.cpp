@@ -32,6 +32,7 @@ struct Device {
     bool isAmp = false;
     bool nullText = false;
     bool plugged = true;
+    bool openRefused = false;          // listed, but may not be opened
     bool down = false;                 // restarting
     bool restartPending = false;
     Clock::time_point downAt, backAt;
@@ -321,6 +322,10 @@ hid_device *hid_open_path(const char *path) {
     }
     for (auto &d : gDevices) {
         if (d->path == path && d->listed()) {
+            if (d->openRefused) {
+                ++d->stats.refusedOpens;
+                return nullptr;
+            }
             auto h = std::make_unique<hid_device_>();
             h->dev = d;
             hid_device *raw = h.get();
@@ -380,6 +385,7 @@ int hid_write(hid_device *dev, const unsigned char *data, size_t length) {
         gViolations.push_back(d.path + ": " + p);
     for (EmuFrame &f : got) {
         f.link = dev->serial;
+        f.at = now;
         ++d.stats.frames;
         d.frames.push_back(f);
         EmuAmplifier::Outcome o = d.amp.handle(f);
@@ -489,6 +495,11 @@ void unplug(int amp, bool writesFail) {
 void plug(int amp) {
     std::lock_guard<std::mutex> lk(gm);
     ampAt(amp)->plugged = true;
+}
+
+void setOpenRefused(int amp, bool on) {
+    std::lock_guard<std::mutex> lk(gm);
+    ampAt(amp)->openRefused = on;
 }
 
 std::string pathOf(int amp) {

@@ -19,6 +19,7 @@ struct Stats {
     int answers = 0;        // answer frames queued for the host
     int preambles = 0;      // boot-loader wake-up reports
     int opens = 0;
+    int refusedOpens = 0;   // opens of a device set to refuse them
     int closes = 0;
     int restarts = 0;
     int swallowedWrites = 0;  // writes to a quietly unplugged device
@@ -38,6 +39,9 @@ void setNullTextFields(int amp, bool on);
 // accepted and vanish until the amplifier is plugged back, then they fail.
 void unplug(int amp = 0, bool writesFail = true);
 void plug(int amp = 0);
+// Listed, but every open fails, as for a device node the user may not open
+// (no udev rule yet); with false, opening works again.
+void setOpenRefused(int amp, bool on);
 std::string pathOf(int amp = 0);
 int openHandleCount(int amp = -1);  // handles opened and not closed yet; -1: all devices
 int hidInitCount();

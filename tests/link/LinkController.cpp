@@ -3,8 +3,10 @@
 #include "device/FrameCodec.h"
 #include "device/USBThread.h"
 #include "presets/PresetFile.h"
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <cstring>
 #include <mutex>
 
@@ -13,6 +15,12 @@ LinkController::LinkController(QObject *parent)
 {
     worker = new COMThread(this);
     core = std::make_unique<ConnectionCore>(worker);
+    // As the main window does: a look for edits once events are handled.
+    if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance()) {
+        const auto look = [this] { core->lookForEdits(); };
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, look);
+        connect(d, &QAbstractEventDispatcher::awake, this, look);
+    }
     connect(worker, &COMThread::usb_connect, this, &LinkController::usbconnect);
     connect(worker, &COMThread::usb_disconnect, this, &LinkController::usbdisconnect);
     connect(worker, &COMThread::usb_send_error, this, &LinkController::usbsenderror);
@@ -81,13 +89,15 @@ void LinkController::usbconnect(QString)
 
 void LinkController::usbdisconnect()
 {
-    core->onLinkLost();
+    core->onLinkLost(gMac.linkId.load());
 }
 
-void LinkController::usbsenderror()
+void LinkController::usbsenderror(quint32 link)
 {
     ++sendErrors;
-    core->onLinkLost();
+    if (lateByMs > 0)
+        QThread::msleep(lateByMs);
+    core->onLinkLost(link);
 }
 
 void LinkController::connectButton()

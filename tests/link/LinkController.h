@@ -39,11 +39,14 @@ public:
     int syncsStarted = 0;
     int factoryResetConfirmed = 0;
     int maxQueueSeen = 0;
+    // A window busy with something else: it handles a failed write this
+    // much later than the signal was sent.
+    int lateByMs = 0;
 
 public slots:
     void usbconnect(QString dev_str);
     void usbdisconnect();
-    void usbsenderror();
+    void usbsenderror(quint32 link);
     void updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                   quint16 ChannelID, quint16 DataID);
 };

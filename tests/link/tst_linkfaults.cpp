@@ -110,6 +110,54 @@ void editOutputVolume(int ch)
     o.setU16(OutParam::Volume, quint16(o.u16(OutParam::Volume) ^ 0x3C));
 }
 
+// Debug lines written from any thread while it lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        lines().clear();
+        previous() = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture() { qInstallMessageHandler(previous()); }
+
+    int count(const QString &part) const
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        int n = 0;
+        for (const QString &l : lines())
+            n += l.contains(part);
+        return n;
+    }
+    int total() const
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        return lines().size();
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &msg)
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        lines().append(msg);
+    }
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList &lines()
+    {
+        static QStringList l;
+        return l;
+    }
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+};
+
 } // namespace
 
 class TestLinkFaults : public QObject {
@@ -291,10 +339,8 @@ private slots:
         QCOMPARE(ctl->count(2), 0);
         QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
         QCOMPARE(ctl->sendErrors, 1);
-        // The main window's late "searching" may make the transport open the
-        // amplifier once more; the handle it replaces is closed.
         QCOMPARE(hidemu::openHandleCount(), 1);
-        QVERIFY(hidemu::stats().opens >= 2);
+        QCOMPARE(hidemu::stats().opens, 2);
         expectInStep();
     }
 
@@ -426,11 +472,22 @@ private slots:
         expectInStep();
     }
 
+    void unplugReplugWithinTimeout_data()
+    {
+        QTest::addColumn<int>("lateByMs");
+        QTest::newRow("window at once") << 0;
+        QTest::newRow("window a few ms late") << 30;
+    }
+
     // Unplugged while a status poll waits for its answer and back long before
     // the time-out: the poll is not repeated on the new link, which starts
-    // with the sync.
+    // with the sync. The repeat's failed write makes the transport open the
+    // amplifier again at once; the window hears of the failure only after
+    // that, and must leave the new link alone: one open, one sync.
     void unplugReplugWithinTimeout()
     {
+        QFETCH(int, lateByMs);
+        ctl->lateByMs = lateByMs;
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
         QTest::qWait(100);
@@ -448,6 +505,8 @@ private slots:
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(ctl->count(0), 0);
         QTest::qWait(1200);
+        QCOMPARE(hidemu::stats().opens, 2);
+        QCOMPARE(ctl->count(2), 1);
         QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
         expectInStep();
     }
@@ -483,6 +542,49 @@ private slots:
         QCOMPARE(sent, 33);
         QCOMPARE(int(ctl->events.first().type), 3);
         QCOMPARE(int(ctl->events.first().channelId), int(SOFTWARE_VERSION));
+        expectInStep();
+    }
+
+    void refusedOpen_data()
+    {
+        QTest::addColumn<int>("amps");
+        QTest::newRow("one amplifier") << 1;
+        QTest::newRow("two amplifiers") << 2;
+    }
+
+    // Amplifiers that are listed but may not be opened yet (no permission):
+    // the connect button and the device choice report the refusal, the log
+    // tells of each device once however often the search tries it, and the
+    // link comes up by itself once opening works.
+    void refusedOpen()
+    {
+        QFETCH(int, amps);
+        delete ctl;
+        hidemu::setAmplifierCount(amps);
+        for (int a = 0; a < amps; ++a)
+            hidemu::setOpenRefused(a, true);
+        LogCapture log;
+        ctl = new LinkController;
+        ctl->start();
+        QVERIFY(waitFor([&] { return hidemu::stats(0).refusedOpens >= 5; }, 3000));
+        if (amps == 1) {
+            QCOMPARE(ctl->core->connectButton(false), ConnectionCore::ButtonOpenRefused);
+        } else {
+            QCOMPARE(ctl->core->connectButton(false), ConnectionCore::ButtonChooseDevice);
+            QCOMPARE(ctl->core->openChosen(1), ConnectionCore::ChoiceRefused);
+        }
+        QVERIFY(waitFor([&] { return hidemu::stats(0).refusedOpens >= 8; }, 3000));
+        QCOMPARE(int(gMac.usbConnected), 0);
+        QCOMPARE(log.count("==========================:->"), amps);
+        QCOMPARE(log.count("打开USB失败"), amps);
+        QVERIFY2(log.total() < 20 * amps, qPrintable(QString::number(log.total())));
+
+        for (int a = 0; a < amps; ++a)
+            hidemu::setOpenRefused(a, false);
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QCOMPARE(ctl->connects, 1);
+        QCOMPARE(hidemu::stats(0).opens, 1);
+        QCOMPARE(log.count("open_usb USB设备打开成功!"), 1);
         expectInStep();
     }
 

@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -85,6 +87,23 @@ EditCase applyEdit(int kind)
         w.mainVolumeRec[0] ^= 0x05;
         return {SYSTEM_TYPE, MAIN_VOLUME_DATA, 0};
     }
+}
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
+
+// Waits, without letting events run, until the amplifier has received more
+// than `seen` frames; *at is when frame number `seen` arrived.
+bool catchFrame(int seen, Clock::time_point *at)
+{
+    const Clock::time_point end = Clock::now() + Ms(2000);
+    while (hidemu::stats().frames <= seen) {
+        if (Clock::now() > end)
+            return false;
+        QThread::usleep(100);
+    }
+    *at = hidemu::frames().at(size_t(seen)).at;
+    return true;
 }
 
 } // namespace
@@ -295,6 +314,60 @@ private slots:
         QString d;
         QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
                  qPrintable(d));
+    }
+
+    void pauseEndsForWork_data()
+    {
+        QTest::addColumn<bool>("edit");         // else a frame is queued
+        QTest::addColumn<bool>("duringPoll");   // else in the pause after the poll
+        QTest::newRow("frame queued during the poll") << false << true;
+        QTest::newRow("edit during the poll") << true << true;
+        QTest::newRow("edit in the pause") << true << false;
+    }
+
+    // Work that turns up while the worker polls the status goes out as soon
+    // as the poll is answered, and an edit made in the pause after the poll
+    // ends it: neither waits for the rest of the 50 ms pause.
+    void pauseEndsForWork()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, duringPoll);
+        const int latency = duringPoll ? 30 : 1;
+        const Ms pause(COMThread::IdlePauseMs);
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        QTest::qWait(100);
+        hidemu::setLatencyMs(latency);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const int seen = hidemu::stats().frames;
+            Clock::time_point polled;
+            QVERIFY(catchFrame(seen, &polled));
+            QVERIFY(isPoll(hidemu::frames().at(size_t(seen))));
+            // The worker can act on nothing before the poll's answer is in.
+            const Clock::time_point answered = polled + Ms(latency);
+            if (!duringPoll)
+                QThread::usleep(1000 * 5 + 1000 * latency);
+            const Clock::time_point acted = Clock::now();
+            if (duringPoll ? acted >= answered : acted >= polled + pause - Ms(10))
+                continue;   // too late for this poll; take the next one
+            if (edit) {
+                applyEdit(0);
+                // The event that made the edit is handled: the thread goes
+                // back to its loop, as the window's does.
+                QCoreApplication::processEvents();
+            } else
+                queueCommand(FRAME_READ, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
+            Clock::time_point sent;
+            QVERIFY(catchFrame(seen + 1, &sent));
+            QVERIFY(!isPoll(hidemu::frames().at(size_t(seen + 1))));
+            const auto waited = std::chrono::duration_cast<Ms>(sent - std::max(acted, answered));
+            QVERIFY2(waited < pause * 3 / 5, qPrintable(QString("%1 ms").arg(waited.count())));
+            QString d;
+            QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+                     qPrintable(d));
+            return;
+        }
+        QFAIL("no poll was caught in time");
     }
 
     void preambleNeedsNoAnswer_data()
