@@ -9,6 +9,9 @@ QString content();
 QString transparent();
 QString entry();
 QString button();
+// A radio button with the given look whose indicator is drawn by the sheet:
+// a border on the button would otherwise leave an unchecked one invisible.
+QString radioButton(const QString &look);
 // The message icon for a message type: 0 alert, 2 USB, anything else alarm.
 QString iconForType(int type);
 } // namespace DialogStyle

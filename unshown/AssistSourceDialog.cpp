@@ -42,7 +42,7 @@ AssistSourceDialog::AssistSourceDialog(QWidget *parent) : QDialog(parent), ui(ne
         b->setStyleSheet(row);
     for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
                             ui->radioButton_5})
-        r->setStyleSheet(row);
+        r->setStyleSheet(DialogStyle::radioButton(row));
     ui->BtnOK->setStyleSheet(DialogStyle::button());
     ui->BtnCannel->setStyleSheet(DialogStyle::button());
     ui->BtnCannel->setText(translateText(QStringLiteral("取消")));

@@ -6,6 +6,9 @@
 #include "app/UIUSBDevSelect.h"
 #include "device/MacModel.h"
 #include "device/USBThread.h"
+#include "output/DialogOutLink.h"
+#include "presets/InputSourceDialog.h"
+#include "unshown/AssistSourceDialog.h"
 
 #include "HidEmu.h"
 
@@ -14,10 +17,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 struct LanguageScope
@@ -46,6 +53,24 @@ void sendMoveAt(QWidget *w, QPoint screen, Qt::MouseButtons buttons)
     QMouseEvent e(QEvent::MouseMove, QPointF(w->mapFromGlobal(screen)), QPointF(screen), Qt::NoButton, buttons,
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+// Pixels of a radio button's indicator that stand out from the background
+// around it (the indicator's corner), as drawn inside its shown dialog.
+int indicatorPixels(QDialog *dialog, QRadioButton *radio)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(radio);
+    const QRect r = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, radio);
+    const QImage img = dialog->grab(QRect(radio->mapTo(dialog, r.topLeft()), r.size())).toImage();
+    const QColor bg = img.pixelColor(0, 0);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (qAbs(c.red() - bg.red()) + qAbs(c.green() - bg.green()) + qAbs(c.blue() - bg.blue()) > 90)
+                ++n;
+        }
+    return n;
 }
 } // namespace
 
@@ -79,6 +104,34 @@ private slots:
         auto *ackImg = ack.findChild<QLabel *>(QStringLiteral("lbImg"));
         QVERIFY(ackImg);
         QVERIFY(sameImage(ackImg->pixmap(Qt::ReturnByValue), icon));
+    }
+
+    // An unchecked choice still shows its round indicator, on the dark
+    // dialogs and on the light ones.
+    void uncheckedRadioShowsIndicator_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("radio");
+        QTest::newRow("link") << "DialogOutLink" << "rbR";
+        QTest::newRow("auxiliary source") << "AssistSourceDialog" << "radioButton_2";
+        QTest::newRow("main source") << "InputSourceDialog" << "radioButton_2";
+    }
+    void uncheckedRadioShowsIndicator()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, radio);
+        std::unique_ptr<QDialog> d;
+        if (dialog == QLatin1String("DialogOutLink"))
+            d = std::make_unique<DialogOutLink>(nullptr);
+        else if (dialog == QLatin1String("AssistSourceDialog"))
+            d = std::make_unique<AssistSourceDialog>(nullptr);
+        else
+            d = std::make_unique<InputSourceDialog>(nullptr);
+        d->show();
+        auto *rb = d->findChild<QRadioButton *>(radio);
+        QVERIFY(rb);
+        QVERIFY(!rb->isChecked());
+        QVERIFY2(indicatorPixels(d.get(), rb) >= 12, qPrintable(QString::number(indicatorPixels(d.get(), rb))));
     }
 
     void messageShowsTextsAsGiven()
