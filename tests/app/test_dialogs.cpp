@@ -1,5 +1,7 @@
 #include "app/DialogACK.h"
 #include "app/DialogShowMsg.h"
+#include "app/DialogUpgrade.h"
+#include "app/Setting.h"
 #include "app/MessageCountdown.h"
 #include "app/RateOfProgressQW.h"
 #include "app/UIDialogTitleBar.h"
@@ -13,6 +15,8 @@
 #include "HidEmu.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,6 +24,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
@@ -132,6 +137,42 @@ private slots:
         QVERIFY(rb);
         QVERIFY(!rb->isChecked());
         QVERIFY2(indicatorPixels(d.get(), rb) >= 12, qPrintable(QString::number(indicatorPixels(d.get(), rb))));
+    }
+
+    // The firmware file is chosen in Qt's own dialog with the program's look:
+    // the upgrade dialog's style sheet (borderless, clipped buttons) must not
+    // reach it.
+    void firmwareChooserKeepsProgramLook()
+    {
+        QTemporaryDir dir;
+        Setting::setFilePathOverride(dir.filePath(QStringLiteral("settings.ini")));
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("background-color:#12171B;color:#ffffff;"));
+        auto *upgrade = new DialogUpgrade(&window);
+        window.show();
+        upgrade->show();
+        bool seen = false, own = false, inside = true;
+        int cancelWidth = 0, cancelNeeds = 0;
+        QTimer::singleShot(50, [&] {
+            auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!fd)
+                return;
+            seen = true;
+            own = fd->testOption(QFileDialog::DontUseNativeDialog);
+            inside = upgrade->isAncestorOf(fd);
+            if (QPushButton *cancel = fd->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)) {
+                cancelWidth = cancel->width();
+                cancelNeeds = cancel->sizeHint().width();
+            }
+            fd->reject();
+        });
+        QTest::mouseClick(upgrade->findChild<QPushButton *>(QStringLiteral("BtnLoad")), Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY(own);
+        QVERIFY(!inside);
+        QVERIFY2(cancelWidth >= cancelNeeds, qPrintable(QStringLiteral("%1 < %2").arg(cancelWidth).arg(cancelNeeds)));
+        QVERIFY(!upgrade->imageReady());
+        Setting::setFilePathOverride(QString());
     }
 
     void messageShowsTextsAsGiven()
