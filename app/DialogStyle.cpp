@@ -50,11 +50,16 @@ QString radioButton(const QString &look)
 
 QString iconForType(int type)
 {
-    if (type == 0)
+    switch (type) {
+    case MsgAlert:
         return QStringLiteral(":/images/alert.png");
-    if (type == 2)
+    case MsgUsb:
         return QStringLiteral(":/images/usb_connect.png");
-    return QStringLiteral(":/images/alarm.png");
+    case MsgSuccess:
+        return QStringLiteral(":/images/success.png");
+    default:
+        return QStringLiteral(":/images/alarm.png");
+    }
 }
 
 } // namespace DialogStyle

@@ -1,12 +1,15 @@
 #include "app/DialogACK.h"
+#include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
+#include "app/DialogStyle.h"
 #include "app/DialogUpgrade.h"
-#include "app/Setting.h"
 #include "app/MessageCountdown.h"
 #include "app/RateOfProgressQW.h"
+#include "app/Setting.h"
 #include "app/UIDialogTitleBar.h"
 #include "app/UIUSBDevSelect.h"
 #include "device/MacModel.h"
+#include "device/ProtocolConstants.h"
 #include "device/USBThread.h"
 #include "output/DialogOutLink.h"
 #include "presets/InputSourceDialog.h"
@@ -16,16 +19,16 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
-#include <QSlider>
 #include <QTimer>
 #include <QtTest>
 
@@ -92,6 +95,7 @@ private slots:
         QTest::newRow("1 alarm") << 1 << ":/images/alarm.png";
         QTest::newRow("2 usb") << 2 << ":/images/usb_connect.png";
         QTest::newRow("3 alarm") << 3 << ":/images/alarm.png";
+        QTest::newRow("success") << int(DialogStyle::MsgSuccess) << ":/images/success.png";
         QTest::newRow("-1 alarm") << -1 << ":/images/alarm.png";
     }
     void messageIconByType()
@@ -109,6 +113,32 @@ private slots:
         auto *ackImg = ack.findChild<QLabel *>(QStringLiteral("lbImg"));
         QVERIFY(ackImg);
         QVERIFY(sameImage(ackImg->pixmap(Qt::ReturnByValue), icon));
+    }
+
+    // The end of an upgrade tells success from failure by its icon.
+    void upgradeOutcomeIcon_data()
+    {
+        QTest::addColumn<int>("frameType");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("accepted") << int(FRAME_ACK) << ":/images/success.png";
+        QTest::newRow("refused") << int(FRAME_NAK) << ":/images/alert.png";
+    }
+    void upgradeOutcomeIcon()
+    {
+        QFETCH(int, frameType);
+        QFETCH(QString, icon);
+        QString shown;
+        DialogRunner::setAnswer([&](QDialog *d) {
+            if (auto *msg = qobject_cast<DialogShowMsg *>(d))
+                shown = msg->iconPath();
+            return 0;
+        });
+        DialogUpgrade upgrade(nullptr);
+        gMac.iapMode = 1;
+        upgrade.showUpgradeState(3, quint16(frameType), 0, SYSTEM_TYPE, IAP_END, 0);
+        DialogRunner::setAnswer(nullptr);
+        QVERIFY(!gMac.iapMode);
+        QCOMPARE(shown, icon);
     }
 
     // An unchecked choice still shows its round indicator, on the dark
