@@ -10,9 +10,63 @@
 #include "device/PanelEdits.h"
 #include "presets/PresetNames.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPushButton>
+
+namespace {
+
+// The name split into two lines where the wider line is narrowest; a break
+// at a space drops the space.
+QString twoLines(const QString &name, const QFontMetrics &fm)
+{
+    int best = -1;
+    int bestWidth = 0;
+    for (int i = 1; i < name.size(); ++i) {
+        const int w = qMax(fm.horizontalAdvance(name.left(i).trimmed()), fm.horizontalAdvance(name.mid(i).trimmed()));
+        if (best < 0 || w < bestWidth || (w == bestWidth && name.at(i).isSpace())) {
+            best = i;
+            bestWidth = w;
+        }
+    }
+    if (best < 0)
+        return name;
+    return name.left(best).trimmed() + QLatin1Char('\n') + name.mid(best).trimmed();
+}
+
+bool fits(const QString &text, const QFontMetrics &fm, const QSize &room)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        if (fm.horizontalAdvance(line) > room.width())
+            return false;
+    return lines.size() * fm.lineSpacing() <= room.height();
+}
+
+// A name as long as the amplifier holds (16 bytes) is wider than a group
+// button: it takes two lines and, where even they are too wide, a smaller
+// font; the whole name is never cut.
+void showName(QPushButton *button, const QString &name)
+{
+    const QWidget *parent = button->parentWidget();
+    QFont font = parent ? parent->font() : QApplication::font();
+    const QSize room(button->width() - 6, button->height() - 4);   // inside the border
+    QString text = name;
+    if (!fits(text, QFontMetrics(font), room)) {
+        text = twoLines(name, QFontMetrics(font));
+        while (!fits(text, QFontMetrics(font), room) && font.pointSizeF() > 5.5) {
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+            text = twoLines(name, QFontMetrics(font));
+        }
+    }
+    button->setFont(text == name ? QFont() : font);
+    button->setToolTip(text == name ? QString() : name);
+    button->setText(text);
+}
+
+} // namespace
 
 EffGroupCore::EffGroupCore(QWidget *dialog, QPushButton *const buttons[6]) : mDialog(dialog)
 {
@@ -46,7 +100,7 @@ void EffGroupCore::refreshButtons()
 {
     for (int g = 1; g <= 6; ++g) {
         const QString name = groupName(g);
-        mButtons[g - 1]->setText(name.isEmpty() ? translateText(presetDefaultName(g)) : name);
+        showName(mButtons[g - 1], name.isEmpty() ? translateText(presetDefaultName(g)) : name);
     }
     selectGroup(gMac.curGroup);
 }
