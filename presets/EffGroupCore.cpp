@@ -4,6 +4,7 @@
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
 #include "app/MessageCountdown.h"
+#include "app/TextFit.h"
 #include "app/TextTable.h"
 #include "device/CommandBuilders.h"
 #include "device/MacModel.h"
@@ -12,58 +13,21 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
 
-// The name split into two lines where the wider line is narrowest; a break
-// at a space drops the space.
-QString twoLines(const QString &name, const QFontMetrics &fm)
-{
-    int best = -1;
-    int bestWidth = 0;
-    for (int i = 1; i < name.size(); ++i) {
-        const int w = qMax(fm.horizontalAdvance(name.left(i).trimmed()), fm.horizontalAdvance(name.mid(i).trimmed()));
-        if (best < 0 || w < bestWidth || (w == bestWidth && name.at(i).isSpace())) {
-            best = i;
-            bestWidth = w;
-        }
-    }
-    if (best < 0)
-        return name;
-    return name.left(best).trimmed() + QLatin1Char('\n') + name.mid(best).trimmed();
-}
-
-bool fits(const QString &text, const QFontMetrics &fm, const QSize &room)
-{
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &line : lines)
-        if (fm.horizontalAdvance(line) > room.width())
-            return false;
-    return lines.size() * fm.lineSpacing() <= room.height();
-}
-
 // A name as long as the amplifier holds (16 bytes) is wider than a group
-// button: it takes two lines and, where even they are too wide, a smaller
-// font; the whole name is never cut.
+// button; it is never cut.
 void showName(QPushButton *button, const QString &name)
 {
     const QWidget *parent = button->parentWidget();
-    QFont font = parent ? parent->font() : QApplication::font();
     const QSize room(button->width() - 6, button->height() - 4);   // inside the border
-    QString text = name;
-    if (!fits(text, QFontMetrics(font), room)) {
-        text = twoLines(name, QFontMetrics(font));
-        while (!fits(text, QFontMetrics(font), room) && font.pointSizeF() > 5.5) {
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-            text = twoLines(name, QFontMetrics(font));
-        }
-    }
-    button->setFont(text == name ? QFont() : font);
-    button->setToolTip(text == name ? QString() : name);
-    button->setText(text);
+    const FittedText fitted = fitText(name, parent ? parent->font() : QApplication::font(), room);
+    button->setFont(fitted.changed ? fitted.font : QFont());
+    button->setToolTip(fitted.changed ? name : QString());
+    button->setText(fitted.text);
 }
 
 } // namespace
