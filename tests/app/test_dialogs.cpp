@@ -1,4 +1,5 @@
 #include "app/DialogACK.h"
+#include "app/DialogAboutUs.h"
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
 #include "app/DialogStyle.h"
@@ -7,6 +8,7 @@
 #include "app/RateOfProgressQW.h"
 #include "app/Setting.h"
 #include "app/UIDialogTitleBar.h"
+#include "app/UITitleBar.h"
 #include "app/UIUSBDevSelect.h"
 #include "device/MacModel.h"
 #include "device/ProtocolConstants.h"
@@ -16,6 +18,7 @@
 #include "unshown/AssistSourceDialog.h"
 
 #include "HidEmu.h"
+#include "gui/CaptionCheck.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -30,6 +33,7 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -203,6 +207,50 @@ private slots:
         QVERIFY2(cancelWidth >= cancelNeeds, qPrintable(QStringLiteral("%1 < %2").arg(cancelWidth).arg(cancelNeeds)));
         QVERIFY(!upgrade->imageReady());
         Setting::setFilePathOverride(QString());
+    }
+
+    // Captions grow with their text (a wide face at a larger size here); the
+    // top bar does so within the window's start width.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("language");
+        for (const QString what : {"about", "device choice", "top bar"}) {
+            QTest::newRow(qPrintable(what + QStringLiteral(", Chinese"))) << what << 0;
+            QTest::newRow(qPrintable(what + QStringLiteral(", English"))) << what << 1;
+        }
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, language);
+        WideFont wide;
+        LanguageScope scope{quint16(language)};
+        std::unique_ptr<QWidget> root;
+        if (what == QLatin1String("about")) {
+            auto *about = new DialogAboutUs(nullptr);
+            root.reset(about);
+            about->show();
+            about->updateLanguage();
+        } else if (what == QLatin1String("device choice")) {
+            auto *panel = new UIUSBDevSelect(nullptr);
+            root.reset(panel);
+            usbDevCount = 2;
+            panel->show();
+            panel->updateDeviceList();
+            usbDevCount = 0;
+        } else {
+            root = std::make_unique<QWidget>();
+            root->setFixedSize(1260, 30);
+            auto *bar = new UITitleBar(root.get());
+            auto *layout = new QVBoxLayout(root.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(bar);
+            bar->updateLanguage();
+            root->show();
+        }
+        QApplication::processEvents();
+        QCOMPARE(captionsCut(root.get()), QString());
     }
 
     void messageShowsTextsAsGiven()
