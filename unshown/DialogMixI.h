@@ -26,6 +26,8 @@ public slots:
     void recOpt(int cch, int cid);
 
 private:
+    void fitToCaptions();
+
     Ui::DialogMixI *ui = nullptr;
     UIMixItemI *cells[Columns][Rows] = {};
     int selCh = 255;
