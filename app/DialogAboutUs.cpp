@@ -5,6 +5,8 @@
 #include "device/MacModel.h"
 #include "ui_DialogAboutUs.h"
 
+#include <QLayout>
+
 #include <mutex>
 
 DialogAboutUs::DialogAboutUs(QWidget *parent) : QDialog(parent), ui(new Ui::DialogAboutUs)
@@ -12,7 +14,6 @@ DialogAboutUs::DialogAboutUs(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    setFixedSize(size());
     ui->titleBar->setTitle(translateText(QStringLiteral("关于")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
@@ -21,6 +22,7 @@ DialogAboutUs::DialogAboutUs(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     ui->lbMAC->setText(QStringLiteral("QUENDRAL"));
     ui->lbSWV->setText(QStringLiteral("V1.00.250108"));
     ui->lbCPY->setText(QStringLiteral("Copyright (C) KALDORN"));
+    fitToCaptions();
 }
 
 DialogAboutUs::~DialogAboutUs()
@@ -42,4 +44,12 @@ void DialogAboutUs::updateLanguage()
     ui->lbSWVTitle->setText(translateText(QStringLiteral("软件版本：")));
     ui->lbHDVTitle->setText(translateText(QStringLiteral("固件版本：")));
     ui->titleBar->setTitle(translateText(QStringLiteral("关于")));
+    fitToCaptions();
+}
+
+void DialogAboutUs::fitToCaptions()
+{
+    // The form's size, unless the captions of the language need more.
+    layout()->activate();
+    setFixedSize(QSize(320, 180).expandedTo(minimumSizeHint()));
 }

@@ -18,6 +18,8 @@ public:
     void updateLanguage();
 
 private:
+    void fitToCaptions();
+
     Ui::DialogAboutUs *ui;
     int lastLanguage = 255;
 };

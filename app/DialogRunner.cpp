@@ -33,6 +33,20 @@ Qt::WindowModality makeModal(QDialog *dialog)
     }
     return before;
 }
+
+// The chooser belongs to the program's window, not to the dialog that asks:
+// style sheets pass to children, and a dialog's own sheet (borderless, tight
+// buttons) would clip the chooser's buttons.
+QWidget *chooserParent(QWidget *parent)
+{
+    QWidget *top = parent;
+    while (top && top->parentWidget())
+        top = top->parentWidget();
+    return top;
+}
+
+// Qt's own dialog: the same on every desktop and with the program's look.
+constexpr QFileDialog::Options kChooserOptions = QFileDialog::DontUseNativeDialog;
 }  // namespace
 
 int exec(QDialog *dialog)
@@ -83,7 +97,7 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
         return installedFile()(caption, dir, filter, false);
     if (installed())
         return QString();
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return QFileDialog::getOpenFileName(chooserParent(parent), caption, dir, filter, nullptr, kChooserOptions);
 }
 
 QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
@@ -92,7 +106,7 @@ QString saveFileName(QWidget *parent, const QString &caption, const QString &dir
         return installedFile()(caption, dir, filter, true);
     if (installed())
         return QString();
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return QFileDialog::getSaveFileName(chooserParent(parent), caption, dir, filter, nullptr, kChooserOptions);
 }
 
 void setFileAnswer(FileAnswer answer)

@@ -31,8 +31,9 @@ void setAnswer(Answer answer);
 using Answerer = std::function<void(QDialog *dialog)>;
 void setAnswerer(Answerer answerer);
 
-// The standard open/save file dialogs, or the installed file answer. While
-// only a dialog answer is installed, a file choice counts as cancelled.
+// Qt's own open/save file dialogs, owned by the top window above `parent`,
+// or the installed file answer. While only a dialog answer is installed, a
+// file choice counts as cancelled.
 QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 void setFileAnswer(FileAnswer answer);

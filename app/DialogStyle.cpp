@@ -36,13 +36,30 @@ QString button()
         "  border-style: solid;  border-color: #4c555d;}");
 }
 
+QString radioButton(const QString &look)
+{
+    // Accent ring and dot: they read on the dark and on the light dialogs.
+    return QStringLiteral("QRadioButton{%1}"
+                          "QRadioButton::indicator{width:10px;height:10px;border:2px solid #8bc400;"
+                          "border-radius:7px;background-color:transparent;}"
+                          "QRadioButton::indicator:checked{background-color:qradialgradient(cx:0.5,cy:0.5,"
+                          "radius:0.5,fx:0.5,fy:0.5,stop:0 #8bc400,stop:0.55 #8bc400,stop:0.65 transparent,"
+                          "stop:1 transparent);}")
+        .arg(look);
+}
+
 QString iconForType(int type)
 {
-    if (type == 0)
+    switch (type) {
+    case MsgAlert:
         return QStringLiteral(":/images/alert.png");
-    if (type == 2)
+    case MsgUsb:
         return QStringLiteral(":/images/usb_connect.png");
-    return QStringLiteral(":/images/alarm.png");
+    case MsgSuccess:
+        return QStringLiteral(":/images/success.png");
+    default:
+        return QStringLiteral(":/images/alarm.png");
+    }
 }
 
 } // namespace DialogStyle

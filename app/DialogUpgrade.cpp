@@ -223,7 +223,7 @@ void DialogUpgrade::showUpgradeState(quint16 Type, quint16 FrameType, quint16 Us
             ui->hsProgress->setMaximum(100);
             ui->hsProgress->setValue(100);
             ui->lbp->setText(QStringLiteral("100%"));
-            showMsg(0, tips, translateText(QStringLiteral("升级成功！")));
+            showMsg(DialogStyle::MsgSuccess, tips, translateText(QStringLiteral("升级成功！")));
         }
         break;
     case DSP_IAP_ENTER:

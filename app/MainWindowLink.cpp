@@ -3,6 +3,7 @@
 
 #include "app/DialogACK.h"
 #include "app/DialogShowMsg.h"
+#include "app/DialogStyle.h"
 #include "app/DialogUpgrade.h"
 #include "app/RateOfProgressQW.h"
 #include "app/TextTable.h"
@@ -253,7 +254,8 @@ void MainWindow::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint
         mDialogUpgrade->showUpgradeState(3, FrameType & 0xFF, UserID & 0xFF, DataType & 0xFF,
                                          ChannelID & 0xFF, DataID & 0xFF);
     if (r.factoryResetDone)
-        showMsg(0, tips(), translateText(QStringLiteral("恢复出厂设置成功！等待重启，重新连接！")));
+        showMsg(DialogStyle::MsgSuccess, tips(),
+                translateText(QStringLiteral("恢复出厂设置成功！等待重启，重新连接！")));
     if (r.percent >= 0) {
         mRateOfProgressQW->setValue(r.percent);
         if (r.progressDone)

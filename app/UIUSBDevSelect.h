@@ -38,6 +38,8 @@ private slots:
     void on_btnCanncel_clicked();
 
 private:
+    void fitToTexts();
+
     Ui::UIUSBDevSelect *ui;
     std::function<int()> mDeviceCount;
     std::function<void(int)> mSelectDevice;

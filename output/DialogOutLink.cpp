@@ -16,8 +16,8 @@ DialogOutLink::DialogOutLink(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     ui->titleBar->setMinButtonHidden(true);
     setStyleSheet(DialogStyle::window());
     ui->gbCon->setStyleSheet(DialogStyle::content());
-    ui->rbL->setStyleSheet(DialogStyle::transparent());
-    ui->rbR->setStyleSheet(DialogStyle::transparent());
+    ui->rbL->setStyleSheet(DialogStyle::radioButton(DialogStyle::transparent()));
+    ui->rbR->setStyleSheet(DialogStyle::radioButton(DialogStyle::transparent()));
     ui->btnOK->setStyleSheet(DialogStyle::button());
     ui->btnCancel->setStyleSheet(DialogStyle::button());
     // The direction is shared by every link dialog: show it, never reset it.

@@ -4,15 +4,33 @@
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
 #include "app/MessageCountdown.h"
+#include "app/TextFit.h"
 #include "app/TextTable.h"
 #include "device/CommandBuilders.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
 #include "presets/PresetNames.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QMouseEvent>
 #include <QPushButton>
+
+namespace {
+
+// A name as long as the amplifier holds (16 bytes) is wider than a group
+// button; it is never cut.
+void showName(QPushButton *button, const QString &name)
+{
+    const QWidget *parent = button->parentWidget();
+    const QSize room(button->width() - 6, button->height() - 4);   // inside the border
+    const FittedText fitted = fitText(name, parent ? parent->font() : QApplication::font(), room);
+    button->setFont(fitted.changed ? fitted.font : QFont());
+    button->setToolTip(fitted.changed ? name : QString());
+    button->setText(fitted.text);
+}
+
+} // namespace
 
 EffGroupCore::EffGroupCore(QWidget *dialog, QPushButton *const buttons[6]) : mDialog(dialog)
 {
@@ -46,7 +64,7 @@ void EffGroupCore::refreshButtons()
 {
     for (int g = 1; g <= 6; ++g) {
         const QString name = groupName(g);
-        mButtons[g - 1]->setText(name.isEmpty() ? translateText(presetDefaultName(g)) : name);
+        showName(mButtons[g - 1], name.isEmpty() ? translateText(presetDefaultName(g)) : name);
     }
     selectGroup(gMac.curGroup);
 }

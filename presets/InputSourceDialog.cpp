@@ -1,5 +1,6 @@
 #include "presets/InputSourceDialog.h"
 
+#include "app/DialogStyle.h"
 #include "app/TextTable.h"
 #include "device/PanelEdits.h"
 #include "ui_InputSourceDialog.h"
@@ -36,7 +37,7 @@ InputSourceDialog::InputSourceDialog(QWidget *parent) : QDialog(parent), ui(new 
         b->setStyleSheet(rowStyle);
     for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
                             ui->radioButton_5})
-        r->setStyleSheet(rowStyle);
+        r->setStyleSheet(DialogStyle::radioButton(rowStyle));
     ui->BtnOK->setStyleSheet(buttonStyle());
     ui->BtnCannel->setStyleSheet(buttonStyle());
     updateUI();

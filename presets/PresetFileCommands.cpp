@@ -1,5 +1,6 @@
 #include "presets/PresetFileCommands.h"
 
+#include "app/DialogStyle.h"
 #include "app/Setting.h"
 #include "app/TextTable.h"
 #include "device/CommandBuilders.h"
@@ -168,9 +169,9 @@ void PresetFileCommands::saveLocalScene()
         return;
     qDebug() << "保存本地场景:" << path;
     if (writeSingleFile(path))
-        message(0, "提示", "保存成功！");
+        message(DialogStyle::MsgSuccess, "提示", "保存成功！");
     else
-        message(0, "提示", "保存失败！");
+        message(DialogStyle::MsgAlert, "提示", "保存失败！");
 }
 
 void PresetFileCommands::loadLocalScene()
@@ -192,7 +193,7 @@ void PresetFileCommands::loadLocalScene()
     applySingleFile();
     if (mHost.refreshAll)
         mHost.refreshAll();
-    message(0, "提示", "加载成功！");
+    message(DialogStyle::MsgSuccess, "提示", "加载成功！");
 }
 
 void PresetFileCommands::loadWholeScene()
@@ -273,7 +274,7 @@ void PresetFileCommands::endWholeSave(bool written)
     mWatching = false;
     mWatch->stop();
     if (written)
-        message(0, "提示", "保存成功！");
+        message(DialogStyle::MsgSuccess, "提示", "保存成功！");
     else
-        message(0, "提示", "保存失败！");
+        message(DialogStyle::MsgAlert, "提示", "保存失败！");
 }

@@ -3,6 +3,7 @@
 #include "app/DialogShowMsg.h"
 #include "app/IconCache.h"
 #include "app/MessageCountdown.h"
+#include "app/TextFit.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
@@ -12,9 +13,13 @@
 #include "presets/InputSourceDialog.h"
 #include "ui_UIMMainVol.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDebug>
 #include <QEvent>
+#include <QLabel>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -36,6 +41,25 @@ const QString kSlider = QStringLiteral(
     "QSlider::sub-page:horizontal{background:#8bc400;border-radius:5px;}");
 
 const char *const kSources[3] = {"高电平", "蓝牙", "低电平"};
+
+// What a caption needs, from its font: asking the widget's size hint would
+// polish it before the window has set the panel's style sheet.
+int neededWidth(const QWidget *w)
+{
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        return captionWidth(b);
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin();
+    if (const auto *c = qobject_cast<const QComboBox *>(w)) {
+        int widest = 0;
+        for (int i = 0; i < c->count(); ++i)
+            widest = qMax(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+        // the frame and the drop-down arrow
+        return widest + 2 * c->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth)
+               + c->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -95,6 +119,11 @@ UIMMainVol::UIMMainVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMainVol
     ui->btnConnect->setStyleSheet(kTransparent);
     ui->btnConnect->setIconSize(QSize(20, 20));
     ui->btnConnect->setIcon(IconCache::icon(QStringLiteral(":/images/disconnect.png")));
+
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->btnFun_0, ui->btnFun_1, ui->btnFun_2, ui->btnFun_3,
+                                                       ui->btnMainVolTitle, ui->lbMainS, ui->cbInputSource, ui->lbEF,
+                                                       ui->lbCurEFFTitle, ui->btnEffectCall, ui->btnEffectSave})
+        mCaptionWidths.append({w, w->minimumWidth()});
 
     sourceDialog = new InputSourceDialog(this);
     connect(sourceDialog, SIGNAL(updateSource()), this, SLOT(updateMainSource()));
@@ -156,6 +185,16 @@ void UIMMainVol::applyCaptions()
     ui->lbCurEFFTitle->setText(translateText(QStringLiteral("预置音效")));
     ui->btnEffectCall->setText(translateText(QStringLiteral("调用")));
     ui->btnEffectSave->setText(translateText(QStringLiteral("保存")));
+    keepCaptionsWhole();
+}
+
+void UIMMainVol::keepCaptionsWhole()
+{
+    // The bar is crowded at the window's start width: the layout gives a
+    // caption no more than its minimum, so a text longer than the form's
+    // width (another language, a wider font) raises that minimum.
+    for (const auto &c : mCaptionWidths)
+        c.first->setMinimumWidth(qMax(c.second, neededWidth(c.first)));
 }
 
 void UIMMainVol::updateFunButtons(int funId)
@@ -265,11 +304,13 @@ void UIMMainVol::on_btnMainVolTitle_clicked()
         masterMode = false;
         showSubwooferLevel();
         ui->btnMainVolTitle->setText(translateText(QStringLiteral("超低音")));
+        keepCaptionsWhole();
     } else {
         masterMode = true;
         showMasterVolume();
         setSliderQuietly(masterVolume());
         ui->btnMainVolTitle->setText(translateText(QStringLiteral("总音量")));
+        keepCaptionsWhole();
     }
 }
 
@@ -346,8 +387,16 @@ void UIMMainVol::showCurrentGroupName()
     if (g == 0) {
         ui->lbCurEFFName->setText(QString());
     } else if (g >= 1 && g <= 6) {
-        const QString name = groupName(g);
-        ui->lbCurEFFName->setText(name.isEmpty() ? translateText(presetDefaultName(g)) : name);
+        QString name = groupName(g);
+        if (name.isEmpty())
+            name = translateText(presetDefaultName(g));
+        // A name of 16 bytes is wider than the label's place: it takes two
+        // lines or a smaller font rather than being cut.
+        QLabel *label = ui->lbCurEFFName;
+        const FittedText fitted = fitText(name, font(), label->minimumSize());
+        label->setFont(fitted.changed ? fitted.font : QFont());
+        label->setToolTip(fitted.changed ? name : QString());
+        label->setText(fitted.text);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QIcon>
+#include <QPair>
+#include <QVector>
 #include <QWidget>
 
 class DialogEffCall;
@@ -76,6 +78,7 @@ private:
     void setSliderQuietly(int value);
     void setSubwooferVolume(int value);
     void applyCaptions();
+    void keepCaptionsWhole();
 
     Ui::UIMMainVol *ui;
     QTimer *timer;
@@ -92,4 +95,5 @@ private:
     QIcon iconMuteHover;
     QIcon iconSwitchOff;
     QIcon iconSwitchOn;
+    QVector<QPair<QWidget *, int>> mCaptionWidths;   // caption widgets and their form widths
 };

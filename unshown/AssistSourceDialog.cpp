@@ -1,6 +1,7 @@
 #include "unshown/AssistSourceDialog.h"
 
 #include "app/DialogStyle.h"
+#include "app/TextFit.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
@@ -42,9 +43,11 @@ AssistSourceDialog::AssistSourceDialog(QWidget *parent) : QDialog(parent), ui(ne
         b->setStyleSheet(row);
     for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
                             ui->radioButton_5})
-        r->setStyleSheet(row);
+        r->setStyleSheet(DialogStyle::radioButton(row));
     ui->BtnOK->setStyleSheet(DialogStyle::button());
     ui->BtnCannel->setStyleSheet(DialogStyle::button());
+    formCaptionWidth = ui->pushButton_1->width();
+    choicePlace = ui->cbTypeL->geometry();
     ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
     ui->BtnOK->setText(translateText(QStringLiteral("确认")));
     updateUI();
@@ -90,6 +93,7 @@ void AssistSourceDialog::updateUI()
         ui->label_5->setText(translateText(QStringLiteral("主音源谴衰减量")));
         ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
         ui->BtnOK->setText(translateText(QStringLiteral("确认")));
+        fitCaptions();
     }
 
     // Show exactly what OK would write: a stored value without a matching
@@ -108,6 +112,20 @@ void AssistSourceDialog::updateUI()
     }
     const QSignalBlocker block(ui->cbTypeL);
     ui->cbTypeL->setCurrentIndex(index);
+}
+
+void AssistSourceDialog::fitCaptions()
+{
+    // A row caption widens towards its radio button, the percentage choice
+    // towards the attenuation caption, when their texts need more than the
+    // form gives.
+    for (QPushButton *b : {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4,
+                           ui->pushButton_5})
+        b->resize(qMax(formCaptionWidth, qMin(captionWidth(b), ui->radioButton_1->x() - b->x())), b->height());
+    QRect choice = choicePlace;
+    choice.setLeft(choice.right() + 1 - qMax(choicePlace.width(), ui->cbTypeL->sizeHint().width()));
+    ui->cbTypeL->setGeometry(choice);
+    ui->label_5->resize(choice.left() - 2 - ui->label_5->x(), ui->label_5->height());
 }
 
 void AssistSourceDialog::on_radioButton_1_clicked() { source = 1; }

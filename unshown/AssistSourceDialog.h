@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 
 namespace Ui {
 class AssistSourceDialog;
@@ -39,9 +40,13 @@ private slots:
 private:
     QRadioButton *radioFor(int value) const;
     void clearRadios();
+    void fitCaptions();
 
     Ui::AssistSourceDialog *ui;
     int source = 0;
     int attenuation = 0;
     int lastLanguage = 255;
+    // The form's places, from which captions that need more room widen.
+    int formCaptionWidth = 0;
+    QRect choicePlace;
 };

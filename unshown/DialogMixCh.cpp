@@ -1,12 +1,15 @@
 #include "unshown/DialogMixCh.h"
 #include "ui_DialogMixCh.h"
 
+#include "app/TextFit.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"
 #include "device/MixSettingsEdits.h"
 #include "unshown/UIMixChItem.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -59,6 +62,11 @@ DialogMixCh::DialogMixCh(QWidget *parent)
         for (int k = 0; k < Sources; ++k)
             connect(cells[c][k], &UIMixChItem::sendOpt, this, &DialogMixCh::recOpt);
 
+    headerWidth = ui->btnMCH_1->width();
+    presetPlaces[0] = ui->btnA->geometry();
+    presetPlaces[1] = ui->btnN->geometry();
+    matrixPlace = ui->scrollArea->geometry();
+
     // Return in a cell's field commits that cell only.
     for (QPushButton *b : {ui->btnA, ui->btnN}) {
         b->setDefault(false);
@@ -107,6 +115,32 @@ void DialogMixCh::updateUI()
     ui->btnN->setText(translateText(QStringLiteral("被动输入")));
     ui->btnA->setText(translateText(QStringLiteral("主动输入")));
     setWindowTitle(translateText(QStringLiteral("合频设置")));
+    fitCaptions();
+}
+
+void DialogMixCh::fitCaptions()
+{
+    // The row headers share one width, the form's unless a caption needs
+    // more; the matrix beside them gives way, as it scrolls anyway.
+    QPushButton *headers[Sources];
+    int width = headerWidth;
+    for (int k = 0; k < Sources; ++k) {
+        headers[k] = findChild<QPushButton *>(QStringLiteral("btnMCH_%1").arg(k + 1));
+        width = qMax(width, captionWidth(headers[k]));
+    }
+    for (QPushButton *b : headers)
+        b->resize(width, b->height());
+    QRect matrix = matrixPlace;
+    matrix.setLeft(matrixPlace.left() + width - headerWidth);
+    ui->scrollArea->setGeometry(matrix);
+    // A preset button widens about its centre.
+    QPushButton *const presets[2] = {ui->btnA, ui->btnN};
+    for (int i = 0; i < 2; ++i) {
+        QRect place = presetPlaces[i];
+        const int grow = qMax(0, captionWidth(presets[i]) - place.width());
+        place.adjust(-grow / 2, 0, grow - grow / 2, 0);
+        presets[i]->setGeometry(place);
+    }
 }
 
 void DialogMixCh::recOpt(int cch, int cid)

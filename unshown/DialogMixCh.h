@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 namespace Ui {
@@ -34,6 +35,7 @@ private slots:
 private:
     // Columns in use for an output count: 6, then by pairs up to 12, then 16.
     static int columnsFor(int outMax);
+    void fitCaptions();
 
     Ui::DialogMixCh *ui = nullptr;
     UIMixChItem *cells[Outputs][Sources] = {};
@@ -43,4 +45,8 @@ private:
     int lastLanguage = 255;
     QString styleOn;
     QString styleOff;
+    // The form's places, from which captions that need more room widen.
+    int headerWidth = 0;
+    QRect presetPlaces[2];
+    QRect matrixPlace;
 };

@@ -1,10 +1,12 @@
 #include "unshown/DialogMixI.h"
 #include "ui_DialogMixI.h"
 
+#include "app/TextFit.h"
 #include "app/TextTable.h"
 #include "device/MacModel.h"
 #include "mixer/UIMixItemI.h"
 
+#include <QLayout>
 #include <QPushButton>
 
 namespace {
@@ -13,6 +15,9 @@ const char *const kRowCaption[DialogMixI::Rows] = {
     "高电平1", "高电平2", "高电平3", "高电平4", "高电平5", "高电平6",
     "高电平7", "高电平8", "高电平9", "高电平10", "蓝牙左", "蓝牙右",
 };
+
+// The form's width of the row captions.
+constexpr int kRowCaptionWidth = 87;
 
 }  // namespace
 
@@ -23,7 +28,6 @@ DialogMixI::DialogMixI(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    setFixedSize(size());
     ui->titleBar->setTitle(translateText(QStringLiteral("合频设置")));
     ui->titleBar->setMaxButtonHidden(false);
     ui->titleBar->setMinButtonHidden(false);
@@ -42,6 +46,7 @@ DialogMixI::DialogMixI(QWidget *parent)
     for (int c = 0; c < Columns; ++c)
         for (int r = 0; r < Rows; ++r)
             connect(cells[c][r], &UIMixItemI::sendOpt, this, &DialogMixI::recOpt);
+    fitToCaptions();
     recOpt(0, 0);
 }
 
@@ -71,6 +76,18 @@ void DialogMixI::updateUI()
         if (auto *b = findChild<QPushButton *>(QStringLiteral("btnMCH_%1").arg(r + 1)))
             b->setText(translateText(QString::fromUtf8(kRowCaption[r])));
     ui->titleBar->setTitle(translateText(QStringLiteral("合频设置")));
+    fitToCaptions();
+}
+
+void DialogMixI::fitToCaptions()
+{
+    // A row caption widens its column when its text needs more than the
+    // form's width, and the dialog grows with it.
+    for (int r = 0; r < Rows; ++r)
+        if (auto *b = findChild<QPushButton *>(QStringLiteral("btnMCH_%1").arg(r + 1)))
+            b->setMinimumWidth(qMax(kRowCaptionWidth, captionWidth(b)));
+    layout()->activate();
+    setFixedSize(QSize(1046, 497).expandedTo(minimumSizeHint()));
 }
 
 // The constructor highlights a cell while the dialog is hidden, before the

@@ -29,6 +29,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fitToCaptions();
+
     Ui::DialogMixI *ui = nullptr;
     UIMixItemI *cells[Columns][Rows] = {};
     int selCh = 255;

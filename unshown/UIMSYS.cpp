@@ -3,6 +3,7 @@
 #include "app/DialogACK.h"
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
+#include "app/DialogStyle.h"
 #include "app/FirmwareFile.h"
 #include "app/TextTable.h"
 #include "device/CommandBuilders.h"
@@ -252,7 +253,7 @@ void UIMSYS::watchWholeSave()
     // The file is written when the last reply arrives; say how it ended.
     if (wholeFilesWritten() != wholeWrittenAtStart) {
         wholeSaveWatching = false;
-        showMsg(0, tips(), translateText(QStringLiteral("保存成功！")));
+        showMsg(DialogStyle::MsgSuccess, tips(), translateText(QStringLiteral("保存成功！")));
     } else if (wholeFilesFailed() != wholeFailedAtStart || !gMac.usbConnected) {
         wholeSaveWatching = false;
         showMsg(0, tips(), translateText(QStringLiteral("保存失败！")));
@@ -556,7 +557,7 @@ void UIMSYS::exportSingleFile()
         return;
     qDebug() << "保存本地场景:" << path;
     if (writeSingleFile(path))
-        showMsg(0, tips(), translateText(QStringLiteral("保存成功！")));
+        showMsg(DialogStyle::MsgSuccess, tips(), translateText(QStringLiteral("保存成功！")));
     else
         showMsg(0, tips(), translateText(QStringLiteral("保存失败！")));
 }
@@ -607,7 +608,7 @@ void UIMSYS::importSingleFile()
         startProgress();
     updateUI();
     if (!gMac.usbConnected)
-        showMsg(0, tips(), translateText(QStringLiteral("加载成功！")));
+        showMsg(DialogStyle::MsgSuccess, tips(), translateText(QStringLiteral("加载成功！")));
 }
 
 void UIMSYS::importWholeFile()
@@ -697,7 +698,7 @@ void UIMSYS::on_BtnMCU_clicked()
 void UIMSYS::upgradeFinished()
 {
     gMac.transferring = 0;
-    showMsg(0, tips(), translateText(QStringLiteral("升级完成！")));
+    showMsg(DialogStyle::MsgSuccess, tips(), translateText(QStringLiteral("升级完成！")));
     appendProgramInfo(false, translateText(QStringLiteral("升级完成！")));
 }
 

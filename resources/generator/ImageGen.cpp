@@ -428,6 +428,17 @@ QMap<QString, Entry> painters()
     sq("alert.png", [](QPainter &p) { triangleSign(p, kAmber, false); });
     sq("alarm.png", [](QPainter &p) { bell(p, kRed); });
     sq("alarmline.png", [](QPainter &p) { triangleSign(p, kAmber, true); });
+    // A green disc with a white tick: the operation succeeded.
+    sq("success.png", [](QPainter &p) {
+        roundDisc(p, kAccent, kAccent, 0);
+        p.setPen(pen(kWhite, 11));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath tick;
+        tick.moveTo(27, 52);
+        tick.lineTo(43, 68);
+        tick.lineTo(74, 34);
+        p.drawPath(tick);
+    });
     sq("usb_connect.png", [](QPainter &p) {
         roundDisc(p, kDark2, kAccent, 4);
         p.translate(20, 18);

@@ -1,25 +1,43 @@
 #include "app/DialogACK.h"
+#include "app/DialogAboutUs.h"
 #include "app/DialogRunner.h"
 #include "app/DialogShowMsg.h"
+#include "app/DialogStyle.h"
+#include "app/DialogUpgrade.h"
 #include "app/MessageCountdown.h"
 #include "app/RateOfProgressQW.h"
+#include "app/Setting.h"
 #include "app/UIDialogTitleBar.h"
+#include "app/UITitleBar.h"
 #include "app/UIUSBDevSelect.h"
 #include "device/MacModel.h"
+#include "device/ProtocolConstants.h"
 #include "device/USBThread.h"
+#include "output/DialogOutLink.h"
+#include "presets/InputSourceDialog.h"
+#include "unshown/AssistSourceDialog.h"
 
 #include "HidEmu.h"
+#include "gui/CaptionCheck.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 struct LanguageScope
@@ -49,6 +67,24 @@ void sendMoveAt(QWidget *w, QPoint screen, Qt::MouseButtons buttons)
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
+// Pixels of a radio button's indicator that stand out from the background
+// around it (the indicator's corner), as drawn inside its shown dialog.
+int indicatorPixels(QDialog *dialog, QRadioButton *radio)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(radio);
+    const QRect r = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, radio);
+    const QImage img = dialog->grab(QRect(radio->mapTo(dialog, r.topLeft()), r.size())).toImage();
+    const QColor bg = img.pixelColor(0, 0);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (qAbs(c.red() - bg.red()) + qAbs(c.green() - bg.green()) + qAbs(c.blue() - bg.blue()) > 90)
+                ++n;
+        }
+    return n;
+}
 } // namespace
 
 class TestDialogs : public QObject
@@ -64,6 +100,7 @@ private slots:
         QTest::newRow("1 alarm") << 1 << ":/images/alarm.png";
         QTest::newRow("2 usb") << 2 << ":/images/usb_connect.png";
         QTest::newRow("3 alarm") << 3 << ":/images/alarm.png";
+        QTest::newRow("success") << int(DialogStyle::MsgSuccess) << ":/images/success.png";
         QTest::newRow("-1 alarm") << -1 << ":/images/alarm.png";
     }
     void messageIconByType()
@@ -81,6 +118,140 @@ private slots:
         auto *ackImg = ack.findChild<QLabel *>(QStringLiteral("lbImg"));
         QVERIFY(ackImg);
         QVERIFY(sameImage(ackImg->pixmap(Qt::ReturnByValue), icon));
+    }
+
+    // The end of an upgrade tells success from failure by its icon.
+    void upgradeOutcomeIcon_data()
+    {
+        QTest::addColumn<int>("frameType");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("accepted") << int(FRAME_ACK) << ":/images/success.png";
+        QTest::newRow("refused") << int(FRAME_NAK) << ":/images/alert.png";
+    }
+    void upgradeOutcomeIcon()
+    {
+        QFETCH(int, frameType);
+        QFETCH(QString, icon);
+        QString shown;
+        DialogRunner::setAnswer([&](QDialog *d) {
+            if (auto *msg = qobject_cast<DialogShowMsg *>(d))
+                shown = msg->iconPath();
+            return 0;
+        });
+        DialogUpgrade upgrade(nullptr);
+        gMac.iapMode = 1;
+        upgrade.showUpgradeState(3, quint16(frameType), 0, SYSTEM_TYPE, IAP_END, 0);
+        DialogRunner::setAnswer(nullptr);
+        QVERIFY(!gMac.iapMode);
+        QCOMPARE(shown, icon);
+    }
+
+    // An unchecked choice still shows its round indicator, on the dark
+    // dialogs and on the light ones.
+    void uncheckedRadioShowsIndicator_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("radio");
+        QTest::newRow("link") << "DialogOutLink" << "rbR";
+        QTest::newRow("auxiliary source") << "AssistSourceDialog" << "radioButton_2";
+        QTest::newRow("main source") << "InputSourceDialog" << "radioButton_2";
+    }
+    void uncheckedRadioShowsIndicator()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, radio);
+        std::unique_ptr<QDialog> d;
+        if (dialog == QLatin1String("DialogOutLink"))
+            d = std::make_unique<DialogOutLink>(nullptr);
+        else if (dialog == QLatin1String("AssistSourceDialog"))
+            d = std::make_unique<AssistSourceDialog>(nullptr);
+        else
+            d = std::make_unique<InputSourceDialog>(nullptr);
+        d->show();
+        auto *rb = d->findChild<QRadioButton *>(radio);
+        QVERIFY(rb);
+        QVERIFY(!rb->isChecked());
+        QVERIFY2(indicatorPixels(d.get(), rb) >= 12, qPrintable(QString::number(indicatorPixels(d.get(), rb))));
+    }
+
+    // The firmware file is chosen in Qt's own dialog with the program's look:
+    // the upgrade dialog's style sheet (borderless, clipped buttons) must not
+    // reach it.
+    void firmwareChooserKeepsProgramLook()
+    {
+        QTemporaryDir dir;
+        Setting::setFilePathOverride(dir.filePath(QStringLiteral("settings.ini")));
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("background-color:#12171B;color:#ffffff;"));
+        auto *upgrade = new DialogUpgrade(&window);
+        window.show();
+        upgrade->show();
+        bool seen = false, own = false, inside = true;
+        int cancelWidth = 0, cancelNeeds = 0;
+        QTimer::singleShot(50, [&] {
+            auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!fd)
+                return;
+            seen = true;
+            own = fd->testOption(QFileDialog::DontUseNativeDialog);
+            inside = upgrade->isAncestorOf(fd);
+            if (QPushButton *cancel = fd->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)) {
+                cancelWidth = cancel->width();
+                cancelNeeds = cancel->sizeHint().width();
+            }
+            fd->reject();
+        });
+        QTest::mouseClick(upgrade->findChild<QPushButton *>(QStringLiteral("BtnLoad")), Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY(own);
+        QVERIFY(!inside);
+        QVERIFY2(cancelWidth >= cancelNeeds, qPrintable(QStringLiteral("%1 < %2").arg(cancelWidth).arg(cancelNeeds)));
+        QVERIFY(!upgrade->imageReady());
+        Setting::setFilePathOverride(QString());
+    }
+
+    // Captions grow with their text (a wide face at a larger size here); the
+    // top bar does so within the window's start width.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("language");
+        for (const QString what : {"about", "device choice", "top bar"}) {
+            QTest::newRow(qPrintable(what + QStringLiteral(", Chinese"))) << what << 0;
+            QTest::newRow(qPrintable(what + QStringLiteral(", English"))) << what << 1;
+        }
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, language);
+        WideFont wide;
+        LanguageScope scope{quint16(language)};
+        std::unique_ptr<QWidget> root;
+        if (what == QLatin1String("about")) {
+            auto *about = new DialogAboutUs(nullptr);
+            root.reset(about);
+            about->show();
+            about->updateLanguage();
+        } else if (what == QLatin1String("device choice")) {
+            auto *panel = new UIUSBDevSelect(nullptr);
+            root.reset(panel);
+            usbDevCount = 2;
+            panel->show();
+            panel->updateDeviceList();
+            usbDevCount = 0;
+        } else {
+            root = std::make_unique<QWidget>();
+            root->setFixedSize(1260, 30);
+            auto *bar = new UITitleBar(root.get());
+            auto *layout = new QVBoxLayout(root.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(bar);
+            bar->updateLanguage();
+            root->show();
+        }
+        QApplication::processEvents();
+        QCOMPARE(captionsCut(root.get()), QString());
     }
 
     void messageShowsTextsAsGiven()

@@ -54,6 +54,30 @@ private slots:
         QVERIFY(!QImage(QStringLiteral(":images/delayset_mcar.png")).isNull());
     }
 
+    // The success icon is a white tick on green, unlike the amber and red
+    // warnings: most of the disc is green and its middle holds white.
+    void successIconIsAGreenTick()
+    {
+        const QImage img = QImage(QStringLiteral(":/images/success.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!img.isNull());
+        int opaque = 0, green = 0, whiteMiddle = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.alpha() < 200)
+                    continue;
+                ++opaque;
+                if (c.green() > c.red() + 40 && c.green() > c.blue() + 80)
+                    ++green;
+                const bool middle = qAbs(x - img.width() / 2) < img.width() / 4
+                                    && qAbs(y - img.height() / 2) < img.height() / 4;
+                if (middle && c.red() > 230 && c.green() > 230 && c.blue() > 230)
+                    ++whiteMiddle;
+            }
+        QVERIFY(green * 2 > opaque);
+        QVERIFY(whiteMiddle > img.width() / 2);
+    }
+
     // A family's speaker pictures all face the side the family is named after:
     // the notch of the plain speaker and the cross of the muted one.
     void speakerFamiliesFaceTheirSide_data()

@@ -1,22 +1,33 @@
 // The program linked with the emulated amplifier instead of hidapi, for
 // looking at it and measuring it without hardware.
 //   --shots DIR     after the connection sync, screenshots of the whole screen
-//                   (each page, upgrade dialog, message, English, a preset
-//                   recall with its progress in both languages), then quit
+//                   (each page, the dialogs, messages, in Chinese and English),
+//                   then quit
 //   --first-paint   quit as soon as the window has painted; prints the time
 //   --idle SECONDS  after the sync, stay idle that long, then print the CPU
 //                   time per wall second and the memory, and quit
 #include "HidEmu.h"
 #include "app/AppStartup.h"
+#include "app/DialogAboutUs.h"
 #include "app/DialogShowMsg.h"
+#include "app/DialogStyle.h"
 #include "app/DialogUpgrade.h"
 #include "app/MainWindow.h"
 #include "app/TextTable.h"
 #include "app/Setting.h"
+#include "app/UIUSBDevSelect.h"
 #include "device/MacModel.h"
+#include "device/PanelEdits.h"
+#include "output/DialogOutLink.h"
+#include "presets/DialogEffSave.h"
+#include "unshown/AssistSourceDialog.h"
+#include "unshown/DialogMixCh.h"
+#include "unshown/DialogMixI.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -143,6 +154,80 @@ void hideUpgrade(MainWindow *w)
         d->hide();
 }
 
+template <class T>
+T *child(MainWindow *w)
+{
+    return w->findChild<T *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// One dialog of a kind made on demand (the unshown ones have no owner).
+template <class T>
+T *unshown(MainWindow *w)
+{
+    T *d = child<T>(w);
+    if (!d)
+        d = new T(w);
+    d->updateUI();
+    return d;
+}
+
+// Shows each dialog in turn, shoots it and hides it again; the names end in
+// the language suffix.
+QList<std::function<void()>> dialogShots(MainWindow *w, const QString &dir, const QString &lang)
+{
+    auto shot = [dir, lang](const char *what) {
+        const QByteArray n = QStringLiteral("%1-%2.png").arg(QLatin1String(what), lang).toUtf8();
+        return [dir, n] { shoot(dir, n.constData()); };
+    };
+    QList<std::function<void()>> steps;
+    steps << [w] { w->showAboutDialog(); } << shot("6-about")
+          << [w] { child<DialogAboutUs>(w)->hide(); };
+    steps << [w] {
+        // Names of the longest kind the amplifier can hold (16 bytes).
+        setGroupName(1, QStringLiteral("ABCDEFGHIJKLMNOP"));
+        setGroupName(2, QStringLiteral("WWWWWWWWWWWWWWWW"));
+        setGroupName(3, QStringLiteral("前门高音左右延时"));
+        if (auto *b = w->findChild<QPushButton *>(QStringLiteral("btnEffectSave")))
+            b->click();
+    } << shot("7-presetsave") << [w] {
+        if (auto *d = w->findChild<DialogEffSave *>())
+            d->hide();
+    };
+    steps << [w] { unshown<DialogMixI>(w)->show(); } << shot("8-mixi") << [w] { child<DialogMixI>(w)->hide(); };
+    steps << [w] { unshown<DialogMixCh>(w)->show(); } << shot("9-mixch") << [w] { child<DialogMixCh>(w)->hide(); };
+    steps << [w] { unshown<AssistSourceDialog>(w)->show(); } << shot("10-assist")
+          << [w] { child<AssistSourceDialog>(w)->hide(); };
+    steps << [w] { w->linkMenu(); } << shot("11a-link") << [w] { child<DialogOutLink>(w)->hide(); };
+    steps << [w] { w->showUsbDevSelectDialog(); } << shot("11-usbchoice") << [w] {
+        if (auto *c = child<UIUSBDevSelect>(w)->findChild<QComboBox *>())
+            c->showPopup();
+    } << shot("11b-usbchoice-list") << [w] {
+        if (auto *c = child<UIUSBDevSelect>(w)->findChild<QComboBox *>())
+            c->hidePopup();
+        child<UIUSBDevSelect>(w)->hide();
+    };
+    steps << [w] { w->showMsg(DialogStyle::MsgSuccess, translateText(QStringLiteral("提示")),
+                              translateText(QStringLiteral("保存成功！"))); }
+          << shot("12-success") << [w] { hideMessage(w); }
+          << [w] { w->showMsg(DialogStyle::MsgAlert, translateText(QStringLiteral("提示")),
+                              translateText(QStringLiteral("加载失败！"))); }
+          << shot("13-failure") << [w] { hideMessage(w); };
+    // The file chooser runs modally: start it from the event loop so the
+    // following steps run inside it, then cancel it.
+    steps << [w] {
+        w->showUpgradeDialog();
+        QTimer::singleShot(0, [w] {
+            if (auto *b = child<DialogUpgrade>(w)->findChild<QPushButton *>(QStringLiteral("BtnLoad")))
+                b->click();
+        });
+    } << shot("14-firmwarefile") << [] {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *fd = qobject_cast<QFileDialog *>(t); fd && fd->isVisible())
+                fd->reject();
+    } << [w] { child<DialogUpgrade>(w)->hide(); };
+    return steps;
+}
+
 // Runs the steps one after another, each after the previous plus delayMs.
 void runSteps(const QList<std::function<void()>> &steps, int delayMs, int index = 0)
 {
@@ -169,6 +254,8 @@ int main(int argc, char *argv[])
     const int shotsAt = args.indexOf(QStringLiteral("--shots"));
     if (shotsAt > 0 && shotsAt + 1 < args.size()) {
         const QString dir = args[shotsAt + 1];
+        // Several attached, so the device choice has something to list.
+        hidemu::setAmplifierCount(3);
         QDir().mkpath(dir);
         QTimer *wait = new QTimer(&app);
         QObject::connect(wait, &QTimer::timeout, [wait, dir] {
@@ -176,39 +263,35 @@ int main(int argc, char *argv[])
             if (!w || !gMac.syncDone || gMac.transferring)
                 return;
             wait->stop();
-            runSteps({[dir] { shoot(dir, "1-connected-zh.png"); },
-                      [w] { clickPage(w, 0); },
-                      [dir] { shoot(dir, "1a-input-zh.png"); },
-                      [w] { clickPage(w, 1); },
-                      [dir] { shoot(dir, "1b-mixer-zh.png"); },
-                      [w] { clickPage(w, 3); },
-                      [dir] { shoot(dir, "1c-delay-zh.png"); },
-                      [w] { w->setLanguageEnglish(); },
-                      [dir] { shoot(dir, "1d-delay-en.png"); },
-                      [w] { w->setLanguageChinese(); },
-                      [w] { clickPage(w, 2); },
-                      [w] { w->showUpgradeDialog(); },
-                      [dir] { shoot(dir, "2-upgrade-zh.png"); },
-                      [w] { showMessage(w); },
-                      [dir] { shoot(dir, "3-message-zh.png"); },
-                      [w] { w->setLanguageEnglish(); hideMessage(w); },
-                      [dir] { shoot(dir, "4-upgrade-en.png"); },
-                      [w] { showMessage(w); },
-                      [dir] { shoot(dir, "5-message-en.png"); },
-                      [w] { hideMessage(w); hideUpgrade(w); },
-                      [dir] { shoot(dir, "6-eq-en.png"); },
-                      [w] { recallGroup(w, 2); },
-                      [dir] { shoot(dir, "7-recall-en.png"); },
-                      [] {},
-                      [] {},
-                      [] {},
-                      [w] { w->setLanguageChinese(); recallGroup(w, 3); },
-                      [dir] { shoot(dir, "8-recall-zh.png"); },
-                      [] {},
-                      [] {},
-                      [] {},
-                      [w] { w->close(); }},
-                     400);
+            QList<std::function<void()>> steps{
+                [dir] { shoot(dir, "1-connected-zh.png"); },
+                [w] { clickPage(w, 0); },
+                [dir] { shoot(dir, "1a-input-zh.png"); },
+                [w] { clickPage(w, 1); },
+                [dir] { shoot(dir, "1b-mixer-zh.png"); },
+                [w] { clickPage(w, 3); },
+                [dir] { shoot(dir, "1c-delay-zh.png"); },
+                [w] { w->setLanguageEnglish(); },
+                [dir] { shoot(dir, "1d-delay-en.png"); },
+                [w] { w->setLanguageChinese(); },
+                [w] { clickPage(w, 2); },
+                [w] { w->showUpgradeDialog(); },
+                [dir] { shoot(dir, "2-upgrade-zh.png"); },
+                [w] { showMessage(w); },
+                [dir] { shoot(dir, "3-message-zh.png"); },
+                [w] { w->setLanguageEnglish(); hideMessage(w); },
+                [dir] { shoot(dir, "4-upgrade-en.png"); },
+                [w] { showMessage(w); },
+                [dir] { shoot(dir, "5-message-en.png"); },
+                [w] { hideMessage(w); hideUpgrade(w); },
+                [dir] { shoot(dir, "5a-eq-en.png"); }};
+            steps << dialogShots(w, dir, QStringLiteral("en"));
+            steps << [w] { recallGroup(w, 2); } << [dir] { shoot(dir, "15-recall-en.png"); } << [] {} << [] {} << [] {};
+            steps << [w] { w->setLanguageChinese(); };
+            steps << dialogShots(w, dir, QStringLiteral("zh"));
+            steps << [w] { recallGroup(w, 3); } << [dir] { shoot(dir, "15-recall-zh.png"); } << [] {} << [] {} << [] {};
+            steps << [w] { w->close(); };
+            runSteps(steps, 400);
         });
         wait->start(100);
     }

@@ -5,6 +5,7 @@
 #include "app/DialogACK.h"
 #include "app/DialogDeciphering.h"
 #include "app/DialogEncryption.h"
+#include "app/DialogShowMsg.h"
 #include "app/DialogShutDownDelay.h"
 #include "app/DialogUpgrade.h"
 #include "app/UIDialogTitleBar.h"
@@ -104,18 +105,23 @@ private slots:
     {
         QTest::addColumn<int>("frameType");
         QTest::addColumn<QString>("message");
-        QTest::newRow("ack") << int(FRAME_ACK) << QStringLiteral("恢复出厂设置成功！等待重启，重新连接！");
-        QTest::newRow("error answer") << int(FRAME_NAK) << QString();
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("ack") << int(FRAME_ACK) << QStringLiteral("恢复出厂设置成功！等待重启，重新连接！")
+                             << ":/images/success.png";
+        QTest::newRow("error answer") << int(FRAME_NAK) << QString() << QString();
     }
 
     void factoryResetAnswer()
     {
         QFETCH(int, frameType);
         QFETCH(QString, message);
+        QFETCH(QString, icon);
         MainWindowFixture fx;
         MainWindow *w = fx.start();
         w->updateUI(3, quint16(frameType), 0, SYSTEM_TYPE, RESTORE_FACTORY_DEVICE, 0);
         QCOMPARE(fx.messageText(), message);
+        if (!icon.isEmpty())
+            QCOMPARE(fx.dialog<DialogShowMsg>()->iconPath(), icon);
     }
 
     void firmwareUpgrade()

@@ -19,6 +19,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <memory>
+
 using namespace paneltest;
 
 namespace {
@@ -77,6 +79,51 @@ private slots:
         gMac.usbConnected = 1;
     }
     void cleanup() { gMac.usbConnected = 0; }
+
+    // The longest names the amplifier holds (16 bytes) stay inside their
+    // button: every shown line fits its width and the lines its height, and
+    // nothing of the name is lost.
+    void longNamesStayInsideTheirButton_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("save, 16 letters") << true << QStringLiteral("WWWWWWWWWWWWWWWW");
+        QTest::newRow("save, 8 ideographs") << true << QStringLiteral("前门高音左右延时");
+        QTest::newRow("save, words") << true << QStringLiteral("Bass Night Drive");
+        QTest::newRow("recall, 16 letters") << false << QStringLiteral("MMMMMMMMMMMMMMMM");
+    }
+    void longNamesStayInsideTheirButton()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, name);
+        setGroupName(2, name);
+        std::unique_ptr<QDialog> dlg;
+        if (save) {
+            auto *d = new DialogEffSave(nullptr);
+            dlg.reset(d);
+            d->updateUI();
+        } else {
+            auto *d = new DialogEffCall(nullptr);
+            dlg.reset(d);
+            d->updateUI();
+        }
+        dlg->show();
+        QPushButton *b = groupButton(dlg.get(), 2);
+        const QStringList lines = b->text().split(QLatin1Char('\n'));
+        QVERIFY(lines.size() <= 2);
+        for (const QString &line : lines)
+            QVERIFY2(b->fontMetrics().horizontalAdvance(line) <= b->width() - 4, qPrintable(line));
+        QVERIFY(lines.size() * b->fontMetrics().lineSpacing() <= b->height() - 2);
+        QVERIFY(lines.join(QString()) == name || lines.join(QStringLiteral(" ")) == name);
+        // A short name afterwards is shown plainly again.
+        setGroupName(2, QStringLiteral("城市"));
+        if (save)
+            static_cast<DialogEffSave *>(dlg.get())->updateUI();
+        else
+            static_cast<DialogEffCall *>(dlg.get())->updateUI();
+        QCOMPARE(b->text(), QStringLiteral("城市"));
+        QCOMPARE(b->font(), dlg->font());
+    }
 
     void recallEmitsAndHighlights()
     {

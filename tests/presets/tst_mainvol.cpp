@@ -10,12 +10,15 @@
 #include "presets/InputSourceDialog.h"
 #include "presets/UIMMainVol.h"
 
+#include "gui/CaptionCheck.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace paneltest;
@@ -66,6 +69,39 @@ private slots:
         // Start from a known master volume with the sound on.
         setMasterVolume(30);
         sendChangedData(0);
+    }
+
+    // In the window's start width, with a wide face at a larger size, the
+    // captions and the name of the group playing (16 bytes at most) are whole.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Chinese") << 0 << QStringLiteral("前门高音左右延时");
+        QTest::newRow("English") << 1 << QStringLiteral("Bass Night Drive");
+        QTest::newRow("English, widest letters") << 1 << QStringLiteral("WWWWWWWWWWWWWWWW");
+    }
+    void captionsWhole()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, name);
+        WideFont wide;
+        gMac.var.language = quint16(language);
+        setGroupName(3, name);
+        gMac.curGroup = 3;
+        QWidget window;
+        window.setFixedSize(1260, 42);
+        auto *panel = new UIMMainVol(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(panel);
+        window.show();
+        QApplication::processEvents();
+        const QString cut = captionsCut(&window);
+        gMac.var.language = 0;
+        gMac.curGroup = 0;
+        QCOMPARE(cut, QString());
+        QVERIFY(window.rect().contains(panel->geometry()));
     }
 
     void masterSliderWritesRecord5()

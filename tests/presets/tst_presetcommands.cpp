@@ -3,6 +3,7 @@
 // the amplifier is in the main-window tests.
 #include "PanelTestKit.h"
 
+#include "app/DialogStyle.h"
 #include "app/Setting.h"
 #include "device/PanelEdits.h"
 #include "presets/PresetFile.h"
@@ -178,7 +179,7 @@ private slots:
         cmds->saveLocalScene();
         QCOMPARE(msgs.size(), 1);
         QCOMPARE(msgs[0].text, QStringLiteral("保存成功！"));
-        QCOMPARE(msgs[0].type, 0);
+        QCOMPARE(msgs[0].type, int(DialogStyle::MsgSuccess));
         QCOMPARE(Setting().read(QStringLiteral("SETTINGS_FILEPATHLAST")), answer);
         const QByteArray saved = readAll(answer);
         QVERIFY(!saved.isEmpty());
@@ -188,6 +189,7 @@ private slots:
         freshModel();
         cmds->loadLocalScene();
         QCOMPARE(msgs.last().text, QStringLiteral("加载成功！"));
+        QCOMPARE(msgs.last().type, int(DialogStyle::MsgSuccess));
         QCOMPARE(refreshes, 1);
         QCOMPARE(progress, 0);
         {
@@ -311,6 +313,7 @@ private slots:
         QCOMPARE(msgs.size(), 1);
         QCOMPARE(msgs[0].title, title);
         QCOMPARE(msgs[0].text, text);
+        QVERIFY(msgs[0].type != DialogStyle::MsgSuccess);
         QCOMPARE(refreshes, 0);
         if (command.endsWith(QLatin1String("Whole"))) {
             QCOMPARE(msgs[0].type, 2);

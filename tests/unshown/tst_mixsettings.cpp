@@ -1,9 +1,12 @@
 // The mix-settings cell and the two mix-settings dialogs against the working set.
 #include "device/MacModel.h"
 #include "mixer/UIMixItemI.h"
+#include "unshown/AssistSourceDialog.h"
 #include "unshown/DialogMixCh.h"
 #include "unshown/DialogMixI.h"
 #include "unshown/UIMixChItem.h"
+
+#include "gui/CaptionCheck.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +14,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -57,6 +62,44 @@ private slots:
         initMacData();
         gMac.var.language = 0;
         gMac.deviceVariant = 0;
+    }
+
+    // The dialogs' captions grow with their text (a wide face at a larger
+    // size here), in both languages; what the form leaves too narrow widens.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("language");
+        for (const QString dialog : {"by source", "by channel", "auxiliary source"}) {
+            QTest::newRow(qPrintable(dialog + QStringLiteral(", Chinese"))) << dialog << 0;
+            QTest::newRow(qPrintable(dialog + QStringLiteral(", English"))) << dialog << 1;
+        }
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, language);
+        WideFont wide;
+        gMac.var.language = quint16(language);
+        std::unique_ptr<QDialog> d;
+        if (dialog == QLatin1String("by source")) {
+            auto *mix = new DialogMixI(nullptr);
+            d.reset(mix);
+            mix->updateUI();
+        } else if (dialog == QLatin1String("by channel")) {
+            auto *mix = new DialogMixCh(nullptr);
+            d.reset(mix);
+            mix->updateUI();
+        } else {
+            auto *aux = new AssistSourceDialog(nullptr);
+            d.reset(aux);
+            aux->updateUI();
+        }
+        d->show();
+        QApplication::processEvents();
+        QCOMPARE(captionsCut(d.get()), QString());
+        // Still within the window's start size.
+        QVERIFY(d->width() <= 1260 && d->height() <= 720);
     }
 
     // Every cell of the channel matrix edits byte 16 + source of its output's
