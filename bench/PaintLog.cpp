@@ -193,6 +193,15 @@ void PaintLog::printTable(FILE *out, const QString &title, double per, int rows)
                       "them: backgrounds and set-up), rest %.3f ms (flush, clipping); painted area %.0f px\n",
                  mRepaints.size() / per, repaintNs / per / 1e6, paintEvents() / per, paintNs / per / 1e6,
                  preNs / per / 1e6, (repaintNs - paintNs - preNs) / per / 1e6, paintedArea() / per);
+    if (per == 1 && !mRepaints.isEmpty() && mRepaints.size() <= 8) {
+        QStringList each;
+        for (const Repaint &r : mRepaints)
+            each << QStringLiteral("+%1 ms: %2 ms, %3 paint events")
+                        .arg((r.startNs - mRepaints.first().startNs) / 1e6, 0, 'f', 2)
+                        .arg((r.endNs - r.startNs) / 1e6, 0, 'f', 2)
+                        .arg(r.paints);
+        std::fprintf(out, "each repaint: %s\n", qPrintable(each.join(QStringLiteral("; "))));
+    }
     const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
     QStringList counts;
     for (auto it = mTypeCount.cbegin(); it != mTypeCount.cend(); ++it)

@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -69,20 +70,47 @@ void setSwitchCounters(benchmark::State &state, const WindowDriver::Switch &s)
     state.counters["area_kpx"] = s.paintedArea / 1e3;
 }
 
+// The first switch to a page in a new process (--first-switch PAGE): a window
+// that is connected and quiet, one click, the figures on one line. A process
+// of its own, because Qt keeps glyphs, pixmaps and style rules for the whole
+// process: a second window would find them made by the first.
+int firstSwitchChild(int page)
+{
+    WindowDriver d;
+    if (page == 2) {
+        d.clickPage(fromPage(page));
+        WindowDriver::waitQuiet();
+    }
+    const WindowDriver::Switch s = d.clickPage(page);
+    std::printf("first-switch %.4f %.4f %.4f %d %d %.0f\n", s.handlerMs, s.firstRepaintMs, s.settledMs, s.repaints,
+                s.paintEvents, s.paintedArea);
+    return 0;
+}
+
 // Click → end of the last repaint of that switch, the first time the page is
-// shown after start (a new window, connected and quiet, every iteration).
+// shown after start: every iteration runs a new process of this program.
 void BM_PageSwitchFirst(benchmark::State &state)
 {
     const int page = int(state.range(0));
     state.SetLabel(kPageName[page]);
-    sharedSlot().reset();
     for (auto _ : state) {
-        WindowDriver d;
-        if (page == 2) {
-            d.clickPage(fromPage(page));
-            WindowDriver::waitQuiet();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-switch"), QString::number(page)});
+        const bool done = child.waitForFinished(120000);
+        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+        if (!done || f.size() != 7 || f[0] != "first-switch") {
+            state.SkipWithError("the measuring process gave no figures");
+            break;
         }
-        setSwitchCounters(state, d.clickPage(page));
+        WindowDriver::Switch s;
+        s.handlerMs = f[1].toDouble();
+        s.firstRepaintMs = f[2].toDouble();
+        s.settledMs = f[3].toDouble();
+        s.repaints = f[4].toInt();
+        s.paintEvents = f[5].toInt();
+        s.paintedArea = f[6].toDouble();
+        setSwitchCounters(state, s);
     }
 }
 BENCHMARK(BM_PageSwitchFirst)->Apply(withSpread)
@@ -235,39 +263,14 @@ BENCHMARK(BM_EqDragCpu)->Apply(withSpread)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-// --paint-table: what repaints during a drag and during page switches.
+// --paint-table: what repaints during page switches (the first window of the
+// process, so the first switches find Qt's caches as a user's would) and
+// during a drag in one window.
 int paintTables(int moves, int rows)
 {
     PaintLog &log = PaintLog::instance();
-    {
-        WindowDriver d;
-        std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
-        {
-            EqDrag drag(d);
-            log.start();
-            for (int i = 0; i < moves; ++i) {
-                drag.next();
-                WindowDriver::drain();
-            }
-            log.stop();
-            log.printTable(stdout,
-                           QStringLiteral("EQ handle drag (F_%1), %2 moves, each repainted before the next")
-                               .arg(drag.handle())
-                               .arg(moves),
-                           moves, rows);
-        }
-        const int seconds = std::max(1, moves / 95);
-        const RateRun r = runAtRate(d, 95, seconds);
-        log.printTable(stdout,
-                       QStringLiteral("EQ handle drag at 95 moves/s for %1 s through the event loop: %2 moves, "
-                                      "CPU %3 % of a core (GUI thread %4 %)")
-                           .arg(seconds)
-                           .arg(r.moves)
-                           .arg(r.cpuPct, 0, 'f', 1)
-                           .arg(r.guiCpuPct, 0, 'f', 1),
-                       std::max(1.0, r.moves), rows);
-    }
     WindowDriver d;
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
     const char *when[2] = {"first", "later"};
     for (int round = 0; round < 2; ++round) {
         int from = 2;
@@ -287,6 +290,30 @@ int paintTables(int moves, int rows)
             from = page;
         }
     }
+    {
+        EqDrag drag(d);
+        log.start();
+        for (int i = 0; i < moves; ++i) {
+            drag.next();
+            WindowDriver::drain();
+        }
+        log.stop();
+        log.printTable(stdout,
+                       QStringLiteral("EQ handle drag (F_%1), %2 moves, each repainted before the next")
+                           .arg(drag.handle())
+                           .arg(moves),
+                       moves, rows);
+    }
+    const int seconds = std::max(1, moves / 95);
+    const RateRun r = runAtRate(d, 95, seconds);
+    log.printTable(stdout,
+                   QStringLiteral("EQ handle drag at 95 moves/s for %1 s through the event loop: %2 moves, "
+                                  "CPU %3 % of a core (GUI thread %4 %)")
+                       .arg(seconds)
+                       .arg(r.moves)
+                       .arg(r.cpuPct, 0, 'f', 1)
+                       .arg(r.guiCpuPct, 0, 'f', 1),
+                   std::max(1.0, r.moves), rows);
     return 0;
 }
 
@@ -319,6 +346,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     prepareApplicationEnvironment();
     BenchApplication app(argc, argv);
+    bool child = false;
+    const int firstSwitchPage = optionValue(argc, argv, "--first-switch", 0, &child);
+    if (child)
+        return firstSwitchChild(std::clamp(firstSwitchPage, 0, 3));
     bool table = false;
     const int moves = optionValue(argc, argv, "--paint-table", 200, &table);
     const int rows = optionValue(argc, argv, "--rows", 40, nullptr);
