@@ -244,8 +244,9 @@ void MainWindow::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint
         setConnected();
     if (r.tellLinkLost && Type == 0)
         showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
+    // The core has dropped the link already (only the one that failed).
     if (r.disconnected)
-        setDisconnected();
+        showDisconnected();
     if (r.tellLinkLost && Type == 6)
         showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
     if (r.syncDone)

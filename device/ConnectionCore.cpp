@@ -124,15 +124,32 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(quint16 type, quint16 
 {
     EventResult r;
     switch (type) {
-    case 0:
+    case 0: {
         qDebug() << "2：通信失败";
         if (gMac.iapMode)
             break;
-        r.tellLinkLost = gMac.usbConnected != 0;
+        // The failure belongs to the link its frame went out on; one that a
+        // newer link has replaced since changes nothing.
+        const qint64 failed = mWorker->failureLink();
+        const bool tell = gMac.usbConnected != 0;
+        const quint8 autoOff = gMac.autoConnectOff;
+        // Before the transport searches, so that it opens nothing by itself.
         gMac.autoConnectOff = 1;
-        setDisconnected();
+        bool current = true;
+        if (failed < 0)
+            mWorker->setUsbSearching();
+        else
+            current = mWorker->setUsbSearchingOnLink(quint32(failed));
+        if (!current) {
+            gMac.autoConnectOff = autoOff;
+            qDebug() << "USB link" << failed << "failed, link" << gMac.linkId.load() << "open since";
+            break;
+        }
+        clearLinkFlags();
+        r.tellLinkLost = tell;
         r.disconnected = true;
         break;
+    }
     case 1:
         setConnected();
         break;

@@ -511,6 +511,38 @@ private slots:
         expectInStep();
     }
 
+    // The amplifier leaves unnoticed while a status poll waits and is back
+    // before its last time-out. The worker reports the failure of the old
+    // link; the window, busy for a moment, handles it only after the next
+    // write has failed and the transport has opened the amplifier again.
+    // That failure must leave the new link alone: it syncs and stays up.
+    void staleFailureLeavesNewLink()
+    {
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        QTest::qWait(100);
+        ctl->failureLateByMs = 2000;
+        hidemu::setAnswerFilter([](const EmuFrame &f) { return !isPoll(f); });
+        const size_t mark = hidemu::frames().size();
+        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, 2000));
+        hidemu::unplug(0, false);
+        QVERIFY(waitFor([&] { return hidemu::stats().swallowedWrites >= 2; }, 4000));
+        hidemu::plug(0);
+        hidemu::setAnswerFilter(nullptr);
+        ctl->clearLog();
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QCOMPARE(ctl->count(0), 1);
+        QCOMPARE(ctl->sendErrors, 1);
+        QCOMPARE(hidemu::stats().opens, 2);
+        QTest::qWait(1200);
+        QCOMPARE(ctl->count(2), 1);
+        QCOMPARE(ctl->count(0), 1);
+        QVERIFY(gMac.usbConnected);
+        QVERIFY(!gMac.autoConnectOff);
+        QVERIFY(syncComesFirst(framesOnLink(2)));
+        expectInStep();
+    }
+
     // Reports that reached the computer while the link was suspended (here
     // the start of a long frame) are drained at the resume: the sync gets
     // every answer on the first send.
