@@ -141,9 +141,12 @@ void MainWindow::showDisconnected()
 void MainWindow::usbconnect(QString dev_str)
 {
     qDebug() << "MainWindow USB连接成功：" << dev_str;
-    const bool synced = mConn->onUsbConnect();
+    // A late or repeated announcement changes nothing.
+    const ConnectionCore::ConnectResult r = mConn->onUsbConnect();
+    if (r == ConnectionCore::ConnectIgnored)
+        return;
     setConnected();
-    if (synced)
+    if (r == ConnectionCore::ConnectSynced)
         showProgress();
 }
 

@@ -90,13 +90,20 @@ ConnectionCore::ChoiceResult ConnectionCore::openChosen(int index)
     return mWorker->requestOpenUsb() ? ChoiceOpening : ChoiceRefused;
 }
 
-bool ConnectionCore::onUsbConnect()
+ConnectionCore::ConnectResult ConnectionCore::onUsbConnect()
 {
+    const quint32 link = mWorker->transport()->announcedLink();
+    const quint32 current = gMac.linkId.load();
+    if (link != current || qint64(link) == mTakenLink) {
+        qDebug() << "USB link" << link << "announced, link" << current << "current: ignored";
+        return ConnectIgnored;
+    }
+    mTakenLink = link;
     setConnected();
     if (gMac.iapMode)
-        return false;
+        return ConnectNoSync;
     syncInitList();
-    return true;
+    return ConnectSynced;
 }
 
 ConnectionCore::LinkLostResult ConnectionCore::onLinkLost(quint32 link)

@@ -135,8 +135,10 @@ void USBThread::run()
             int n = 0;
             bool haveHandle = false;
             bool newLink = false;
+            quint32 readLink = 0;
             {
                 HandleLock lock(handleMutex);
+                readLink = gMac.linkId.load();
                 // Taken with the handle, so no report of a new link is fed on
                 // top of what the one before left behind.
                 newLink = rxResetPending.exchange(false);
@@ -184,7 +186,8 @@ void USBThread::run()
             QString wholePath;
             if (takeFinishedWholeRead(&wholePath))
                 emit wholeReadFinished(wholePath);
-            if (!gMac.usbConnected && !gMac.autoConnectOff)
+            // Only while the link the report came from is still the current one.
+            if (!gMac.usbConnected && !gMac.autoConnectOff && noteAnnouncement(readLink))
                 emit usb_connect(QString());
             // The worker sends its next frame right after an answer; a read
             // started now would keep the handle from it for a whole time-out.
@@ -290,6 +293,8 @@ bool USBThread::openEntry(bool announce)
         // A link lost in mid-answer leaves half a frame in the receiver.
         if (ok)
             rxResetPending = true;
+        if (ok && announce)
+            lastAnnounced = gMac.linkId.load();
         linkState = ok ? Reading : Searching;
         if (listed) {
             // A listed device that refuses is tried again every 200 ms.
@@ -322,6 +327,15 @@ bool USBThread::open_usb()
 bool USBThread::openUsbWithSignals()
 {
     return openEntry(false);
+}
+
+bool USBThread::noteAnnouncement(quint32 link)
+{
+    HandleLock lock(handleMutex);
+    if (gMac.linkId.load() != link)
+        return false;
+    lastAnnounced = link;
+    return true;
 }
 
 bool USBThread::sendDataWithSignals(const QByteArray &bytes)

@@ -58,6 +58,9 @@ public:
     void selectDevice(int index);
 
     int linkStateNow() const { return linkState.load(); }
+    // The link (gMac.linkId) of the latest usb_connect. Only a link that is
+    // still current when announced is recorded.
+    quint32 announcedLink() const { return lastAnnounced.load(); }
     bool hasHandle();
 
 signals:
@@ -74,6 +77,8 @@ protected:
 
 private:
     bool openEntry(bool announce);
+    // Records `link` as announced while it is still current.
+    bool noteAnnouncement(quint32 link);
     void dropHandleLocked();
     // Waits up to ms for a frame write to finish (or returns at once when one
     // finished since `seen`); a read started meanwhile would hold the handle.
@@ -104,6 +109,7 @@ private:
     bool refusalLogged[MaxDevices] = {};
     int readFailures = 0;                // transport thread only
     std::atomic<bool> rxResetPending{false};
+    std::atomic<quint32> lastAnnounced{0};
 
     enum : int { BackoffMaxMs = 100 };
     std::mutex turnMutex;

@@ -81,7 +81,7 @@ void LinkController::showProgress()
 void LinkController::usbconnect(QString)
 {
     ++connects;
-    if (core->onUsbConnect()) {
+    if (core->onUsbConnect() == ConnectionCore::ConnectSynced) {
         ++syncsStarted;
         showProgress();
     }
