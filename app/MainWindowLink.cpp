@@ -211,7 +211,9 @@ void MainWindow::showUsbDevSelectDialog()
 void MainWindow::recUsbDevSelected()
 {
     qDebug() << "mDialogUSBDevSelect Accepted";
-    if (mConn->openChosen(usbDevIndex) == ConnectionCore::ChoiceRefused)
+    // The panel's own record of the choice: the automatic search resets
+    // usbDevIndex whenever it enumerates.
+    if (mConn->openChosen(mDialogUSBDevSelect->chosenIndex()) == ConnectionCore::ChoiceRefused)
         showMsg(2, tips(), refusedText());
 }
 

@@ -86,8 +86,9 @@ ConnectionCore::ChoiceResult ConnectionCore::openChosen(int index)
     if (index < 0 || index >= usb->deviceCount() || !usb->deviceEntry(index, &entry))
         return ChoiceGone;
     qDebug() << "USB选择连接 curPath：" << entry.path;
-    usb->selectDevice(index);
-    return mWorker->requestOpenUsb() ? ChoiceOpening : ChoiceRefused;
+    // Chosen and opened in one step: the automatic search cannot set the
+    // index back to its own first device in between.
+    return usb->openDevice(index) ? ChoiceOpening : ChoiceRefused;
 }
 
 ConnectionCore::ConnectResult ConnectionCore::onUsbConnect()

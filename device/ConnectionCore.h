@@ -53,7 +53,7 @@ public:
     COMThread *worker() const { return mWorker; }
 
     ButtonResult connectButton(bool messageShowing);
-    // The device list's choice.
+    // The device list's choice: opens exactly the entry `index`.
     ChoiceResult openChosen(int index);
     // The transport announced an open link. Announcements arrive late and
     // repeat: only the current link's is taken, and only once. On

@@ -203,13 +203,9 @@ void USBThread::run()
             lastEnumMs = now;
             if (gMac.autoConnectOff)
                 continue;
-            if (check_usb()) {
-                {
-                    HandleLock lock(handleMutex);
-                    usbDevIndex = 0;
-                }
-                open_usb();
-            }
+            // The first device found is taken.
+            if (check_usb())
+                openEntry(OpenBySearch, 0);
         } else {
             msleep(50);
         }
@@ -267,14 +263,21 @@ bool USBThread::check_usb()
     return count > 0;
 }
 
-bool USBThread::openEntry(bool announce)
+bool USBThread::openEntry(OpenBy by, int chosen)
 {
+    const bool announce = by != OpenQuiet;
     const char *who = announce ? "open_usb" : "openUsbWithSignals";
     QByteArray path;
     bool ok = false;
     bool logIt = true;
     {
         HandleLock lock(handleMutex);
+        // The search decided to open before it enumerated; a link opened
+        // meanwhile (the user's choice) or a suspension since wins.
+        if (by == OpenBySearch && (linkState != Searching || gMac.autoConnectOff))
+            return false;
+        if (chosen >= 0)
+            usbDevIndex = chosen;
         const int index = usbDevIndex;
         const bool listed = index >= 0 && index < usbDevCount;
         if (listed)
@@ -321,12 +324,17 @@ bool USBThread::openEntry(bool announce)
 
 bool USBThread::open_usb()
 {
-    return openEntry(true);
+    return openEntry(OpenAsked, -1);
 }
 
 bool USBThread::openUsbWithSignals()
 {
-    return openEntry(false);
+    return openEntry(OpenQuiet, -1);
+}
+
+bool USBThread::openDevice(int index)
+{
+    return openEntry(OpenAsked, index);
 }
 
 bool USBThread::noteAnnouncement(quint32 link)

@@ -39,6 +39,9 @@ public:
     bool check_usb();
     bool open_usb();
     bool openUsbWithSignals();
+    // Opens entry `index` (the user's choice) and announces it like
+    // open_usb; the index is stored and opened under one lock.
+    bool openDevice(int index);
     // Writes one output report (report ID 0 + 64 bytes). False when it failed.
     bool sendDataWithSignals(const QByteArray &bytes);
     void setUsbReading();
@@ -76,7 +79,10 @@ protected:
     void run() override;
 
 private:
-    bool openEntry(bool announce);
+    enum OpenBy { OpenAsked, OpenQuiet, OpenBySearch };
+    // Opens entry `index` (-1: usbDevIndex). The search's open gives way to
+    // a link opened while it was enumerating.
+    bool openEntry(OpenBy by, int index);
     // Records `link` as announced while it is still current.
     bool noteAnnouncement(quint32 link);
     void dropHandleLocked();
