@@ -179,8 +179,11 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(quint16 type, quint16 
             r.percent = 100;
             r.progressDone = true;
             gMac.transferring = 0;
-        } else if (gMac.transferTotal != 0) {
-            r.percent = progressPercent(gMac.transferTotal, sendQueueLength());
+        } else {
+            // The DSP stage of an upgrade sets the total on the transport thread.
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            if (gMac.transferTotal != 0)
+                r.percent = progressPercent(gMac.transferTotal, gMac.sendQueue.size());
         }
         break;
     case 5: {
