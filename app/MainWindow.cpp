@@ -9,6 +9,7 @@
 #include "app/DialogShowMsg.h"
 #include "app/DialogShutDownDelay.h"
 #include "app/DialogUpgrade.h"
+#include "app/GroupBoxFrames.h"
 #include "app/IconCache.h"
 #include "app/RateOfProgressQW.h"
 #include "app/Setting.h"
@@ -46,6 +47,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 {
     // The model must hold its defaults before any view reads it.
     initMacData();
+    // Every box of the window's pages and dialogs takes the frame of its
+    // final sheets, not of the style it was built under.
+    GroupBoxFrames::install();
 
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);

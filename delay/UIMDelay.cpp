@@ -7,9 +7,6 @@
 #include "device/DelayEdits.h"
 #include "device/MacModel.h"
 
-#include <QChildEvent>
-#include <QCoreApplication>
-#include <QGroupBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWheelEvent>
@@ -262,25 +259,6 @@ bool UIMDelay::eventFilter(QObject *watched, QEvent *event)
             ui->btnResetDelayGroup->setStyleSheet(kResetNormal);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-// A group box works out its frame when it is built and on a style change.
-// The sheets that make the page's boxes frameless (gbCon's, the strips') are
-// set after most boxes were built and, the window's sheet being in force
-// already, send them no style change: left alone they keep the plain style's
-// frame, which squeezes every row of the strips. Once the whole tree is
-// polished, each box works its frame out again under the sheets in place.
-bool UIMDelay::event(QEvent *event)
-{
-    const bool done = QWidget::event(event);
-    const bool treePolished = event->type() == QEvent::ChildPolished
-                              && static_cast<QChildEvent *>(event)->child() == ui->gbCon;
-    if (treePolished)
-        for (QGroupBox *g : findChildren<QGroupBox *>()) {
-            QEvent restyled(QEvent::StyleChange);
-            QCoreApplication::sendEvent(g, &restyled);
-        }
-    return done;
 }
 
 void UIMDelay::wheelEvent(QWheelEvent *event)

@@ -5,9 +5,6 @@
 #include "device/MacModel.h"
 #include "eq/EqEditorCore.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QGroupBox>
 #include <QTimer>
 #include <algorithm>
 
@@ -61,21 +58,6 @@ UIEQ::~UIEQ()
 {
     core.reset();
     delete ui;
-}
-
-// A group box works out its frame from the style sheet only when its style
-// changes after it was polished; the band table's were styled before, kept
-// the plain style's 3 px a side and left the entries too narrow for "20000"
-// or "28.852" at the start size. Once shown (so polished), work them out anew.
-void UIEQ::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (bandFramesDone)
-        return;
-    bandFramesDone = true;
-    QEvent change(QEvent::StyleChange);
-    for (QGroupBox *g : ui->gbEQParam->findChildren<QGroupBox *>())
-        QCoreApplication::sendEvent(g, &change);
 }
 
 void UIEQ::updateUI()

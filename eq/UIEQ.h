@@ -61,13 +61,9 @@ public slots:
     void recEQGraphChChangeFun();
     void RecEQItem_singals_Update(int type, int eqCh);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     Ui::UIEQ *ui;
     UIEQItem *items[31];
     std::unique_ptr<EqEditorCore> core;
     QTimer *timer;
-    bool bandFramesDone = false;
 };

@@ -36,11 +36,6 @@ UIOutChItem *UIOutCh::strip(int ch) const
 
 void UIOutCh::updateUI()
 {
-    // A group box works out its frame from the style sheet only once it is
-    // polished. Strips 5-8 were polished early by being shown here, 1-4 only
-    // with the window, and sat a few pixels off; polish them all before the
-    // selection pass styles their frames.
-    ensurePolished();
     const bool variant = gMac.deviceVariant != 0;
     for (int i = 4; i < 8; ++i)
         strips[i]->setVisible(!variant);

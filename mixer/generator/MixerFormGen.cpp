@@ -93,7 +93,7 @@ private:
         policy("Expanding", "Expanding");
         size("minimumSize", {500, 461});
         string("title", "");
-        openLayout("QVBoxLayout", "verticalLayout", 0, {0, 0, 0, 0});
+        openLayout("QVBoxLayout", "verticalLayout", 0, {3, 6, 3, 3});
 
         item();
         open("widget", "QScrollArea", "scrollArea");
@@ -150,14 +150,14 @@ private:
         size("minimumSize", {0, 60});
         size("maximumSize", {kUnbounded, 60});
         string("title", "");
-        openLayout("QHBoxLayout", "hlOutCh", 6, {6, 0, 6, 0});
+        openLayout("QHBoxLayout", "hlOutCh", 6, {9, 6, 9, 3});
 
         item();
         open("widget", "QGroupBox", "groupBox");
         size("minimumSize", {120, 20});
         size("maximumSize", {100, 200});
         string("title", "");
-        openLayout("QHBoxLayout", "hlCorner", 2, {0, 0, 0, 0});
+        openLayout("QHBoxLayout", "hlCorner", 2, {3, 6, 3, 3});
         item();
         spacer({20, 20});
         x.writeEndElement();

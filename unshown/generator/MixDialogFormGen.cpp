@@ -273,6 +273,7 @@ void writeBySource(Writer &w)
     w.size("minimumSize", 1041, 461);
     w.string("title", QString());
     w.open("layout", "QGridLayout", "gridLayout");
+    w.margins(12, 15, 12, 12);
     for (int r = 1; r <= kSrcRows; ++r) {
         w.openItem(r - 1, 0);
         w.open("widget", "QPushButton", rowButton(r));
