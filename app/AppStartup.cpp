@@ -1,9 +1,9 @@
 #include "app/AppStartup.h"
 
 #include "app/MainWindow.h"
-#include "app/Setting.h"
 #include "app/SingleInstanceGuard.h"
-#include "app/TextTable.h"
+#include "common/Setting.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 
 #include <QApplication>

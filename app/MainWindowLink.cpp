@@ -1,14 +1,14 @@
 // Connection handling and the worker's events.
 #include "app/MainWindow.h"
 
-#include "app/DialogACK.h"
-#include "app/DialogShowMsg.h"
-#include "app/DialogStyle.h"
 #include "app/DialogUpgrade.h"
 #include "app/RateOfProgressQW.h"
-#include "app/TextTable.h"
 #include "app/UITitleBar.h"
 #include "app/UIUSBDevSelect.h"
+#include "common/DialogACK.h"
+#include "common/DialogShowMsg.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
 #include "device/COMThread.h"
 #include "device/ConnectionCore.h"
 #include "device/MacModel.h"

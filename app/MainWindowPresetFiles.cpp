@@ -1,7 +1,7 @@
 // The four preset-file commands of the File menu.
 #include "app/MainWindow.h"
 
-#include "app/DialogRunner.h"
+#include "common/DialogRunner.h"
 #include "device/COMThread.h"
 #include "presets/PresetFileCommands.h"
 

@@ -1,6 +1,6 @@
 #include "app/RateOfProgressQW.h"
 
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "ui_RateOfProgressQW.h"
 

@@ -1,9 +1,9 @@
 #include "app/UITitleBar.h"
 #include <mutex>
 
-#include "app/IconCache.h"
-#include "app/MaximizeButton.h"
-#include "app/TextTable.h"
+#include "common/IconCache.h"
+#include "common/MaximizeButton.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "device/ServiceEdits.h"
 #include "ui_UITitleBar.h"

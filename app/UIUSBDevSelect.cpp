@@ -1,6 +1,6 @@
 #include "app/UIUSBDevSelect.h"
 
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "ui_UIUSBDevSelect.h"
 

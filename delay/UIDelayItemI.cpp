@@ -1,8 +1,8 @@
 #include "delay/UIDelayItemI.h"
 #include "ui_UIDelayItemI.h"
 
-#include "app/IconCache.h"
-#include "app/TextTable.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
 #include "device/DelayEdits.h"
 #include "device/DelayUnits.h"
 #include "device/MacModel.h"

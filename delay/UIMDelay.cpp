@@ -1,8 +1,8 @@
 #include "delay/UIMDelay.h"
 #include "ui_UIMDelay.h"
 
-#include "app/IconCache.h"
-#include "app/TextTable.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
 #include "delay/UIDelayItemI.h"
 #include "device/DelayEdits.h"
 #include "device/MacModel.h"

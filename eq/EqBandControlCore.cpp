@@ -1,6 +1,6 @@
 #include "eq/EqBandControlCore.h"
 
-#include "app/IconCache.h"
+#include "common/IconCache.h"
 #include "device/MacModel.h"
 #include "eq/EqBandEdit.h"
 

@@ -1,10 +1,10 @@
 #include "eq/EqEditorCore.h"
 
-#include "app/DialogACK.h"
-#include "app/DialogRunner.h"
-#include "app/DialogShowMsg.h"
-#include "app/IconCache.h"
-#include "app/TextTable.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
+#include "common/DialogShowMsg.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
 #include "device/EqEdits.h"
 #include "device/MacModel.h"
 

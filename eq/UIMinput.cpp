@@ -1,7 +1,7 @@
 #include "eq/UIMinput.h"
 #include "ui_UIMinput.h"
 
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "eq/UIEQInput.h"
 

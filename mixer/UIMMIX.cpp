@@ -1,8 +1,8 @@
 #include "mixer/UIMMIX.h"
 #include "ui_UIMMIX.h"
 
-#include "app/IconCache.h"
-#include "app/TextTable.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "device/MixEdits.h"
 #include "mixer/UIMixItemI.h"

@@ -1,7 +1,7 @@
 #include "output/DialogOutLink.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextTable.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "ui_DialogOutLink.h"
 

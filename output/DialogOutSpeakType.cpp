@@ -1,8 +1,8 @@
 #include "output/DialogOutSpeakType.h"
 
-#include "app/DialogStyle.h"
-#include "app/IconCache.h"
-#include "app/TextTable.h"
+#include "common/DialogStyle.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "device/OutputEdits.h"
 #include "ui_DialogOutSpeakType.h"

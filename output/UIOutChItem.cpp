@@ -1,6 +1,6 @@
 #include "output/UIOutChItem.h"
 
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/DelayEdits.h"
 #include "device/MacModel.h"
 #include "device/OutputEdits.h"

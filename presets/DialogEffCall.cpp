@@ -1,6 +1,6 @@
 #include "presets/DialogEffCall.h"
 
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/PanelEdits.h"
 #include "presets/EffGroupCore.h"
 #include "ui_DialogEffCall.h"

@@ -1,6 +1,6 @@
 #include "presets/DialogEffSave.h"
 
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
 #include "presets/DialogInputStr.h"

@@ -1,7 +1,7 @@
 #include "presets/InputSourceDialog.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextTable.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
 #include "device/PanelEdits.h"
 #include "ui_InputSourceDialog.h"
 

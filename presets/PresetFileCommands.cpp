@@ -1,8 +1,8 @@
 #include "presets/PresetFileCommands.h"
 
-#include "app/DialogStyle.h"
-#include "app/Setting.h"
-#include "app/TextTable.h"
+#include "common/DialogStyle.h"
+#include "common/Setting.h"
+#include "common/TextTable.h"
 #include "device/CommandBuilders.h"
 #include "device/MacModel.h"
 #include "presets/PresetFile.h"

@@ -1,16 +1,16 @@
 #include "presets/UIMMainVol.h"
 
-#include "app/DialogShowMsg.h"
-#include "app/IconCache.h"
-#include "app/MessageCountdown.h"
-#include "app/TextFit.h"
-#include "app/TextTable.h"
+#include "common/DialogShowMsg.h"
+#include "common/IconCache.h"
+#include "common/MessageCountdown.h"
+#include "common/TextFit.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
-#include "presets/PresetNames.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"
 #include "presets/InputSourceDialog.h"
+#include "presets/PresetNames.h"
 #include "ui_UIMMainVol.h"
 
 #include <QAbstractButton>

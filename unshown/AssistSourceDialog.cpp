@@ -1,8 +1,8 @@
 #include "unshown/AssistSourceDialog.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextFit.h"
-#include "app/TextTable.h"
+#include "common/DialogStyle.h"
+#include "common/TextFit.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
 #include "ui_AssistSourceDialog.h"

@@ -1,7 +1,7 @@
 #include "unshown/DialogDelayI.h"
 
-#include "app/TextTable.h"
-#include "app/UIDialogTitleBar.h"
+#include "common/TextTable.h"
+#include "common/UIDialogTitleBar.h"
 #include "delay/UIDelayItemI.h"
 #include "device/DelayEdits.h"
 #include "device/DelayUnits.h"

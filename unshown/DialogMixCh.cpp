@@ -1,8 +1,8 @@
 #include "unshown/DialogMixCh.h"
 #include "ui_DialogMixCh.h"
 
-#include "app/TextFit.h"
-#include "app/TextTable.h"
+#include "common/TextFit.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "device/MixSettingsEdits.h"
 #include "unshown/UIMixChItem.h"

@@ -1,8 +1,8 @@
 #include "unshown/DialogMixI.h"
 #include "ui_DialogMixI.h"
 
-#include "app/TextFit.h"
-#include "app/TextTable.h"
+#include "common/TextFit.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "mixer/UIMixItemI.h"
 

@@ -1,6 +1,6 @@
 #include "unshown/DialogOutSettings.h"
 
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/DelayUnits.h"
 #include "device/MacModel.h"
 #include "device/SpeakerTypes.h"

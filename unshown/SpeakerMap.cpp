@@ -1,6 +1,6 @@
 #include "unshown/SpeakerMap.h"
 
-#include "app/IconCache.h"
+#include "common/IconCache.h"
 #include "device/MacModel.h"
 #include "device/SpeakerTypes.h"
 #include "device/UnshownDelayEdits.h"

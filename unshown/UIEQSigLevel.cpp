@@ -1,5 +1,5 @@
 #include "unshown/UIEQSigLevel.h"
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/EffectEdits.h"
 #include "device/MacModel.h"
 #include "ui_UIEQSigLevel.h"

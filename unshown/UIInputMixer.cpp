@@ -1,6 +1,6 @@
 #include "unshown/UIInputMixer.h"
-#include "app/IconCache.h"
-#include "app/TextTable.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
 #include "device/EffectEdits.h"
 #include "device/MacModel.h"
 #include "ui_UIInputMixer.h"

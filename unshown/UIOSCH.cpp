@@ -1,6 +1,6 @@
 #include "unshown/UIOSCH.h"
 
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/UnshownDelayEdits.h"
 #include "ui_UIOSCH.h"
 

@@ -1,7 +1,7 @@
 #include "unshown/UIOutPhaseVol.h"
 
-#include "app/IconCache.h"
-#include "app/TextTable.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "device/OutputEdits.h"
 #include "ui_UIOutPhaseVol.h"

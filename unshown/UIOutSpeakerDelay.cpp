@@ -1,6 +1,6 @@
 #include "unshown/UIOutSpeakerDelay.h"
 
-#include "app/DialogRunner.h"
+#include "common/DialogRunner.h"
 #include "device/MacModel.h"
 #include "device/SpeakerTypes.h"
 #include "ui_UIOutSpeakerDelay.h"

@@ -8,8 +8,8 @@
 // from its path alone, as when a key file made again gets the inode of the
 // one it replaces: the case where a dead run's segment meets the new file.
 #include "app/AppStartup.h"
-#include "app/Setting.h"
 #include "app/SingleInstanceGuard.h"
+#include "common/Setting.h"
 #include "device/MacModel.h"
 
 #include <QApplication>

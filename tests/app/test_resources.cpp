@@ -131,7 +131,7 @@ private slots:
         const QSet<QString> listed(names.begin(), names.end());
         const QRegularExpression ref(QStringLiteral(":/?images/([A-Za-z0-9_.\\-]+\\.(?:png|ico|jpg))"));
         QStringList missing;
-        const QStringList areas = {"app", "device", "eq", "output", "delay", "mixer", "presets", "unshown", "forms"};
+        const QStringList areas = {"app", "common", "device", "eq", "output", "delay", "mixer", "presets", "unshown", "forms"};
         for (const QString &area : areas) {
             QDirIterator it(QStringLiteral(QUENDRAL_SOURCE_DIR "/") + area,
                             {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui")}, QDir::Files,

@@ -1,5 +1,5 @@
 #include "app/AppStartup.h"
-#include "app/Setting.h"
+#include "common/Setting.h"
 #include "device/MacModel.h"
 
 #include <QFile>

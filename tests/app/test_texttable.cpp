@@ -1,4 +1,4 @@
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 
 #include <QDirIterator>
@@ -124,7 +124,7 @@ private slots:
         const QString root = QStringLiteral(QUENDRAL_SOURCE_DIR);
         QStringList missing;
         int found = 0;
-        const QStringList areas = {"app", "device", "eq", "output", "delay", "mixer", "presets", "unshown"};
+        const QStringList areas = {"app", "common", "device", "eq", "output", "delay", "mixer", "presets", "unshown"};
         for (const QString &area : areas) {
             QDirIterator it(root + QLatin1Char('/') + area, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                             QDir::Files, QDirIterator::Subdirectories);

@@ -3,10 +3,10 @@
 // real modal run waits for the user.
 #include "GuiHelpers.h"
 #include "MainWindowFixture.h"
-#include "app/DialogACK.h"
 #include "app/DialogDeciphering.h"
 #include "app/DialogEncryption.h"
-#include "app/DialogRunner.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
 #include "device/FrameCodec.h"
 #include "device/MacModel.h"
 #include "device/OutputChannel.h"

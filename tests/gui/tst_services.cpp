@@ -2,13 +2,13 @@
 // encryption, device lock, shutdown delay, and shutting down mid-upgrade.
 #include "GuiHelpers.h"
 #include "MainWindowFixture.h"
-#include "app/DialogACK.h"
 #include "app/DialogDeciphering.h"
 #include "app/DialogEncryption.h"
-#include "app/DialogShowMsg.h"
 #include "app/DialogShutDownDelay.h"
 #include "app/DialogUpgrade.h"
-#include "app/UIDialogTitleBar.h"
+#include "common/DialogACK.h"
+#include "common/DialogShowMsg.h"
+#include "common/UIDialogTitleBar.h"
 #include "device/MacModel.h"
 #include "device/OutputChannel.h"
 #include <QFile>

@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <mutex>
 #include "app/RateOfProgressQW.h"
-#include "app/Setting.h"
 #include "app/UITitleBar.h"
+#include "common/Setting.h"
 #include "device/MacModel.h"
 #include <QAction>
 #include <QApplication>

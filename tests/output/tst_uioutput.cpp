@@ -1,6 +1,6 @@
 // Output strips, strip row and crossover panel on the output EQ page: clicks,
 // typing, keys and wheel, checked against the working set.
-#include "app/DialogRunner.h"
+#include "common/DialogRunner.h"
 #include "device/MacModel.h"
 #include "device/OutputEdits.h"
 #include "device/SpeakerTypes.h"

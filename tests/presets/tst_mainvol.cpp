@@ -2,7 +2,7 @@
 // choice stores in the working set and what the compare pass then sends.
 #include "PanelTestKit.h"
 
-#include "app/DialogShowMsg.h"
+#include "common/DialogShowMsg.h"
 #include "device/PanelEdits.h"
 #include "device/SpeakerTypes.h"
 #include "presets/DialogEffCall.h"

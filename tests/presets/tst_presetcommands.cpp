@@ -3,8 +3,8 @@
 // the amplifier is in the main-window tests.
 #include "PanelTestKit.h"
 
-#include "app/DialogStyle.h"
-#include "app/Setting.h"
+#include "common/DialogStyle.h"
+#include "common/Setting.h"
 #include "device/PanelEdits.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetFileCommands.h"

@@ -1,6 +1,6 @@
 // The effects page and its widgets: typed entries, keys, wheel, switches and
 // limits checked in the working set's effect block; the focus rule.
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/EffectBlock.h"
 #include "device/MacModel.h"
 #include "unshown/UIEQSigLevel.h"

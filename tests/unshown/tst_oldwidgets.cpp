@@ -1,5 +1,5 @@
 // The round level ring, the phase-and-volume control and the frameless title strip.
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "device/OutputEdits.h"
 #include "unshown/QTitleBar.h"

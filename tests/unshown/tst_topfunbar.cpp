@@ -1,7 +1,7 @@
 // The earlier vertical function bar and its auxiliary-source dialog.
 #include "MainWindowFixture.h"
-#include "app/DialogACK.h"
-#include "app/DialogRunner.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
 #include "device/MacModel.h"
 #include "device/PanelEdits.h"
 #include "output/DialogOutLink.h"

@@ -2,10 +2,10 @@
 // window's slots, against the emulated amplifier.
 #include "GuiHelpers.h"
 #include "MainWindowFixture.h"
-#include "app/DialogACK.h"
-#include "app/DialogRunner.h"
-#include "app/DialogShowMsg.h"
 #include "app/FirmwareFile.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
+#include "common/DialogShowMsg.h"
 #include "device/EffectEdits.h"
 #include "device/MacModel.h"
 #include "device/ServiceEdits.h"

@@ -1,4 +1,4 @@
-#include "app/DialogStyle.h"
+#include "common/DialogStyle.h"
 
 namespace DialogStyle {
 

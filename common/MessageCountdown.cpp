@@ -1,6 +1,6 @@
-#include "app/MessageCountdown.h"
+#include "common/MessageCountdown.h"
 
-#include "app/DialogShowMsg.h"
+#include "common/DialogShowMsg.h"
 
 void MessageCountdown::show(int type, const QString &title, const QString &text)
 {

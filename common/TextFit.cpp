@@ -1,4 +1,4 @@
-#include "app/TextFit.h"
+#include "common/TextFit.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>

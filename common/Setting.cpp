@@ -1,4 +1,4 @@
-#include "app/Setting.h"
+#include "common/Setting.h"
 
 #include <QDateTime>
 #include <QDebug>

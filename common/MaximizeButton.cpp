@@ -1,6 +1,6 @@
-#include "app/MaximizeButton.h"
+#include "common/MaximizeButton.h"
 
-#include "app/IconCache.h"
+#include "common/IconCache.h"
 
 #include <QAbstractButton>
 #include <QApplication>

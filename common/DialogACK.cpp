@@ -1,7 +1,7 @@
-#include "app/DialogACK.h"
+#include "common/DialogACK.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextTable.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
 #include "device/MacModel.h"
 #include "ui_DialogACK.h"
 

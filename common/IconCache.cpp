@@ -1,4 +1,4 @@
-#include "app/IconCache.h"
+#include "common/IconCache.h"
 
 #include <QHash>
 

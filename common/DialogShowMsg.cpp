@@ -1,7 +1,7 @@
-#include "app/DialogShowMsg.h"
+#include "common/DialogShowMsg.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextTable.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
 #include "ui_DialogShowMsg.h"
 
 DialogShowMsg::DialogShowMsg(QWidget *parent) : QDialog(parent), ui(new Ui::DialogShowMsg)

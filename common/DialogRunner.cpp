@@ -1,4 +1,4 @@
-#include "app/DialogRunner.h"
+#include "common/DialogRunner.h"
 
 #include <QDialog>
 #include <QFileDialog>

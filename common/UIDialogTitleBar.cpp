@@ -1,7 +1,7 @@
-#include "app/UIDialogTitleBar.h"
+#include "common/UIDialogTitleBar.h"
 
-#include "app/IconCache.h"
-#include "app/MaximizeButton.h"
+#include "common/IconCache.h"
+#include "common/MaximizeButton.h"
 #include "ui_UIDialogTitleBar.h"
 
 #include <QApplication>
