@@ -4,7 +4,7 @@
 #include "app/SingleInstanceGuard.h"
 #include "common/Setting.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -2,7 +2,7 @@
 
 #include "common/DialogStyle.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogAboutUs.h"
 
 #include <QLayout>

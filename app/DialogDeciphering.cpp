@@ -2,8 +2,8 @@
 
 #include "common/DialogStyle.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
-#include "device/ServiceEdits.h"
+#include "device/edits/ServiceEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogDeciphering.h"
 
 #include <QDebug>

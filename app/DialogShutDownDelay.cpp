@@ -3,7 +3,7 @@
 #include "common/DialogStyle.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
-#include "device/ServiceEdits.h"
+#include "device/edits/ServiceEdits.h"
 #include "ui_DialogShutDownDelay.h"
 
 #include <QWheelEvent>

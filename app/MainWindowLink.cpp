@@ -9,9 +9,9 @@
 #include "common/DialogShowMsg.h"
 #include "common/DialogStyle.h"
 #include "common/TextTable.h"
-#include "device/COMThread.h"
-#include "device/ConnectionCore.h"
-#include "device/MacModel.h"
+#include "device/link/COMThread.h"
+#include "device/link/ConnectionCore.h"
+#include "device/model/MacModel.h"
 #include "eq/UIMinput.h"
 #include "presets/UIMMainVol.h"
 

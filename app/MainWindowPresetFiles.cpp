@@ -2,7 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "common/DialogRunner.h"
-#include "device/COMThread.h"
+#include "device/link/COMThread.h"
 #include "presets/PresetFileCommands.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "common/IconCache.h"
 #include "common/MaximizeButton.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
-#include "device/ServiceEdits.h"
+#include "device/edits/ServiceEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_UITitleBar.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "common/DialogStyle.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogACK.h"
 
 DialogACK::DialogACK(QWidget *parent) : QDialog(parent), ui(new Ui::DialogACK)

@@ -1,6 +1,6 @@
 #include "common/TextTable.h"
 
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 
 // Rows are searched in order; a key repeated further down is never reached.
 const TranslationRow translationTable[kTranslationRowCount] = {

@@ -3,10 +3,10 @@
 
 #include "common/IconCache.h"
 #include "common/TextTable.h"
-#include "device/DelayEdits.h"
-#include "device/DelayUnits.h"
-#include "device/MacModel.h"
-#include "device/SpeakerTypes.h"
+#include "device/edits/DelayEdits.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/model/DelayUnits.h"
+#include "device/model/MacModel.h"
 
 #include <QDebug>
 #include <QKeyEvent>

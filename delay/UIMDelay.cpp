@@ -4,8 +4,8 @@
 #include "common/IconCache.h"
 #include "common/TextTable.h"
 #include "delay/UIDelayItemI.h"
-#include "device/DelayEdits.h"
-#include "device/MacModel.h"
+#include "device/edits/DelayEdits.h"
+#include "device/model/MacModel.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>

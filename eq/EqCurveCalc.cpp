@@ -1,8 +1,8 @@
 #include "eq/EqCurveCalc.h"
 
-#include "device/InputChannel.h"
-#include "device/MacModel.h"
-#include "device/OutputChannel.h"
+#include "device/model/InputChannel.h"
+#include "device/model/MacModel.h"
+#include "device/model/OutputChannel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
-#include "device/EqBand.h"
-#include "eq/EqTables.h"
+#include "device/model/EqBand.h"
+#include "device/model/EqTables.h"
 #include <array>
 
 struct OutputChannel;

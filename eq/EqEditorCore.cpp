@@ -5,8 +5,8 @@
 #include "common/DialogShowMsg.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
-#include "device/EqEdits.h"
-#include "device/MacModel.h"
+#include "device/edits/EqEdits.h"
+#include "device/model/MacModel.h"
 
 #include <QIcon>
 #include <QLabel>

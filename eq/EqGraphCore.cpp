@@ -1,8 +1,8 @@
 #include "eq/EqGraphCore.h"
 
-#include "device/ChannelRecords.h"
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
+#include "device/edits/OutputEdits.h"
+#include "device/model/ChannelRecords.h"
+#include "device/model/MacModel.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 #include "ui_UIMinput.h"
 
 #include "common/TextTable.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "eq/UIEQInput.h"
 
 #include <mutex>

@@ -3,8 +3,8 @@
 
 #include "common/IconCache.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
-#include "device/MixEdits.h"
+#include "device/edits/MixEdits.h"
+#include "device/model/MacModel.h"
 #include "mixer/UIMixItemI.h"
 
 #include <QDebug>

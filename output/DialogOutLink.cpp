@@ -2,7 +2,7 @@
 
 #include "common/DialogStyle.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogOutLink.h"
 
 DialogOutLink::DialogOutLink(QWidget *parent) : QDialog(parent), ui(new Ui::DialogOutLink)

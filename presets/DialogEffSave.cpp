@@ -1,8 +1,8 @@
 #include "presets/DialogEffSave.h"
 
 #include "common/TextTable.h"
-#include "device/MacModel.h"
-#include "device/PanelEdits.h"
+#include "device/edits/PanelEdits.h"
+#include "device/model/MacModel.h"
 #include "presets/DialogInputStr.h"
 #include "presets/EffGroupCore.h"
 #include "ui_DialogEffSave.h"

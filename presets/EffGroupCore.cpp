@@ -6,9 +6,9 @@
 #include "common/MessageCountdown.h"
 #include "common/TextFit.h"
 #include "common/TextTable.h"
-#include "device/CommandBuilders.h"
-#include "device/MacModel.h"
-#include "device/PanelEdits.h"
+#include "device/edits/PanelEdits.h"
+#include "device/link/CommandBuilders.h"
+#include "device/model/MacModel.h"
 #include "presets/PresetNames.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "common/DialogStyle.h"
 #include "common/Setting.h"
 #include "common/TextTable.h"
-#include "device/CommandBuilders.h"
-#include "device/MacModel.h"
+#include "device/link/CommandBuilders.h"
+#include "device/model/MacModel.h"
 #include "presets/PresetFile.h"
 
 #include <QtGlobal>

@@ -3,8 +3,8 @@
 #include "common/DialogStyle.h"
 #include "common/TextFit.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
-#include "device/PanelEdits.h"
+#include "device/edits/PanelEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_AssistSourceDialog.h"
 
 #include <QSignalBlocker>

@@ -3,8 +3,8 @@
 
 #include "common/TextFit.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
-#include "device/MixSettingsEdits.h"
+#include "device/edits/MixSettingsEdits.h"
+#include "device/model/MacModel.h"
 #include "unshown/UIMixChItem.h"
 
 #include <QLabel>

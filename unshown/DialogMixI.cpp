@@ -3,7 +3,7 @@
 
 #include "common/TextFit.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "mixer/UIMixItemI.h"
 
 #include <QLayout>

@@ -1,9 +1,9 @@
 #include "unshown/SpeakerMap.h"
 
 #include "common/IconCache.h"
-#include "device/MacModel.h"
-#include "device/SpeakerTypes.h"
-#include "device/UnshownDelayEdits.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/edits/UnshownDelayEdits.h"
+#include "device/model/MacModel.h"
 
 #include <QLabel>
 #include <QPixmap>

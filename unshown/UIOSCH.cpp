@@ -1,7 +1,7 @@
 #include "unshown/UIOSCH.h"
 
 #include "common/TextTable.h"
-#include "device/UnshownDelayEdits.h"
+#include "device/edits/UnshownDelayEdits.h"
 #include "ui_UIOSCH.h"
 
 #include <QWheelEvent>

@@ -1,9 +1,9 @@
 #include "unshown/UIOutDelay.h"
 
 #include "common/TextTable.h"
-#include "device/DelayUnits.h"
-#include "device/MacModel.h"
-#include "device/UnshownDelayEdits.h"
+#include "device/edits/UnshownDelayEdits.h"
+#include "device/model/DelayUnits.h"
+#include "device/model/MacModel.h"
 #include "ui_UIOutDelay.h"
 
 #include <mutex>

@@ -2,8 +2,8 @@
 
 #include "common/IconCache.h"
 #include "common/TextTable.h"
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
+#include "device/edits/OutputEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_UIOutPhaseVol.h"
 
 #include <QSignalBlocker>

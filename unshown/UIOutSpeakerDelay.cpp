@@ -1,8 +1,8 @@
 #include "unshown/UIOutSpeakerDelay.h"
 
 #include "common/DialogRunner.h"
-#include "device/MacModel.h"
-#include "device/SpeakerTypes.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/model/MacModel.h"
 #include "ui_UIOutSpeakerDelay.h"
 #include "unshown/DialogOutSettings.h"
 #include "unshown/SpeakerMap.h"

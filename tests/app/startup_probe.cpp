@@ -10,7 +10,7 @@
 #include "app/AppStartup.h"
 #include "app/SingleInstanceGuard.h"
 #include "common/Setting.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 
 #include <QApplication>
 #include <QFontInfo>

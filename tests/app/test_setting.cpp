@@ -1,6 +1,6 @@
 #include "app/AppStartup.h"
 #include "common/Setting.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,5 +1,5 @@
 #include "common/TextTable.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 
 #include <QDirIterator>
 #include <QFile>

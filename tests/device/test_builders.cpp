@@ -1,6 +1,7 @@
 // Golden frames of every command builder and command list.
-#include "device/CommandBuilders.h"
-#include "device/FirmwarePackets.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/FirmwarePackets.h"
+#include "device/link/LinkReset.h"
 #include "test_codec_frames.h"
 #include <QtTest>
 #include <cstring>

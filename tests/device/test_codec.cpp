@@ -1,6 +1,7 @@
 // Frame receiver, reply dispatch, send queue and log helpers.
-#include "device/CommandBuilders.h"
-#include "device/FirmwarePackets.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/FirmwarePackets.h"
+#include "device/link/LinkReset.h"
 #include "test_codec_frames.h"
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the codec and builder tests. Frames are encoded here on
 // their own, straight from the wire layout, so the tests never trust packFrame.
-#include "device/FrameCodec.h"
-#include "device/MacModel.h"
+#include "device/link/FrameCodec.h"
+#include "device/model/MacModel.h"
 #include <QByteArray>
 #include <QList>
 #include <QMutex>

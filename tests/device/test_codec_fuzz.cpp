@@ -1,7 +1,8 @@
 // Long random input for the frame receiver: no crash, no write past the
 // receiver's buffers or the model's slots. Runs under ASan/UBSan in CI.
 #include "test_codec_frames.h"
-#include "device/ChannelRecords.h"
+#include "device/link/LinkReset.h"
+#include "device/model/ChannelRecords.h"
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>

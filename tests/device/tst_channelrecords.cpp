@@ -1,5 +1,5 @@
-#include "device/ChannelRecords.h"
-#include "device/MacModel.h"
+#include "device/model/ChannelRecords.h"
+#include "device/model/MacModel.h"
 
 #include <QTextCodec>
 #include <QtTest>

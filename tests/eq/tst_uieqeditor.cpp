@@ -3,9 +3,9 @@
 // every kind of output edit, and the input editor's PEQ rule and band rows.
 #include "common/DialogACK.h"
 #include "common/DialogRunner.h"
-#include "device/MacModel.h"
+#include "device/model/EqTables.h"
+#include "device/model/MacModel.h"
 #include "eq/EqEditorCore.h"
-#include "eq/EqTables.h"
 #include "eq/UIEQ.h"
 #include "eq/UIEQInput.h"
 #include "eq/UIEQItem.h"

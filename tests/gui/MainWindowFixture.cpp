@@ -5,8 +5,9 @@
 #include "common/DialogShowMsg.h"
 #include "common/Setting.h"
 #include "common/UIDialogTitleBar.h"
-#include "device/COMThread.h"
-#include "device/FrameCodec.h"
+#include "device/link/COMThread.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/LinkReset.h"
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QGuiApplication>

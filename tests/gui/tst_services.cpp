@@ -9,8 +9,8 @@
 #include "common/DialogACK.h"
 #include "common/DialogShowMsg.h"
 #include "common/UIDialogTitleBar.h"
-#include "device/MacModel.h"
-#include "device/OutputChannel.h"
+#include "device/model/MacModel.h"
+#include "device/model/OutputChannel.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

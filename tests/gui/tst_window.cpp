@@ -13,7 +13,7 @@
 #include "app/RateOfProgressQW.h"
 #include "app/UITitleBar.h"
 #include "common/Setting.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>

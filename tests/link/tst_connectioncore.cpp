@@ -2,8 +2,9 @@
 // worker event does to the link state.
 #include "HidEmu.h"
 #include "LinkController.h"
-#include "device/CommandBuilders.h"
-#include "device/FrameCodec.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/LinkReset.h"
 #include <QtTest>
 #include <mutex>
 

@@ -1,7 +1,7 @@
 // Steps of the output-settings rows and position entries starting from bytes
 // outside their range: the step lands inside the range.
-#include "device/MacModel.h"
-#include "device/UnshownDelayEdits.h"
+#include "device/model/MacModel.h"
+#include "device/edits/UnshownDelayEdits.h"
 
 #include <QtTest>
 #include <cstring>
