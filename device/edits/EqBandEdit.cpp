@@ -1,6 +1,6 @@
 #include "device/edits/EqBandEdit.h"
 
-#include "eq/EqCurveCalc.h"
+#include "device/model/EqTables.h"
 
 #include <algorithm>
 #include <cmath>
