@@ -1,7 +1,7 @@
 #include "presets/DialogEffSave.h"
 
 #include "common/TextTable.h"
-#include "device/edits/PanelEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
 #include "presets/DialogInputStr.h"
 #include "presets/EffGroupCore.h"

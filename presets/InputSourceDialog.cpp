@@ -2,7 +2,7 @@
 
 #include "common/DialogStyle.h"
 #include "common/TextTable.h"
-#include "device/edits/PanelEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "ui_InputSourceDialog.h"
 
 #include <QRadioButton>

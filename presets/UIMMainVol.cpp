@@ -5,7 +5,7 @@
 #include "common/MessageCountdown.h"
 #include "common/TextFit.h"
 #include "common/TextTable.h"
-#include "device/edits/PanelEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"

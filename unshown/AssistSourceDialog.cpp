@@ -3,7 +3,7 @@
 #include "common/DialogStyle.h"
 #include "common/TextFit.h"
 #include "common/TextTable.h"
-#include "device/edits/PanelEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_AssistSourceDialog.h"
 

@@ -4,7 +4,7 @@
 #include "common/UIDialogTitleBar.h"
 #include "delay/UIDelayItemI.h"
 #include "device/edits/DelayEdits.h"
-#include "device/edits/UnshownDelayEdits.h"
+#include "device/edits/SpeakerPositionEdits.h"
 #include "device/model/DelayUnits.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogDelayI.h"
@@ -14,7 +14,7 @@
 
 #include <mutex>
 
-namespace E = UnshownDelayEdits;
+namespace E = SpeakerPositionEdits;
 
 DialogDelayI::DialogDelayI(QWidget *parent) : QDialog(parent), ui(new Ui::DialogDelayI)
 {

@@ -1,8 +1,8 @@
 #include "unshown/DialogOutSettings.h"
 
 #include "common/TextTable.h"
+#include "device/edits/SpeakerPositionEdits.h"
 #include "device/edits/SpeakerTypes.h"
-#include "device/edits/UnshownDelayEdits.h"
 #include "device/model/DelayUnits.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogOutSettings.h"
@@ -16,7 +16,7 @@
 
 #include <mutex>
 
-namespace E = UnshownDelayEdits;
+namespace E = SpeakerPositionEdits;
 
 namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;

@@ -1,14 +1,14 @@
 #include "unshown/UIOutDelay.h"
 
 #include "common/TextTable.h"
-#include "device/edits/UnshownDelayEdits.h"
+#include "device/edits/SpeakerPositionEdits.h"
 #include "device/model/DelayUnits.h"
 #include "device/model/MacModel.h"
 #include "ui_UIOutDelay.h"
 
 #include <mutex>
 
-namespace E = UnshownDelayEdits;
+namespace E = SpeakerPositionEdits;
 
 namespace {
 int selectedOutput()

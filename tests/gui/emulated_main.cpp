@@ -16,7 +16,7 @@
 #include "common/DialogStyle.h"
 #include "common/Setting.h"
 #include "common/TextTable.h"
-#include "device/edits/PanelEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
 #include "output/DialogOutLink.h"
 #include "presets/DialogEffSave.h"

@@ -5,7 +5,7 @@
 #include "common/DialogACK.h"
 #include "common/DialogRunner.h"
 #include "common/DialogShowMsg.h"
-#include "device/edits/PanelEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"
 #include "presets/DialogInputStr.h"

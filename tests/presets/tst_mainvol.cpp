@@ -3,8 +3,8 @@
 #include "PanelTestKit.h"
 
 #include "common/DialogShowMsg.h"
-#include "device/edits/PanelEdits.h"
 #include "device/edits/SpeakerTypes.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"
 #include "presets/InputSourceDialog.h"

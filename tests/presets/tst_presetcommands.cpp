@@ -5,7 +5,7 @@
 
 #include "common/DialogStyle.h"
 #include "common/Setting.h"
-#include "device/edits/PanelEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetFileCommands.h"
 

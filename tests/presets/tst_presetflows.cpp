@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/RateOfProgressQW.h"
-#include "device/edits/PanelEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "device/link/CommandBuilders.h"
 #include "device/link/FrameCodec.h"
 #include "device/model/ChannelRecords.h"

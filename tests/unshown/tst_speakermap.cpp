@@ -1,7 +1,7 @@
 // Speaker-position map, output-settings dialog, delay slider and delay dialog.
 #include "delay/UIDelayItemI.h"
+#include "device/edits/SpeakerPositionEdits.h"
 #include "device/edits/SpeakerTypes.h"
-#include "device/edits/UnshownDelayEdits.h"
 #include "device/model/MacModel.h"
 #include "unshown/DialogDelayI.h"
 #include "unshown/DialogOutSettings.h"

@@ -2,7 +2,7 @@
 #include "MainWindowFixture.h"
 #include "common/DialogACK.h"
 #include "common/DialogRunner.h"
-#include "device/edits/PanelEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
 #include "output/DialogOutLink.h"
 #include "presets/DialogEffCall.h"

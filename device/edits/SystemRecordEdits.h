@@ -5,8 +5,10 @@
 
 // Named edits of the working set: lock, clamp, write, copy to a linked
 // partner where that applies. Widgets call these instead of touching bytes.
-// Edits of the main-volume panel and the preset-group dialogs; the worker's
-// compare pass sends what changed.
+// The system records: main source (record 2), master volume, mute and
+// loudness (record 5), the aux source (record 8) and the preset-group names,
+// and the subwoofer level, which is the volume of the subwoofer outputs. The
+// worker's compare pass sends what changed.
 
 // Master volume (system record 5, bytes 0..1), 0 .. MainVolMax.
 int masterVolume();

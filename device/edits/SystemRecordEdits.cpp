@@ -1,4 +1,4 @@
-#include "device/edits/PanelEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 
 #include "device/edits/SpeakerTypes.h"
 #include "device/model/MacModel.h"

@@ -1,10 +1,11 @@
-#include "device/edits/SystemPageEdits.h"
+#include "device/edits/NoiseGateEdits.h"
 
 #include "device/model/MacData.h"
 #include "device/model/MacModel.h"
 
 #include <mutex>
 
+namespace NoiseGateEdits {
 namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -14,20 +15,20 @@ quint8 &gateByte()
 }
 } // namespace
 
-quint8 sysNoiseGate()
+quint8 level()
 {
     Lock lock(gMac.macMutex);
     return gateByte();
 }
 
-void stepSysNoiseGate(bool up)
+void stepLevel(bool up)
 {
     Lock lock(gMac.macMutex);
     const int v = gateByte() + (up ? 1 : -1);
-    gateByte() = quint8(up ? qMin(v, int(SysNoise::Max)) : qBound(int(SysNoise::Off), v, int(SysNoise::Max)));
+    gateByte() = quint8(up ? qMin(v, int(Max)) : qBound(int(Off), v, int(Max)));
 }
 
-bool setSysNoiseGateFromText(const QString &text)
+bool setLevelFromText(const QString &text)
 {
     QString kept;
     for (const QChar ch : text)
@@ -37,15 +38,17 @@ bool setSysNoiseGateFromText(const QString &text)
     const int c = kept.toInt(&ok, 10);
     if (!ok)
         return false;
-    const int value = c >= -19 ? int(SysNoise::Max) : qMax(c, -120) + SysNoise::Offset;
+    const int value = c >= -19 ? int(Max) : qMax(c, -120) + Offset;
     Lock lock(gMac.macMutex);
     gateByte() = quint8(value);
     return true;
 }
 
-QString sysNoiseGateText(quint8 value)
+QString levelText(quint8 value)
 {
-    if (value > SysNoise::Off)
-        return QString::asprintf("%ddB", int(value) - SysNoise::Offset);
+    if (value > Off)
+        return QString::asprintf("%ddB", int(value) - Offset);
     return QStringLiteral("OFF");
 }
+
+}  // namespace NoiseGateEdits

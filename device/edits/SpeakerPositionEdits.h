@@ -1,11 +1,12 @@
 #pragma once
 
-// Edits behind the speaker-position map, the output-settings rows and dialog
-// and the delay slider widget. Each locks macMutex and clamps.
+// Edits of the outputs by speaker position: the delay of a position and of
+// its position group, the sound switch of the output at a position, and the
+// volume and polarity of an output row. Each locks macMutex and clamps.
 #include <QString>
 #include <QtGlobal>
 
-namespace UnshownDelayEdits {
+namespace SpeakerPositionEdits {
 
 constexpr int kPositions = 29;
 
@@ -47,4 +48,4 @@ int rowVolumeDb(int ch);
 bool rowInverted(int ch);
 void toggleRowPolarity(int ch);
 
-}  // namespace UnshownDelayEdits
+}  // namespace SpeakerPositionEdits

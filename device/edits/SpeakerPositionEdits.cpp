@@ -1,4 +1,4 @@
-#include "device/edits/UnshownDelayEdits.h"
+#include "device/edits/SpeakerPositionEdits.h"
 
 #include "device/edits/SpeakerTypes.h"
 #include "device/model/DelayUnits.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
-namespace UnshownDelayEdits {
+namespace SpeakerPositionEdits {
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -251,4 +251,4 @@ void toggleRowPolarity(int ch)
     b = b == 0 ? 1 : 0;
 }
 
-}  // namespace UnshownDelayEdits
+}  // namespace SpeakerPositionEdits
