@@ -159,7 +159,7 @@ int EqGraphCore::lowPassFreq() const
 void EqGraphCore::linkCopy()
 {
     if (side == Side::Output)
-        copyLinkedOutEQ();
+        copyLinkedOutEQ(gMac.curOutCh);
 }
 
 // Recomputes curveCache[ch] when the channel's record changed since it was

@@ -12,8 +12,6 @@
 
 #include <QPushButton>
 
-#include <mutex>
-
 namespace E = SpeakerPositionEdits;
 
 DialogDelayI::DialogDelayI(QWidget *parent) : QDialog(parent), ui(new Ui::DialogDelayI)
@@ -55,13 +53,11 @@ DialogDelayI::~DialogDelayI()
 
 int DialogDelayI::currentOut() const
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     return gMac.curOutCh;
 }
 
 void DialogDelayI::setCurrentOut(int ch)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     gMac.curOutCh = quint16(ch);
 }
 

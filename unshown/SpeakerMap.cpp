@@ -20,7 +20,6 @@ bool posOk(int pos) { return pos >= 1 && pos <= SpeakerMap::kCount; }
 
 int selectedOutput()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     return gMac.curOutCh;
 }
 }  // namespace

@@ -13,7 +13,6 @@ namespace E = SpeakerPositionEdits;
 namespace {
 int selectedOutput()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     return gMac.curOutCh;
 }
 }  // namespace

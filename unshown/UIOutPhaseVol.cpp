@@ -23,7 +23,6 @@ const char *kSliderStyle =
 
 int currentOutput()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     return gMac.curOutCh;
 }
 

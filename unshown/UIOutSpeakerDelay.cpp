@@ -10,12 +10,9 @@
 #include <QDebug>
 #include <QPushButton>
 
-#include <mutex>
-
 namespace {
 void setSelectedOutput(int ch)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     gMac.curOutCh = quint16(ch);
 }
 }  // namespace

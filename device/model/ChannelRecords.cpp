@@ -338,10 +338,9 @@ void copyOutEQ(int from, int to)
     std::memcpy(dst.param + OutParam::HpFreq, src.param + OutParam::HpFreq, 8);
 }
 
-void copyLinkedOutEQ()
+void copyLinkedOutEQ(int ch)
 {
     if (!gMac.outLinkOn)
         return;
-    const int cur = gMac.curOutCh;
-    copyOutEQ(cur, cur ^ 1);
+    copyOutEQ(ch, ch ^ 1);
 }

@@ -109,11 +109,7 @@ void initMacInfo()
     gMac.OutGainSpan = 240;
     gMac.OutGainMin = 480;
 
-    gMac.curMixCh = 0;
-    gMac.curOutCh = 0;
-    gMac.curInCh = 0;
-    gMac.curOutBand = 0;
-    gMac.curInBand = 0;
+    gMac.resetGuiState();
 
     gMac.frameReceived = 0;
     gMac.frameQueued = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/model/FrameHead.h"
+#include "device/model/GuiState.h"
 #include "device/model/MacData.h"
 #include "device/model/PresetHeader.h"
 #include "device/model/ProtocolConstants.h"
@@ -11,18 +12,32 @@
 #include <atomic>
 #include <mutex>
 
-// Panels that own the arrow keys (curPage / focusOwner values).
-enum : int {
-    PAGE_FUN_EQ = 1,
-    PAGE_FUN_OUTPUT = 4,
-    PAGE_FUN_INPUT = 6,
-};
-
 using Flag = std::atomic<quint8>;
 
 // The program's complete image of the amplifier and the state shared around
-// it. One global instance, gMac; the field order is kept stable on purpose.
-struct MacModel {
+// it. One global instance, gMac; the field order (GuiState's part first) is
+// kept stable on purpose.
+//
+// Who owns what. Three threads touch gMac: the GUI thread, the protocol
+// worker (COMThread) and the transport (USBThread, which also runs the
+// receiver and the reply handling).
+// - Shared by all three, touched only under macMutex: the data sets, the
+//   file images and the whole-device buffer, the texts and status readings
+//   the transport stores, polledSource, the firmware image and transfer
+//   counters, frameDesc and the send queue.
+// - Flags (Flag and the other atomics): read by any thread without the lock.
+// - Limits: written by initMacInfo before any thread starts, only read after.
+// - Receiver fields (rx*): the transport thread's; tests reset and read them
+//   while no transport runs.
+// - lastSource: the worker's.
+// - Edit settings (output link, lock, link direction and partners, volume
+//   sync, delay groups, saved band gains, position group, subwoofer volume):
+//   GUI thread only; they need no lock.
+// - Language and notes: GUI thread only (speaker-type names read the
+//   language on the GUI thread).
+// - Selections, the key owner, the current page and the window's own values:
+//   GUI thread only and never locked; they are the GuiState part.
+struct MacModel : GuiState {
     // 1. Header and limits (initMacInfo).
     quint16 GroupMax = 0;
     quint16 DevAddr = 0;
@@ -77,15 +92,7 @@ struct MacModel {
     qint32 rxXor = 0;
     qint32 rxTail = 0;
 
-    // 5. Selection and view state.
-    quint16 curMixCh = 0;
-    quint16 curOutCh = 0;
-    quint16 curSurroundCh = 0;
-    quint16 curInCh = 0;
-    quint16 curOutBand = 0;
-    quint16 curInBand = 0;
-    quint16 delayUnit = 0;     // 0 ms, 1 cm, 2 inch
-    quint16 curPage = 0;
+    // 5. Output link and lock (the selections are GuiState's).
     quint8 outLinkOn = 0;
     quint8 outConfigLocked = 0;
     quint8 linkDirection = 0;  // 0 left to right, 1 right to left
@@ -101,11 +108,10 @@ struct MacModel {
     std::atomic<qint32> curGroup{0};
     Flag dataEncrypted{0};
 
-    // 7. Settings mirror.
+    // 7. Settings mirror (languageAuto is GuiState's).
     struct {
         quint16 language = 0;  // 0 Chinese, 1 English
     } var;
-    quint16 languageAuto = 0;
     QString notes[32];
     QString noteCar;
 
@@ -130,11 +136,8 @@ struct MacModel {
     Flag wholeReadActive{0};
     QString wholeSavePath;
 
-    // 11. Transfers and window.
+    // 11. Transfers (the window's centre and scale are GuiState's).
     Flag transferring{0};
-    qint32 windowCenterX = 0;      // signed: a window may sit left of or above the primary screen
-    qint32 windowCenterY = 0;
-    double screenScale = 1.0;
 
     // 12. Texts read at connection; never logged.
     QString mcuVersionText;
@@ -142,12 +145,7 @@ struct MacModel {
     QString softwarePasswordText;
     QString encryptionPasswordText;
 
-    // 13. Keyboard ownership.
-    qint32 outItemFocus = 0;
-    qint32 eqItemFocus = 0;
-    qint32 eqInItemFocus = 0;
-    qint32 delayItemFocus = 0;
-    qint32 focusOwner = 0;
+    // 13. Keyboard ownership: GuiState's.
 
     // 14. Band gains kept for bypass and restore.
     qint32 outEqStore[16][31] = {};
@@ -156,8 +154,6 @@ struct MacModel {
     // 15. Status poll readings.
     qint32 statusBits = 0;
     qint32 voltage = 0;
-    qint32 shownStatusBits = 0;
-    qint32 shownVoltage = 0;
     quint8 outLed[8] = {};
 
     // 16. Frame descriptor and send queue.

@@ -554,7 +554,7 @@ void TestChannelRecords::copyLinkedOutEq()
     const MacData before = gMac.workSet;
     gMac.outLinkOn = quint8(linkOn);
     gMac.curOutCh = quint16(current);
-    copyLinkedOutEQ();
+    copyLinkedOutEQ(gMac.curOutCh);
     gMac.outLinkOn = 0;
     gMac.curOutCh = 0;
     for (int n = 0; n < 16; ++n) {
