@@ -28,6 +28,7 @@
 #include "ui_MainWindow.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QIcon>
@@ -271,6 +272,13 @@ void MainWindow::rec_UIMMainVol_Signals_To_UpdateFuns(int funId)
 {
     if (funId >= 0 && funId <= 3) {
         buildHiddenPages();
+        // Hiding the page that holds the keyboard makes Qt hand it along the
+        // focus chain (the top bar's entries, the new page's first field).
+        // Taken off the page first, only the new page's refresh places it.
+        QWidget *focus = QApplication::focusWidget();
+        if (funId != mStackedWidget->currentIndex() && focus
+            && mStackedWidget->currentWidget()->isAncestorOf(focus))
+            focus->clearFocus();
         mStackedWidget->setCurrentIndex(funId);
         curFunId = funId;
         flashCurPage();

@@ -141,9 +141,12 @@ void MainWindow::showDisconnected()
 void MainWindow::usbconnect(QString dev_str)
 {
     qDebug() << "MainWindow USB连接成功：" << dev_str;
-    const bool synced = mConn->onUsbConnect();
+    // A late or repeated announcement changes nothing.
+    const ConnectionCore::ConnectResult r = mConn->onUsbConnect();
+    if (r == ConnectionCore::ConnectIgnored)
+        return;
     setConnected();
-    if (synced)
+    if (r == ConnectionCore::ConnectSynced)
         showProgress();
 }
 
@@ -208,7 +211,9 @@ void MainWindow::showUsbDevSelectDialog()
 void MainWindow::recUsbDevSelected()
 {
     qDebug() << "mDialogUSBDevSelect Accepted";
-    if (mConn->openChosen(usbDevIndex) == ConnectionCore::ChoiceRefused)
+    // The panel's own record of the choice: the automatic search resets
+    // usbDevIndex whenever it enumerates.
+    if (mConn->openChosen(mDialogUSBDevSelect->chosenIndex()) == ConnectionCore::ChoiceRefused)
         showMsg(2, tips(), refusedText());
 }
 
@@ -244,8 +249,9 @@ void MainWindow::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint
         setConnected();
     if (r.tellLinkLost && Type == 0)
         showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
+    // The core has dropped the link already (only the one that failed).
     if (r.disconnected)
-        setDisconnected();
+        showDisconnected();
     if (r.tellLinkLost && Type == 6)
         showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
     if (r.syncDone)

@@ -190,10 +190,6 @@ QMenu *UITitleBar::newMenu(QWidget *under, int minWidth)
     if (minWidth > 0)
         menu->setMinimumWidth(minWidth);
     mOpenMenu = menu;
-    connect(menu, &QObject::destroyed, this, [this, menu] {
-        if (mOpenMenu == menu)
-            mOpenMenu = nullptr;
-    });
     Q_UNUSED(under)
     return menu;
 }

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -101,5 +102,7 @@ private:
     QAction *mActLoadWholeScene = nullptr;
     QAction *mActSaveWholeScene = nullptr;
     QString mMenuStyle;
-    QMenu *mOpenMenu = nullptr;
+    // Clears itself when the menu goes, also when the menu is deleted as the
+    // bar's child after the bar's own part is gone.
+    QPointer<QMenu> mOpenMenu;
 };

@@ -49,6 +49,7 @@ void UIUSBDevSelect::on_btnOK_clicked()
 {
     close();
     const int index = ui->cbCon->currentIndex();
+    mChosen = index;
     if (mSelectDevice)
         mSelectDevice(index);
     else

@@ -29,6 +29,8 @@ public:
 
     // Re-sets the texts and lists the devices of the latest enumeration.
     void updateDeviceList();
+    // The index chosen by the last OK; -1 with an empty list.
+    int chosenIndex() const { return mChosen; }
 
 signals:
     void usbDevSelected();
@@ -43,4 +45,5 @@ private:
     Ui::UIUSBDevSelect *ui;
     std::function<int()> mDeviceCount;
     std::function<void(int)> mSelectDevice;
+    int mChosen = -1;
 };

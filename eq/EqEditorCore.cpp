@@ -172,6 +172,18 @@ void EqEditorCore::selectBand(int band)
         hooks.setSelected(band, true);
 }
 
+// Only a move re-points the selection. A change report names the band it
+// wrote, and that may be an entry committing as the keyboard leaves it for
+// another band, by key or by a press on the graph.
+void EqEditorCore::bandReported(int type, int band)
+{
+    if (type != 0 && type != 4)
+        return;
+    (side == Side::Output ? gMac.curOutBand : gMac.curInBand) = quint16(band);
+    if (type == 0)
+        selectBand(band);
+}
+
 void EqEditorCore::toggleChannel(int n)
 {
     if (n < 1 || n > 16)

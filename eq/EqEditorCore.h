@@ -53,6 +53,9 @@ public:
     void updateBand(int band);
     void refreshBands();
     void selectBand(int band);
+    // A band control's report (type 0 select, 1..3 changed, 4 keys to the
+    // output strips): moves the selection where the report asks for it.
+    void bandReported(int type, int band);
 
     void toggleChannel(int n);  // 1..16
     void resetClicked();

@@ -466,13 +466,6 @@ void EqGraphCore::pressTest(int x, int y)
             host->update();
             if (chChanged)
                 chChanged();
-            // The editor moves the keyboard to the pressed band; an entry left
-            // with typed text commits to its own band then and points the
-            // selection back at it. The pressed band stays the selected one.
-            if (curBand() != id) {
-                selectBand(id);
-                showPointInfo(id);
-            }
         }
         break;
     }

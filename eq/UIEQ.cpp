@@ -250,10 +250,8 @@ void UIEQ::recEQGraphChChangeFun()
 
 void UIEQ::RecEQItem_singals_Update(int type, int eqCh)
 {
-    gMac.curOutBand = quint16(eqCh);
-    if (type == 0)
-        core->selectBand(eqCh);
-    else if (type == 4)
+    core->bandReported(type, eqCh);
+    if (type == 4)
         emit sendEQGraphOutputDataChange();
     core->updateBypassButton();
     ui->eqGraph->updateCurve();

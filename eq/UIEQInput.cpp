@@ -239,9 +239,7 @@ void UIEQInput::recEQGraphChChangeFun()
 
 void UIEQInput::RecEQItem_singals_Update(int type, int eqCh)
 {
-    gMac.curInBand = quint16(eqCh);
-    if (type == 0)
-        core->selectBand(eqCh);
+    core->bandReported(type, eqCh);
     core->updateBypassButton();
     ui->eqGraph->updateCurve();
 }

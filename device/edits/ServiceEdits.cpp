@@ -15,6 +15,21 @@ bool validIndex(int index)
 {
     return index >= 0 && index < 3;
 }
+
+// The password words (item 35 of outputs 0..2) and the encryption word (item
+// 36 of output 0) reach the amplifier only through sendEncryptionWord, words
+// before the marker. Taken into the device image with the working set, under
+// the same lock, they never differ for the worker's compare pass, which would
+// otherwise send them on its own, once more and with the marker between them.
+void keepEncryptionItemsInImage()
+{
+    constexpr int kItem = 8;
+    const MacData &w = gMac.workSet;
+    MacData &d = gMac.devImage;
+    for (int ch = 0; ch < 3; ++ch)
+        std::memcpy(d.output[ch].param + OutParam::Word32, w.output[ch].param + OutParam::Word32, kItem);
+    std::memcpy(d.output[0].param + OutParam::EncMarker, w.output[0].param + OutParam::EncMarker, kItem);
+}
 } // namespace
 
 quint8 seqSwitch(int index)
@@ -133,12 +148,14 @@ void setSoundPassword(const QString &text)
         w.output[k].setU16(OutParam::Release, quint16(quint8(b[2 * k]) | (quint8(b[2 * k + 1]) << 8)));
     std::memcpy(w.encryptionPassword, b.constData(), 6);
     gMac.encryptionPasswordText = text;
+    keepEncryptionItemsInImage();
 }
 
 void clearSoundEncryption()
 {
     Lock lock(gMac.macMutex);
     gMac.workSet.output[0].param[OutParam::EncMarker] = kNotEncrypted;
+    keepEncryptionItemsInImage();
 }
 
 bool soundDataEncrypted()

@@ -29,6 +29,9 @@ void setShutdownDelay(int seconds);          // clamped to 0..255
 bool isValidPassword(const QString &text);
 // Sound-data password into the words p+36 of outputs 0..2 and the marker of
 // output 0 set to "encrypted". The text must be a valid password.
+// This and clearSoundEncryption write those items into the device image as
+// well, so the compare pass leaves them alone: the caller sends them with
+// sendEncryptionWord.
 void setSoundPassword(const QString &text);
 // The marker of output 0 back to "not encrypted" (0x20).
 void clearSoundEncryption();

@@ -78,6 +78,13 @@ void COMThread::wakeForEdit()
 
 void COMThread::emitCommFailure()
 {
+    reportFailure(gMac.linkId.load());
+}
+
+void COMThread::reportFailure(quint32 link)
+{
+    // Noted before the event is queued, so the window finds it there.
+    failedLink = link;
     emitEvent(EventCommFailure);
 }
 
@@ -252,7 +259,7 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
     sendData(head);
     const WaitResult r = waitAnswer(head, gMac.iapMode ? int(UpgradeAnswerTicks) : int(AnswerTicks), link);
     if (r == Failed) {
-        emitCommFailure();
+        reportFailure(link);
         logPacketHead("RetryCnt 3 发送失败", head);
         holdAfterFailure();
         return;
@@ -337,7 +344,7 @@ void COMThread::idlePass()
         if (changed)
             emitAnswer(EventSourceChanged);
     } else if (r == Failed) {
-        emitCommFailure();
+        reportFailure(link);
         logPacketHead("灯包 3 发送失败", poll);
         holdAfterFailure();
     }

@@ -39,6 +39,10 @@ public:
     // See USBThread::setUsbSearchingOnLink.
     bool setUsbSearchingOnLink(quint32 link);
     void emitCommFailure();
+    // The link of the latest event 0 (three unanswered sends), or -1 before
+    // any: the window's thread handles the event late, when a newer link
+    // may have replaced that one.
+    qint64 failureLink() const { return failedLink.load(); }
     // The working set was edited: ends the idle pause, so the compare pass
     // sends the change now instead of after the pause. Any thread.
     void wakeForEdit();
@@ -76,6 +80,7 @@ private:
     WaitResult waitAnswer(const QByteArray &frame, int ticks, quint32 link);
     void emitEvent(WorkerEvent type);
     void emitAnswer(WorkerEvent type);
+    void reportFailure(quint32 link);
     void finishFrame(quint32 link);
     bool pause(int ms);
     void holdAfterFailure();
@@ -86,6 +91,7 @@ private:
     qint32 waitTicks = 0;
     qint32 RetryCnt = 0;
     USBThread *usbThread = nullptr;
+    std::atomic<qint64> failedLink{-1};
     // The link the last sync completed on; idle passes run only on it.
     quint32 syncLinkId = ~0u;
     // When the next status poll is due.

@@ -86,17 +86,25 @@ ConnectionCore::ChoiceResult ConnectionCore::openChosen(int index)
     if (index < 0 || index >= usb->deviceCount() || !usb->deviceEntry(index, &entry))
         return ChoiceGone;
     qDebug() << "USB选择连接 curPath：" << entry.path;
-    usb->selectDevice(index);
-    return mWorker->requestOpenUsb() ? ChoiceOpening : ChoiceRefused;
+    // Chosen and opened in one step: the automatic search cannot set the
+    // index back to its own first device in between.
+    return usb->openDevice(index) ? ChoiceOpening : ChoiceRefused;
 }
 
-bool ConnectionCore::onUsbConnect()
+ConnectionCore::ConnectResult ConnectionCore::onUsbConnect()
 {
+    const quint32 link = mWorker->transport()->announcedLink();
+    const quint32 current = gMac.linkId.load();
+    if (link != current || qint64(link) == mTakenLink) {
+        qDebug() << "USB link" << link << "announced, link" << current << "current: ignored";
+        return ConnectIgnored;
+    }
+    mTakenLink = link;
     setConnected();
     if (gMac.iapMode)
-        return false;
+        return ConnectNoSync;
     syncInitList();
-    return true;
+    return ConnectSynced;
 }
 
 ConnectionCore::LinkLostResult ConnectionCore::onLinkLost(quint32 link)
@@ -124,15 +132,32 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(quint16 type, quint16 
 {
     EventResult r;
     switch (type) {
-    case 0:
+    case 0: {
         qDebug() << "2：通信失败";
         if (gMac.iapMode)
             break;
-        r.tellLinkLost = gMac.usbConnected != 0;
+        // The failure belongs to the link its frame went out on; one that a
+        // newer link has replaced since changes nothing.
+        const qint64 failed = mWorker->failureLink();
+        const bool tell = gMac.usbConnected != 0;
+        const quint8 autoOff = gMac.autoConnectOff;
+        // Before the transport searches, so that it opens nothing by itself.
         gMac.autoConnectOff = 1;
-        setDisconnected();
+        bool current = true;
+        if (failed < 0)
+            mWorker->setUsbSearching();
+        else
+            current = mWorker->setUsbSearchingOnLink(quint32(failed));
+        if (!current) {
+            gMac.autoConnectOff = autoOff;
+            qDebug() << "USB link" << failed << "failed, link" << gMac.linkId.load() << "open since";
+            break;
+        }
+        clearLinkFlags();
+        r.tellLinkLost = tell;
         r.disconnected = true;
         break;
+    }
     case 1:
         setConnected();
         break;
@@ -154,8 +179,11 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(quint16 type, quint16 
             r.percent = 100;
             r.progressDone = true;
             gMac.transferring = 0;
-        } else if (gMac.transferTotal != 0) {
-            r.percent = progressPercent(gMac.transferTotal, sendQueueLength());
+        } else {
+            // The DSP stage of an upgrade sets the total on the transport thread.
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            if (gMac.transferTotal != 0)
+                r.percent = progressPercent(gMac.transferTotal, gMac.sendQueue.size());
         }
         break;
     case 5: {

@@ -25,6 +25,12 @@ public:
         ChoiceRefused,        // listed, but may not be opened
     };
 
+    enum ConnectResult {
+        ConnectIgnored,       // not the current link's, or that link was taken already
+        ConnectNoSync,        // connected during a firmware upgrade: no sync
+        ConnectSynced,        // connected and a connection sync queued
+    };
+
     enum LinkLostResult {
         LinkLostOld,          // a newer link is open already: nothing changed
         LinkLostQuiet,        // disconnected; the window was not connected
@@ -47,11 +53,12 @@ public:
     COMThread *worker() const { return mWorker; }
 
     ButtonResult connectButton(bool messageShowing);
-    // The device list's choice.
+    // The device list's choice: opens exactly the entry `index`.
     ChoiceResult openChosen(int index);
-    // The transport opened the amplifier. True when a connection sync was
-    // queued (not during a firmware upgrade): the window shows progress.
-    bool onUsbConnect();
+    // The transport announced an open link. Announcements arrive late and
+    // repeat: only the current link's is taken, and only once. On
+    // ConnectSynced the window shows progress.
+    ConnectResult onUsbConnect();
     // A failed write or read on link `link` (gMac.linkId once the loss was
     // counted). Signals arrive late: a loss reported after the transport has
     // opened a newer link must not send that link back to searching.
@@ -82,4 +89,6 @@ private:
     void clearLinkFlags();
 
     COMThread *mWorker;
+    // The link whose announcement was taken last; -1 none yet.
+    qint64 mTakenLink = -1;
 };

@@ -135,8 +135,10 @@ void USBThread::run()
             int n = 0;
             bool haveHandle = false;
             bool newLink = false;
+            quint32 readLink = 0;
             {
                 HandleLock lock(handleMutex);
+                readLink = gMac.linkId.load();
                 // Taken with the handle, so no report of a new link is fed on
                 // top of what the one before left behind.
                 newLink = rxResetPending.exchange(false);
@@ -184,7 +186,8 @@ void USBThread::run()
             QString wholePath;
             if (takeFinishedWholeRead(&wholePath))
                 emit wholeReadFinished(wholePath);
-            if (!gMac.usbConnected && !gMac.autoConnectOff)
+            // Only while the link the report came from is still the current one.
+            if (!gMac.usbConnected && !gMac.autoConnectOff && noteAnnouncement(readLink))
                 emit usb_connect(QString());
             // The worker sends its next frame right after an answer; a read
             // started now would keep the handle from it for a whole time-out.
@@ -200,13 +203,9 @@ void USBThread::run()
             lastEnumMs = now;
             if (gMac.autoConnectOff)
                 continue;
-            if (check_usb()) {
-                {
-                    HandleLock lock(handleMutex);
-                    usbDevIndex = 0;
-                }
-                open_usb();
-            }
+            // The first device found is taken.
+            if (check_usb())
+                openEntry(OpenBySearch, 0);
         } else {
             msleep(50);
         }
@@ -264,14 +263,21 @@ bool USBThread::check_usb()
     return count > 0;
 }
 
-bool USBThread::openEntry(bool announce)
+bool USBThread::openEntry(OpenBy by, int chosen)
 {
+    const bool announce = by != OpenQuiet;
     const char *who = announce ? "open_usb" : "openUsbWithSignals";
     QByteArray path;
     bool ok = false;
     bool logIt = true;
     {
         HandleLock lock(handleMutex);
+        // The search decided to open before it enumerated; a link opened
+        // meanwhile (the user's choice) or a suspension since wins.
+        if (by == OpenBySearch && (linkState != Searching || gMac.autoConnectOff))
+            return false;
+        if (chosen >= 0)
+            usbDevIndex = chosen;
         const int index = usbDevIndex;
         const bool listed = index >= 0 && index < usbDevCount;
         if (listed)
@@ -290,6 +296,8 @@ bool USBThread::openEntry(bool announce)
         // A link lost in mid-answer leaves half a frame in the receiver.
         if (ok)
             rxResetPending = true;
+        if (ok && announce)
+            lastAnnounced = gMac.linkId.load();
         linkState = ok ? Reading : Searching;
         if (listed) {
             // A listed device that refuses is tried again every 200 ms.
@@ -316,12 +324,26 @@ bool USBThread::openEntry(bool announce)
 
 bool USBThread::open_usb()
 {
-    return openEntry(true);
+    return openEntry(OpenAsked, -1);
 }
 
 bool USBThread::openUsbWithSignals()
 {
-    return openEntry(false);
+    return openEntry(OpenQuiet, -1);
+}
+
+bool USBThread::openDevice(int index)
+{
+    return openEntry(OpenAsked, index);
+}
+
+bool USBThread::noteAnnouncement(quint32 link)
+{
+    HandleLock lock(handleMutex);
+    if (gMac.linkId.load() != link)
+        return false;
+    lastAnnounced = link;
+    return true;
 }
 
 bool USBThread::sendDataWithSignals(const QByteArray &bytes)

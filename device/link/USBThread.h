@@ -39,6 +39,9 @@ public:
     bool check_usb();
     bool open_usb();
     bool openUsbWithSignals();
+    // Opens entry `index` (the user's choice) and announces it like
+    // open_usb; the index is stored and opened under one lock.
+    bool openDevice(int index);
     // Writes one output report (report ID 0 + 64 bytes). False when it failed.
     bool sendDataWithSignals(const QByteArray &bytes);
     void setUsbReading();
@@ -58,6 +61,9 @@ public:
     void selectDevice(int index);
 
     int linkStateNow() const { return linkState.load(); }
+    // The link (gMac.linkId) of the latest usb_connect. Only a link that is
+    // still current when announced is recorded.
+    quint32 announcedLink() const { return lastAnnounced.load(); }
     bool hasHandle();
 
 signals:
@@ -73,7 +79,12 @@ protected:
     void run() override;
 
 private:
-    bool openEntry(bool announce);
+    enum OpenBy { OpenAsked, OpenQuiet, OpenBySearch };
+    // Opens entry `index` (-1: usbDevIndex). The search's open gives way to
+    // a link opened while it was enumerating.
+    bool openEntry(OpenBy by, int index);
+    // Records `link` as announced while it is still current.
+    bool noteAnnouncement(quint32 link);
     void dropHandleLocked();
     // Waits up to ms for a frame write to finish (or returns at once when one
     // finished since `seen`); a read started meanwhile would hold the handle.
@@ -104,6 +115,7 @@ private:
     bool refusalLogged[MaxDevices] = {};
     int readFailures = 0;                // transport thread only
     std::atomic<bool> rxResetPending{false};
+    std::atomic<quint32> lastAnnounced{0};
 
     enum : int { BackoffMaxMs = 100 };
     std::mutex turnMutex;

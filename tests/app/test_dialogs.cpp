@@ -26,7 +26,9 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -634,6 +636,32 @@ private slots:
                  QStringLiteral("Please select the usb device that you want to connect to "));
         // the buttons keep their form texts in both languages
         QCOMPARE(panel.findChild<QPushButton *>(QStringLiteral("btnOK"))->text(), QStringLiteral("确认"));
+    }
+
+    // The bar may go while a menu it opened is still open, or closed and
+    // waiting for deletion; the menu goes with it.
+    void titleBarGoesBeforeItsMenu_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("open") << false;
+        QTest::newRow("closed, deletion pending") << true;
+    }
+    void titleBarGoesBeforeItsMenu()
+    {
+        QFETCH(bool, closed);
+        auto root = std::make_unique<QWidget>();
+        auto *bar = new UITitleBar(root.get());
+        bar->updateLanguage();
+        root->show();
+        auto *file = bar->findChild<QPushButton *>(QStringLiteral("btnFile"));
+        QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->rect().center());
+        QPointer<QMenu> menu = bar->openMenu();
+        QVERIFY(menu);
+        if (closed)
+            menu->close();
+        QVERIFY(menu);
+        root.reset();
+        QVERIFY(!menu);
     }
 };
 

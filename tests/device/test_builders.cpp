@@ -1,7 +1,9 @@
 // Golden frames of every command builder and command list.
+#include "device/edits/ServiceEdits.h"
 #include "device/link/CommandBuilders.h"
 #include "device/link/FirmwarePackets.h"
 #include "device/link/LinkReset.h"
+#include "device/link/ServiceCommands.h"
 #include "test_codec_frames.h"
 #include <QtTest>
 #include <cstring>
@@ -116,6 +118,9 @@ private slots:
     void firmwarePackets_data();
     void firmwarePackets();
     void firmwareDspStageAndGuards();
+
+    void encryptionWordOnce_data();
+    void encryptionWordOnce();
 };
 
 void TestBuilders::changedData_data()
@@ -487,6 +492,53 @@ void TestBuilders::firmwareDspStageAndGuards()
     QCOMPARE(headOf(gMac.sendQueue.at(3)), (QList<int>{FRAME_WRITE, 0, SYSTEM_TYPE, 59, 0, 48}));
     // 0x12 with fifty 0x01 bytes XORed in is 0x12 again.
     QCOMPARE(gMac.sendQueue.at(4), makeFrame(FRAME_WRITE, 0, SYSTEM_TYPE, 60, 0, QByteArray(1, char(0x12))));
+}
+
+void TestBuilders::encryptionWordOnce_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<bool>("pendingThreshold");
+    QTest::newRow("set the password") << true << false;
+    QTest::newRow("set, output 1 threshold not sent yet") << true << true;
+    QTest::newRow("clear the marker") << false << false;
+}
+
+// The worker's compare pass may run between the dialog's edit and the main
+// window's sendEncryptionWord: it must find nothing of the encryption to send,
+// so the amplifier gets the three password words, then the marker, once.
+void TestBuilders::encryptionWordOnce()
+{
+    QFETCH(bool, set);
+    QFETCH(bool, pendingThreshold);
+    if (!set) {
+        setSoundPassword(QStringLiteral("a1B2c3"));
+        sendChangedData(0);
+        QCOMPARE(int(gMac.devImage.output[0].param[OutParam::EncMarker]), 0);
+    }
+    if (pendingThreshold)
+        gMac.workSet.output[1].param[OutParam::Threshold] = 99;
+    if (set)
+        setSoundPassword(QStringLiteral("a1B2c3"));
+    else
+        clearSoundEncryption();
+    gMac.frameQueued = 0;
+    sendChangedData(1);
+    QCOMPARE(queueHex(), QStringList());
+    QCOMPARE(gMac.frameQueued.load(), quint8(0));
+
+    sendEncryptionWord();
+    const MacData &w = gMac.workSet;
+    QCOMPARE(int(w.output[0].param[OutParam::EncMarker]), set ? 0 : 0x20);
+    QCOMPARE(gMac.dataEncrypted.load(), quint8(set ? 1 : 0));
+    const auto item = [&w](int ch, int offset) { return bytesOf(w.output[ch].param + offset, 8); };
+    QCOMPARE(gMac.sendQueue.size(), 4);
+    for (int ch = 0; ch < 3; ++ch)
+        QCOMPARE(gMac.sendQueue.at(ch), makeFrame(FRAME_WRITE, 0, OUTPUT_TYPE, ch, 35, item(ch, OutParam::Word32)));
+    QCOMPARE(gMac.sendQueue.at(3), makeFrame(FRAME_WRITE, 0, OUTPUT_TYPE, 0, 36, item(0, OutParam::EncMarker)));
+    if (pendingThreshold)
+        QCOMPARE(int(w.output[1].param[OutParam::Threshold]), 99);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(w.output[2].param + OutParam::Release), 2), QByteArray("c3"));
+    QVERIFY(!workSetDiffers());
 }
 
 QTEST_GUILESS_MAIN(TestBuilders)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -59,6 +60,7 @@ struct Faults {
     int lateDuplicateMs = -1;
     int failWritesNext = 0;
     int failOpensNext = 0;
+    int enumerateDelayMs = 0;
     int restartMs = 300;
     bool restartDropsLink = true;
     std::function<bool(const EmuFrame &)> answerFilter;
@@ -270,6 +272,14 @@ int hid_init(void) {
 int hid_exit(void) { return 0; }
 
 struct hid_device_info *hid_enumerate(unsigned short vendor_id, unsigned short product_id) {
+    int delayMs = 0;
+    {
+        std::lock_guard<std::mutex> lk(gm);
+        delayMs = gFaults.enumerateDelayMs;
+    }
+    // A slow bus scan keeps nothing else waiting: opens, reads and writes go on.
+    if (delayMs > 0)
+        std::this_thread::sleep_for(Ms(delayMs));
     std::lock_guard<std::mutex> lk(gm);
     tick(Clock::now());
     hid_device_info *head = nullptr;
@@ -539,6 +549,7 @@ HIDEMU_SET(setMergedAnswers, merged, bool)
 HIDEMU_SET(setLateDuplicateMs, lateDuplicateMs, int)
 HIDEMU_SET(failWritesNext, failWritesNext, int)
 HIDEMU_SET(failOpensNext, failOpensNext, int)
+HIDEMU_SET(setEnumerateDelayMs, enumerateDelayMs, int)
 HIDEMU_SET(setRestartMs, restartMs, int)
 #undef HIDEMU_SET
 

@@ -60,6 +60,7 @@ void setMergedAnswers(bool on);       // each answer followed by a copy in the s
 void setLateDuplicateMs(int ms);      // < 0 off: each answer repeated this much later
 void failWritesNext(int n);
 void failOpensNext(int n);
+void setEnumerateDelayMs(int ms);     // each hid_enumerate takes this long (emulator unlocked meanwhile)
 void setRestartMs(int ms);            // time the amplifier stays away when it restarts
 // With false a restart keeps the open handles working (the amplifier keeps
 // its connection while it changes between application and boot loader).

@@ -4,6 +4,7 @@
 #include "GuiHelpers.h"
 #include "HidEmu.h"
 #include "MainWindowFixture.h"
+#include "device/model/EqTables.h"
 #include "device/model/MacModel.h"
 #include "eq/UIEQ.h"
 #include "eq/UIEQInput.h"
@@ -239,6 +240,76 @@ private slots:
         // No output is touched by an input edit.
         for (const EmuFrame &f : framesSince(from))
             QVERIFY(!(f.frameType == FRAME_WRITE && f.dataType == OUTPUT_TYPE));
+    }
+
+    // A typed value left pending in one band, then Left or Right: the value
+    // goes into its own band as the entry loses the keyboard, and the table,
+    // the graph's handle and its readout all follow the move.
+    void arrowAfterTypingMovesEverySelection_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("output right") << false << true;
+        QTest::newRow("output left") << false << false;
+        QTest::newRow("input right") << true << true;
+        QTest::newRow("input left") << true << false;
+    }
+    void arrowAfterTypingMovesEverySelection()
+    {
+        QFETCH(bool, input);
+        QFETCH(bool, right);
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QWidget *editor;
+        if (input) {
+            MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnFun_0")));
+            editor = w->findChild<UIMinput *>()->editor();
+        } else {
+            editor = w->findChild<UIMEQ *>()->eqEditor();
+        }
+        QVERIFY(editor->isVisible());
+        const int typed = input ? 4 : 17;
+        const int moved = typed + (right ? 1 : -1);
+        auto entry = [&](int band, const char *name) {
+            return editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(band + 1))
+                ->findChild<QLineEdit *>(QLatin1String(name));
+        };
+        auto selected = [] { return int(gMac.curOutBand); };
+        auto selectedIn = [] { return int(gMac.curInBand); };
+
+        QLineEdit *le = entry(typed, "leF");
+        MainWindowFixture::click(le);
+        QVERIFY(MainWindowFixture::waitUntil([&] { return QApplication::focusWidget() == le; }, 1000));
+        QCOMPARE(input ? selectedIn() : selected(), typed);
+        le->selectAll();
+        QTest::keyClicks(le, "5000");
+        QTest::keyClick(le, right ? Qt::Key_Right : Qt::Key_Left);
+
+        EqBand typedBand, movedBand;
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            typedBand = input ? gMac.workSet.input[gMac.curInCh].band[typed]
+                              : gMac.workSet.output[gMac.curOutCh].band[typed];
+            movedBand = input ? gMac.workSet.input[gMac.curInCh].band[moved]
+                              : gMac.workSet.output[gMac.curOutCh].band[moved];
+        }
+        QCOMPARE(int(typedBand.freq), 5000);
+        QCOMPARE(int(movedBand.freq) == 5000, false);
+        QCOMPARE(input ? selectedIn() : selected(), moved);
+        QCOMPARE(QApplication::focusWidget(), entry(moved, "leF"));
+        QVERIFY(entry(moved, "leF")->styleSheet().contains("57, 158,252"));
+        QVERIFY(!entry(typed, "leF")->styleSheet().contains("57, 158,252"));
+
+        QWidget *graph = editor->findChild<QWidget *>(QStringLiteral("eqGraph"));
+        auto handle = [&](int band) { return graph->findChild<QLabel *>(QStringLiteral("F_%1").arg(band + 1)); };
+        QVERIFY(handle(moved)->styleSheet().contains("#8bc400"));
+        QVERIFY(!handle(typed)->styleSheet().contains("#8bc400"));
+        const QString readout = QString::asprintf("%dHz %.3fQ %.1fdB", int(movedBand.freq), eqQTable[movedBand.q],
+                                                  (int(movedBand.gain) - 600) / 10.0);
+        QCOMPARE(graph->findChild<QLabel *>(QStringLiteral("EQInfo"))->text(), readout);
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -296,6 +297,62 @@ private slots:
         w->recUITitleBar_Signals_MenuOpt(100);
         QVERIFY(!gMac.dataEncrypted);
         QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().output[0][0][kMarker] == 0x20; }, 3000));
+    }
+
+    // The dialog has written the password words (or cleared the mark) into the
+    // working set when it closes; the worker's compare pass then runs before
+    // the window queues the encryption list. Nothing of it may go out twice,
+    // nor the mark ahead of the words.
+    void encryptionWordsOnceAcrossComparePass_data()
+    {
+        QTest::addColumn<bool>("encrypt");
+        QTest::newRow("set the password") << true;
+        QTest::newRow("clear the mark") << false;
+    }
+
+    void encryptionWordsOnceAcrossComparePass()
+    {
+        QFETCH(bool, encrypt);
+        const char *typed = "a1B2c3";
+        MainWindowFixture fx;
+        if (!encrypt)
+            hidemu::editMemory([typed](EmuMemory &m) {
+                m.output[0][0][kMarker] = 0;
+                for (int k = 0; k < 3; ++k) {
+                    m.output[0][k][kWord] = quint8(typed[2 * k]);
+                    m.output[0][k][kWord + 1] = quint8(typed[2 * k + 1]);
+                }
+            });
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        QCOMPARE(bool(gMac.dataEncrypted), !encrypt);
+
+        const size_t mark = hidemu::frames().size();
+        fx.answerNext([&](QDialog *d) {
+            typePasswords(QLatin1String(typed), QLatin1String(typed))(d);
+            // The second status poll after the click ends a compare pass
+            // that began after it.
+            const size_t clicked = hidemu::frames().size();
+            QVERIFY(MainWindowFixture::waitUntil(
+                [clicked] {
+                    const std::vector<EmuFrame> all = hidemu::frames();
+                    return std::count_if(all.begin() + qint64(clicked), all.end(), isStatusPoll) >= 2;
+                },
+                3000));
+        });
+        w->recUITitleBar_Signals_MenuOpt(100);
+        QCOMPARE(fx.modals.last().className,
+                 encrypt ? QStringLiteral("DialogEncryption") : QStringLiteral("DialogDeciphering"));
+        QCOMPARE(bool(gMac.dataEncrypted), encrypt);
+        const int marker = encrypt ? 0 : 0x20;
+        QVERIFY(MainWindowFixture::waitUntil(
+            [marker] { return hidemu::memory().output[0][0][kMarker] == marker && sendQueueLength() == 0; },
+            3000));
+        QStringList sent;   // output/item of every output write
+        for (const EmuFrame &f : framesSince(mark))
+            if (f.dataType == OUTPUT_TYPE)
+                sent << QStringLiteral("%1/%2").arg(f.channelId).arg(f.dataId);
+        QCOMPARE(sent, (QStringList{"0/35", "1/35", "2/35", "0/36"}));
     }
 
     void deviceLockWithMasterCodeSetting()

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QtTest>
 
 class TestWindow : public QObject {
@@ -187,8 +188,8 @@ private slots:
         QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[8][6] == 4; }, 3000));
     }
 
-    // Page switches hand the keyboard through the bar's first value edit; a
-    // value the amplifier holds (above the bar's steps, or above one digit)
+    // Page switches with the keyboard in an entry of a page; a value the
+    // amplifier holds (above the bar's steps, or above one digit)
     // is shown whole and stays stored as it is.
     void sequenceValueSurvivesPageSwitches_data()
     {
@@ -271,6 +272,80 @@ private slots:
         }
         QCOMPARE(gMac.curPage, quint16(4));
     }
+    // Every switch between the four pages with the keyboard in an entry of
+    // the page being left: only a widget shown on the page now current may
+    // take the keyboard, and leaving an untouched entry stores nothing.
+    void pageSwitchKeepsFocusOnShownPage_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const char *const names[4] = {"input", "mixer", "eq", "delay"};
+        for (int from = 0; from < 4; ++from)
+            for (int to = 0; to < 4; ++to)
+                if (from != to)
+                    QTest::newRow(qPrintable(QStringLiteral("%1->%2").arg(names[from], names[to]))) << from << to;
+    }
+    void pageSwitchKeepsFocusOnShownPage()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        MainWindowFixture fx;
+        // The input page puts a graphic-EQ input back to PEQ when it shows
+        // it, a write of its own; here every input is PEQ already.
+        hidemu::editMemory([](EmuMemory &m) {
+            for (auto &group : m.input)
+                for (auto &rec : group)
+                    rec[120 + InputChannel::EqModeByte] = 0;
+        });
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *stack = w->findChild<QStackedWidget *>();
+        auto pageButton = [&](int id) { return fx.find<QPushButton>(QStringLiteral("btnFun_%1").arg(id)); };
+
+        MainWindowFixture::click(pageButton(from));
+        QCOMPARE(w->currentFunId(), from);
+        const char *const entryName[4] = {"leG", "leVal", "leG", "leMS"};
+        QLineEdit *entry = nullptr;
+        for (QLineEdit *le : stack->currentWidget()->findChildren<QLineEdit *>(QLatin1String(entryName[from])))
+            if (le->isVisible() && le->isEnabled()) {
+                entry = le;
+                break;
+            }
+        QVERIFY(entry);
+        MainWindowFixture::click(entry);
+        QVERIFY(MainWindowFixture::waitUntil([&] { return QApplication::focusWidget() == entry; }, 1000));
+        QTest::qWait(50);
+
+        MacData before;
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            before = gMac.workSet;
+        }
+        const size_t mark = hidemu::frames().size();
+        QStringList wrongFocus;
+        const auto conn = connect(qApp, &QApplication::focusChanged, this, [&](QWidget *, QWidget *now) {
+            if (now && (!now->isVisible() || !stack->currentWidget()->isAncestorOf(now)))
+                wrongFocus << QStringLiteral("%1 (%2, %3)")
+                                  .arg(now->objectName(), QLatin1String(now->metaObject()->className()),
+                                       now->parentWidget() ? now->parentWidget()->objectName() : QString());
+        });
+        MainWindowFixture::click(pageButton(to));
+        QTest::qWait(300);
+        disconnect(conn);
+
+        QCOMPARE(w->currentFunId(), to);
+        QVERIFY2(wrongFocus.isEmpty(), qPrintable(wrongFocus.join(QStringLiteral(", "))));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(!focus || (focus->isVisible() && stack->currentWidget()->isAncestorOf(focus)));
+        {
+            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+            QVERIFY(gMac.workSet.sameAs(before));
+        }
+        QCOMPARE(int(framesSince(mark).size()), 0);
+    }
+
     void linkRightToLeftThenUnlink()
     {
         MainWindowFixture fx;

@@ -81,7 +81,7 @@ void LinkController::showProgress()
 void LinkController::usbconnect(QString)
 {
     ++connects;
-    if (core->onUsbConnect()) {
+    if (core->onUsbConnect() == ConnectionCore::ConnectSynced) {
         ++syncsStarted;
         showProgress();
     }
@@ -119,6 +119,8 @@ void LinkController::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, q
                               quint16 ChannelID, quint16 DataID)
 {
     events.append({Type, FrameType, UserID, DataType, ChannelID, DataID});
+    if (Type == EventCommFailure && failureLateByMs > 0)
+        QThread::msleep(failureLateByMs);
     if (Type == EventProgress)
         maxQueueSeen = qMax(maxQueueSeen, int(FrameType));
     const ConnectionCore::EventResult r = core->onWorkerEvent(Type, FrameType, DataType, ChannelID);

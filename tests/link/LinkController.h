@@ -42,6 +42,8 @@ public:
     // A window busy with something else: it handles a failed write this
     // much later than the signal was sent.
     int lateByMs = 0;
+    // The same for the worker's report of three unanswered sends.
+    int failureLateByMs = 0;
 
 public slots:
     void usbconnect(QString dev_str);

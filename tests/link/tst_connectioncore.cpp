@@ -3,10 +3,13 @@
 #include "HidEmu.h"
 #include "LinkController.h"
 #include "device/link/CommandBuilders.h"
+#include "device/link/FirmwarePackets.h"
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkReset.h"
 #include <QtTest>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 class TestConnectionCore : public QObject {
     Q_OBJECT
@@ -88,6 +91,31 @@ private slots:
         QVERIFY(last.progressDone);
         QVERIFY(!gMac.transferring);
         clearSendQueue();
+    }
+
+    // The DSP stage of an upgrade queues its list on the transport thread and
+    // sets the transfer total there, while this thread turns progress events
+    // into percentages. Only the relaxed flag orders the two here, which is
+    // no synchronisation: a total read without the lock is a race.
+    void progressWhileTheTransportSetsTheTotal()
+    {
+        hidemu::reset();
+        resetMacModel();
+        LinkController ctl;
+        gMac.firmwareImage = QByteArray(96, char(0x01));
+        std::atomic<bool> queued{false};
+        std::thread transport([&queued] {
+            syncProgramPackage(DSP_IAP_PROGRAM);
+            queued.store(true, std::memory_order_relaxed);
+        });
+        while (!queued.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+        // Preamble, enter, two packets, end: nothing sent yet.
+        QCOMPARE(ctl.core->onWorkerEvent(4, 5, 0, 0).percent, 0);
+        transport.join();
+        QCOMPARE(sendQueueLength(), 5);
+        clearSendQueue();
+        gMac.iapMode = 0;
     }
 
     // A short list can run out before the progress display starts; that

@@ -7,6 +7,8 @@
 #include "device/link/CommandBuilders.h"
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkReset.h"
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 #include <cstring>
 #include <mutex>
@@ -28,7 +30,7 @@ int nonPollFrames()
     return n;
 }
 
-QString diffAll()
+QString diffAll(int amp = 0)
 {
     MacData work, image;
     {
@@ -36,7 +38,7 @@ QString diffAll()
         work = gMac.workSet;
         image = gMac.devImage;
     }
-    QString d = diffAmplifier(hidemu::memory(), work);
+    QString d = diffAmplifier(hidemu::memory(amp), work);
     if (!d.isEmpty())
         return "amplifier/working set: " + d;
     d = diffSets(work, image);
@@ -76,6 +78,19 @@ bool anyWrite(const std::vector<EmuFrame> &frames)
             return true;
         }
     return false;
+}
+
+// Waits without handling any event, as a window busy with something else.
+bool busyUntil(const std::function<bool()> &pred, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs)
+            return pred();
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 // A new link starts with its connection sync, whole and with nothing between.
@@ -175,10 +190,10 @@ class TestLinkFaults : public QObject {
         ctl->start();
         return waitFor([this] { return ctl->count(2) >= 1; }, timeoutMs);
     }
-    void expectInStep()
+    void expectInStep(int amp = 0)
     {
         QString d;
-        QVERIFY2(waitFor([&] { d = diffAll(); return d.isEmpty(); }, 4000), qPrintable(d));
+        QVERIFY2(waitFor([&] { d = diffAll(amp); return d.isEmpty(); }, 4000), qPrintable(d));
     }
 
 private slots:
@@ -510,6 +525,71 @@ private slots:
         QCOMPARE(ctl->count(2), 1);
         QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
         expectInStep();
+    }
+
+    // The amplifier leaves unnoticed while a status poll waits and is back
+    // before its last time-out. The worker reports the failure of the old
+    // link; the window, busy for a moment, handles it only after the next
+    // write has failed and the transport has opened the amplifier again.
+    // That failure must leave the new link alone: it syncs and stays up.
+    void staleFailureLeavesNewLink()
+    {
+        hidemu::setLatencyMs(1);
+        QVERIFY(connectAndSync());
+        QTest::qWait(100);
+        ctl->failureLateByMs = 2000;
+        hidemu::setAnswerFilter([](const EmuFrame &f) { return !isPoll(f); });
+        const size_t mark = hidemu::frames().size();
+        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, 2000));
+        hidemu::unplug(0, false);
+        QVERIFY(waitFor([&] { return hidemu::stats().swallowedWrites >= 2; }, 4000));
+        hidemu::plug(0);
+        hidemu::setAnswerFilter(nullptr);
+        ctl->clearLog();
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QCOMPARE(ctl->count(0), 1);
+        QCOMPARE(ctl->sendErrors, 1);
+        QCOMPARE(hidemu::stats().opens, 2);
+        QTest::qWait(1200);
+        QCOMPARE(ctl->count(2), 1);
+        QCOMPARE(ctl->count(0), 1);
+        QVERIFY(gMac.usbConnected);
+        QVERIFY(!gMac.autoConnectOff);
+        QVERIFY(syncComesFirst(framesOnLink(2)));
+        expectInStep();
+    }
+
+    // The search opens the first amplifier while the window is busy; before
+    // the window gets to that announcement, the user's choice opens the
+    // second. The announcement of the replaced link starts no second sync.
+    void staleAnnouncementStartsNoSync()
+    {
+        delete ctl;
+        hidemu::setAmplifierCount(2);
+        hidemu::setOpenRefused(0, true);
+        hidemu::setLatencyMs(1);
+        ctl = new LinkController;
+        ctl->start();
+        QVERIFY(waitFor([] { return hidemu::stats(0).refusedOpens >= 1; }, 3000));
+        hidemu::setOpenRefused(0, false);
+        QVERIFY(busyUntil([] { return hidemu::stats(0).opens == 1; }, 3000));
+        QCOMPARE(ctl->core->openChosen(1), ConnectionCore::ChoiceOpening);
+        QCOMPARE(ctl->syncsStarted, 1);
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QTest::qWait(300);
+        QCOMPARE(ctl->connects, 2);
+        QCOMPARE(ctl->syncsStarted, 1);
+        QCOMPARE(ctl->count(2), 1);
+        QCOMPARE(hidemu::openHandleCount(0), 0);
+        QCOMPARE(hidemu::openHandleCount(1), 1);
+        QVERIFY(hidemu::frames(0).empty());
+        const std::vector<EmuFrame> got = hidemu::frames(1);
+        QVERIFY(syncComesFirst(got));
+        int versionReads = 0;
+        for (const EmuFrame &f : got)
+            versionReads += f.dataType == SYSTEM_TYPE && f.channelId == SOFTWARE_VERSION;
+        QCOMPARE(versionReads, 1);
+        expectInStep(1);
     }
 
     // Reports that reached the computer while the link was suspended (here

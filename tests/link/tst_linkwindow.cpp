@@ -9,6 +9,7 @@
 #include "device/model/MacModel.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
+#include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +99,57 @@ private slots:
             hidemu::setOpenRefused(a, false);
         QVERIFY(fx.waitForSync());
         QVERIFY(gMac.usbConnected);
+    }
+
+    void choiceOpensTheChosenAmplifier_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::newRow("window at once") << 0;
+        QTest::newRow("window late") << 400;
+    }
+
+    // Two amplifiers; the first listed may not be opened, so the automatic
+    // search keeps trying it, and each try sets the device index back to
+    // the first. A slow bus scan keeps the search in mid-try when the user
+    // chooses the second one. Whether the window reacts at once or after
+    // the search's next try, the second amplifier is opened, synced and kept.
+    void choiceOpensTheChosenAmplifier()
+    {
+        QFETCH(int, lateMs);
+        MainWindowFixture fx;
+        hidemu::setAmplifierCount(2);
+        hidemu::setOpenRefused(0, true);
+        hidemu::setLatencyMs(1);
+        MainWindow *w = fx.start();
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, 3000));
+        hidemu::setEnumerateDelayMs(300);
+        QTest::qWait(400);
+        w->recUITitleBar_Signals_Connect();
+        auto *choice = fx.find<UIUSBDevSelect>(QStringLiteral("UIUSBDevSelect"));
+        QVERIFY(choice && choice->isVisible());
+        if (lateMs > 0) {
+            // The window is busy when the choice is made: it handles it later.
+            QVERIFY(QObject::disconnect(choice, SIGNAL(usbDevSelected()), w, SLOT(recUsbDevSelected())));
+            QObject::connect(choice, SIGNAL(usbDevSelected()), w, SLOT(recUsbDevSelected()),
+                             Qt::QueuedConnection);
+        }
+        auto *combo = fx.find<QComboBox>(QStringLiteral("cbCon"), choice);
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 2);
+        combo->setCurrentIndex(1);
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnOK"), choice));
+        if (lateMs > 0)
+            QThread::msleep(lateMs);
+        QVERIFY(fx.waitForSync());
+        QTest::qWait(700);   // the search would have had two more tries
+        QCOMPARE(hidemu::openHandleCount(1), 1);
+        QCOMPARE(hidemu::openHandleCount(0), 0);
+        QCOMPARE(hidemu::stats(1).opens, 1);
+        QVERIFY(gMac.usbConnected);
+        QVERIFY(!fx.messageVisible());
+        const std::vector<EmuFrame> got = hidemu::frames(1);
+        QVERIFY(!got.empty());
+        QCOMPARE(int(got.front().channelId), int(SOFTWARE_VERSION));
     }
 
     // A volume typed into an output strip in the pause after a status poll
