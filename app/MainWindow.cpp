@@ -25,6 +25,7 @@
 #include "mixer/UIMMIX.h"
 #include "output/DialogOutLink.h"
 #include "presets/UIMMainVol.h"
+#include "unshown/UITopFun.h"
 #include "ui_MainWindow.h"
 
 #include <QAbstractEventDispatcher>
@@ -328,6 +329,14 @@ void MainWindow::refreshAll()
 void MainWindow::recUITopFunSignalsUpdateCh()
 {
     refreshAll();
+}
+
+void MainWindow::connectTopFunBar(UITopFun *bar)
+{
+    connect(bar, &UITopFun::sendUITopFun_Signals_Encrypt, this, &MainWindow::encryptionMenu);
+    connect(bar, &UITopFun::callEff, this, &MainWindow::recCallEff);
+    connect(bar, &UITopFun::saveEff, this, &MainWindow::recSaveEff);
+    connect(bar, &UITopFun::sendSignalsUpdateChByUITopFun, this, &MainWindow::recUITopFunSignalsUpdateCh);
 }
 
 void MainWindow::updateLanguage()

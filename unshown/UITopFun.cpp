@@ -1,6 +1,5 @@
 #include "unshown/UITopFun.h"
 
-#include "app/MainWindow.h"
 #include "common/DialogACK.h"
 #include "common/DialogRunner.h"
 #include "common/IconCache.h"
@@ -98,15 +97,6 @@ UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
 UITopFun::~UITopFun()
 {
     delete ui;
-}
-
-void UITopFun::connectToOwner(UITopFun *bar, MainWindow *mainWindow)
-{
-    // The window's encryption flow has no slot of its own.
-    connect(bar, &UITopFun::sendUITopFun_Signals_Encrypt, mainWindow, [mainWindow]() { mainWindow->encryptionMenu(); });
-    connect(bar, SIGNAL(callEff(int)), mainWindow, SLOT(recCallEff(int)));
-    connect(bar, SIGNAL(saveEff(int)), mainWindow, SLOT(recSaveEff(int)));
-    connect(bar, SIGNAL(sendSignalsUpdateChByUITopFun()), mainWindow, SLOT(recUITopFunSignalsUpdateCh()));
 }
 
 void UITopFun::updateUI()

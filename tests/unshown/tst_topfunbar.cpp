@@ -259,7 +259,7 @@ private slots:
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
         UITopFun bar(nullptr);
-        UITopFun::connectToOwner(&bar, w);
+        w->connectTopFunBar(&bar);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
         auto *mute = bar.findChild<QPushButton *>("btnMainVol");
