@@ -1,5 +1,6 @@
 #include "eq/EqGraphCore.h"
 
+#include "device/edits/EqEdits.h"
 #include "device/edits/OutputEdits.h"
 #include "device/model/ChannelRecords.h"
 #include "device/model/MacModel.h"
@@ -159,7 +160,7 @@ int EqGraphCore::lowPassFreq() const
 void EqGraphCore::linkCopy()
 {
     if (side == Side::Output)
-        copyLinkedOutEQ(gMac.curOutCh);
+        linkCopyOutEq(gMac.curOutCh);
 }
 
 // Recomputes curveCache[ch] when the channel's record changed since it was

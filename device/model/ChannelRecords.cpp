@@ -337,10 +337,3 @@ void copyOutEQ(int from, int to)
     std::memcpy(dst.band, src.band, sizeof dst.band);
     std::memcpy(dst.param + OutParam::HpFreq, src.param + OutParam::HpFreq, 8);
 }
-
-void copyLinkedOutEQ(int ch)
-{
-    if (!gMac.outLinkOn)
-        return;
-    copyOutEQ(ch, ch ^ 1);
-}

@@ -24,6 +24,3 @@ void wireToInputSlot(const quint8 *wire136, struct InputChannel &slot);
 // A 16-byte group name (GBK, ended by a zero byte or the field) as text.
 QString groupNameText(const quint8 *raw16);
 void copyOutEQ(int from, int to);
-// With the output link on, copies output ch's bands and crossover onto its
-// pair (ch with the lowest bit flipped); otherwise nothing.
-void copyLinkedOutEQ(int ch);
