@@ -149,4 +149,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestTextTable)
-#include "test_texttable.moc"
+#include "tst_texttable.moc"

@@ -1,6 +1,6 @@
 // Long random input for the frame receiver: no crash, no write past the
 // receiver's buffers or the model's slots. Runs under ASan/UBSan in CI.
-#include "test_codec_frames.h"
+#include "CodecFrames.h"
 #include "device/link/LinkReset.h"
 #include "device/model/ChannelRecords.h"
 #include <QRandomGenerator>
@@ -156,4 +156,4 @@ void TestCodecFuzz::randomFrames()
 }
 
 QTEST_GUILESS_MAIN(TestCodecFuzz)
-#include "test_codec_fuzz.moc"
+#include "tst_codec_fuzz.moc"

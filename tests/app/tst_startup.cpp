@@ -302,4 +302,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestStartup)
-#include "test_startup.moc"
+#include "tst_startup.moc"

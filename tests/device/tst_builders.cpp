@@ -4,7 +4,7 @@
 #include "device/link/FirmwarePackets.h"
 #include "device/link/LinkReset.h"
 #include "device/link/ServiceCommands.h"
-#include "test_codec_frames.h"
+#include "CodecFrames.h"
 #include <QtTest>
 #include <cstring>
 
@@ -542,4 +542,4 @@ void TestBuilders::encryptionWordOnce()
 }
 
 QTEST_GUILESS_MAIN(TestBuilders)
-#include "test_builders.moc"
+#include "tst_builders.moc"

@@ -2,7 +2,7 @@
 #include "device/link/CommandBuilders.h"
 #include "device/link/FirmwarePackets.h"
 #include "device/link/LinkReset.h"
-#include "test_codec_frames.h"
+#include "CodecFrames.h"
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -632,4 +632,4 @@ void TestCodec::queueSequenceNumbers()
 }
 
 QTEST_GUILESS_MAIN(TestCodec)
-#include "test_codec.moc"
+#include "tst_codec.moc"
