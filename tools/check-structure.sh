@@ -7,7 +7,9 @@
 #   device   includes nothing outside device/; model/ includes nothing of
 #            link/ or edits/, and link/ and edits/ include nothing of each other
 # A form's custom widget headers count as includes of the source that uses
-# the form. Prints every include that breaks a rule; fails if there is one.
+# the form. Also, nothing in device/ names a field of the GUI-only part of the
+# model (device/model/GuiState.h). Prints every break of a rule; fails if
+# there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +32,7 @@ edges() {
     done
 }
 
+status=0
 edges | awk -F'\t' '
   function folder(p,   a, n) {
     n = split(p, a, "/")
@@ -56,4 +59,15 @@ edges | awk -F'\t' '
       exit 1
     }
     print "check-structure: folder includes are in order"
-  }'
+  }' || status=1
+
+# The GUI-only fields: the members GuiState declares with a default value.
+fields="$(sed -nE 's/^[[:space:]]+[A-Za-z0-9_:]+[[:space:]]+([A-Za-z0-9_]+)[[:space:]]*=.*;.*/\1/p' device/model/GuiState.h |
+          paste -sd'|' -)"
+if [ -n "$fields" ] &&
+   git ls-files -- 'device/*.cpp' 'device/*.h' | grep -v '^device/model/GuiState\.h$' |
+     xargs -r grep -nE '\bgMac\.('"$fields"')\b'; then
+  echo "check-structure: device/ touches the GUI-only part of the model (GuiState)" >&2
+  status=1
+fi
+exit "$status"
