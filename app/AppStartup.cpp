@@ -1,10 +1,10 @@
 #include "app/AppStartup.h"
 
 #include "app/MainWindow.h"
-#include "app/Setting.h"
 #include "app/SingleInstanceGuard.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
+#include "common/Setting.h"
+#include "common/TextTable.h"
+#include "device/model/MacModel.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "app/DialogAboutUs.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogAboutUs.h"
 
 #include <QLayout>

@@ -1,9 +1,9 @@
 #include "app/DialogEncryption.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
-#include "device/ServiceEdits.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
+#include "device/edits/ServiceEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogEncryption.h"
 
 DialogEncryption::DialogEncryption(QWidget *parent) : QDialog(parent), ui(new Ui::DialogEncryption)

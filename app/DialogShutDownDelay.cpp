@@ -1,9 +1,9 @@
 #include "app/DialogShutDownDelay.h"
 
-#include "app/DialogStyle.h"
-#include "app/IconCache.h"
-#include "app/TextTable.h"
-#include "device/ServiceEdits.h"
+#include "common/DialogStyle.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
+#include "device/edits/ServiceEdits.h"
 #include "ui_DialogShutDownDelay.h"
 
 #include <QWheelEvent>

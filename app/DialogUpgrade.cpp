@@ -1,14 +1,14 @@
 #include "app/DialogUpgrade.h"
 
-#include "app/DialogRunner.h"
-#include "app/DialogShowMsg.h"
-#include "app/DialogStyle.h"
-#include "app/FirmwareFile.h"
-#include "app/Setting.h"
-#include "app/TextTable.h"
-#include "device/FirmwarePackets.h"
-#include "device/FrameCodec.h"
-#include "device/MacModel.h"
+#include "common/DialogRunner.h"
+#include "common/DialogShowMsg.h"
+#include "common/DialogStyle.h"
+#include "common/Setting.h"
+#include "common/TextTable.h"
+#include "device/link/FirmwareFile.h"
+#include "device/link/FirmwarePackets.h"
+#include "device/link/FrameCodec.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogUpgrade.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FirmwareFile.h"
+#include "device/link/FirmwareFile.h"
 
 #include <QDialog>
 

@@ -1,31 +1,32 @@
 #include "app/MainWindow.h"
 #include <mutex>
 
-#include "app/DialogACK.h"
 #include "app/DialogAboutUs.h"
 #include "app/DialogDeciphering.h"
 #include "app/DialogEncryption.h"
 #include "app/DialogNoiseT.h"
-#include "app/DialogShowMsg.h"
 #include "app/DialogShutDownDelay.h"
 #include "app/DialogUpgrade.h"
 #include "app/GroupBoxFrames.h"
-#include "app/IconCache.h"
 #include "app/RateOfProgressQW.h"
-#include "app/Setting.h"
-#include "app/TextTable.h"
 #include "app/UITitleBar.h"
 #include "app/UIUSBDevSelect.h"
+#include "common/DialogACK.h"
+#include "common/DialogShowMsg.h"
+#include "common/IconCache.h"
+#include "common/Setting.h"
+#include "common/TextTable.h"
 #include "delay/UIMDelay.h"
-#include "device/COMThread.h"
-#include "device/ConnectionCore.h"
-#include "device/MacModel.h"
-#include "device/USBThread.h"
+#include "device/link/COMThread.h"
+#include "device/link/ConnectionCore.h"
+#include "device/link/USBThread.h"
+#include "device/model/MacModel.h"
 #include "eq/UIMEQ.h"
 #include "eq/UIMinput.h"
 #include "mixer/UIMMIX.h"
 #include "output/DialogOutLink.h"
 #include "presets/UIMMainVol.h"
+#include "unshown/UITopFun.h"
 #include "ui_MainWindow.h"
 
 #include <QAbstractEventDispatcher>
@@ -332,6 +333,14 @@ void MainWindow::refreshAll()
 void MainWindow::recUITopFunSignalsUpdateCh()
 {
     refreshAll();
+}
+
+void MainWindow::connectTopFunBar(UITopFun *bar)
+{
+    connect(bar, &UITopFun::sendUITopFun_Signals_Encrypt, this, &MainWindow::encryptionMenu);
+    connect(bar, &UITopFun::callEff, this, &MainWindow::recCallEff);
+    connect(bar, &UITopFun::saveEff, this, &MainWindow::recSaveEff);
+    connect(bar, &UITopFun::sendSignalsUpdateChByUITopFun, this, &MainWindow::recUITopFunSignalsUpdateCh);
 }
 
 void MainWindow::updateLanguage()

@@ -31,6 +31,7 @@ class UIMMIX;
 class UIMMainVol;
 class UIMinput;
 class UITitleBar;
+class UITopFun;
 class UIUSBDevSelect;
 
 // The program's single top-level window: top bar, main-volume panel, the page
@@ -76,6 +77,9 @@ public:
 
     // Builds the input, mixer and delay pages if they are not built yet.
     void buildHiddenPages();
+    // Sends a hosted top function bar's recall, store, encryption and
+    // refresh requests to this window.
+    void connectTopFunBar(UITopFun *bar);
 
     COMThread *comThread() const { return mCOMThread; }
     ConnectionCore *connection() const { return mConn.get(); }

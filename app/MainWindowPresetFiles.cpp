@@ -1,8 +1,8 @@
 // The four preset-file commands of the File menu.
 #include "app/MainWindow.h"
 
-#include "app/DialogRunner.h"
-#include "device/COMThread.h"
+#include "common/DialogRunner.h"
+#include "device/link/COMThread.h"
 #include "presets/PresetFileCommands.h"
 
 #include <QCoreApplication>

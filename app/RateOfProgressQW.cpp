@@ -1,7 +1,7 @@
 #include "app/RateOfProgressQW.h"
 
-#include "app/TextTable.h"
-#include "device/MacModel.h"
+#include "common/TextTable.h"
+#include "device/model/MacModel.h"
 #include "ui_RateOfProgressQW.h"
 
 RateOfProgressQW::RateOfProgressQW(QWidget *parent) : QWidget(parent), ui(new Ui::RateOfProgressQW)

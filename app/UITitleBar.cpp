@@ -1,11 +1,11 @@
 #include "app/UITitleBar.h"
 #include <mutex>
 
-#include "app/IconCache.h"
-#include "app/MaximizeButton.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
-#include "device/ServiceEdits.h"
+#include "common/IconCache.h"
+#include "common/MaximizeButton.h"
+#include "common/TextTable.h"
+#include "device/edits/ServiceEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_UITitleBar.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app/UIUSBDevSelect.h"
 
-#include "app/TextTable.h"
-#include "device/MacModel.h"
+#include "common/TextTable.h"
+#include "device/model/MacModel.h"
 #include "ui_UIUSBDevSelect.h"
 
 #include <QLayout>

@@ -1,6 +1,6 @@
 #include "delay/UIDelayItemI.h"
 #include "delay/UIMDelay.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-#include "device/MacModel.h"
-#include "device/OutputChannel.h"
+#include "device/model/MacModel.h"
+#include "device/model/OutputChannel.h"
 #include "eq/EqCurveCalc.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "eq/EqCurveCalc.h"
 #include "eq/UIEQGraph.h"
 

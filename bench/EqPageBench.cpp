@@ -1,7 +1,7 @@
 // Output EQ page: a full refresh, and one drag step on the editor's graph
 // with the editor listening and output link on.
-#include "device/MacModel.h"
-#include "eq/EqTables.h"
+#include "device/model/MacModel.h"
+#include "device/model/EqTables.h"
 #include "eq/UIEQ.h"
 #include "eq/UIMEQ.h"
 

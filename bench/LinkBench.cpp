@@ -4,12 +4,13 @@
 // until its first frame reaches the amplifier and until the amplifier holds
 // it, and the CPU time the connected, idle link uses per second.
 #include "HidEmu.h"
-#include "device/COMThread.h"
-#include "device/CommandBuilders.h"
-#include "device/ConnectionCore.h"
-#include "device/FrameCodec.h"
-#include "device/MacModel.h"
-#include "device/USBThread.h"
+#include "device/link/COMThread.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/ConnectionCore.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/LinkReset.h"
+#include "device/link/USBThread.h"
+#include "device/model/MacModel.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "mixer/UIMMIX.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Output strips and crossover panel: a full refresh of the row and the panel,
 // the strips' indicator refresh, and the panel's idle timer tick.
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutHLFilter.h"
 

@@ -2,11 +2,11 @@
 // emulated amplifier answering after 1 ms: recall and store of one group, a
 // whole-device read that ends in the file, and a whole-device write from it.
 #include "HidEmu.h"
-#include "device/COMThread.h"
-#include "device/CommandBuilders.h"
-#include "device/FrameCodec.h"
-#include "device/MacModel.h"
-#include "device/USBThread.h"
+#include "device/link/COMThread.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/USBThread.h"
+#include "device/model/MacModel.h"
 #include "presets/PresetFile.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 #include "delay/UIDelayItemI.h"
 #include "ui_UIDelayItemI.h"
 
-#include "app/IconCache.h"
-#include "app/TextTable.h"
-#include "device/DelayEdits.h"
-#include "device/DelayUnits.h"
-#include "device/MacModel.h"
-#include "device/SpeakerTypes.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
+#include "device/edits/DelayEdits.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/model/DelayUnits.h"
+#include "device/model/MacModel.h"
 
 #include <QDebug>
 #include <QKeyEvent>

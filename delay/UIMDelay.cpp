@@ -1,11 +1,11 @@
 #include "delay/UIMDelay.h"
 #include "ui_UIMDelay.h"
 
-#include "app/IconCache.h"
-#include "app/TextTable.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
 #include "delay/UIDelayItemI.h"
-#include "device/DelayEdits.h"
-#include "device/MacModel.h"
+#include "device/edits/DelayEdits.h"
+#include "device/model/MacModel.h"
 
 #include <QMouseEvent>
 #include <QPixmap>

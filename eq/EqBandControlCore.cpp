@@ -1,8 +1,8 @@
 #include "eq/EqBandControlCore.h"
 
-#include "app/IconCache.h"
-#include "device/MacModel.h"
-#include "eq/EqBandEdit.h"
+#include "common/IconCache.h"
+#include "device/edits/EqBandEdit.h"
+#include "device/model/MacModel.h"
 
 #include <QDebug>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "eq/EqCurveCalc.h"
 
-#include "device/InputChannel.h"
-#include "device/MacModel.h"
-#include "device/OutputChannel.h"
+#include "device/model/InputChannel.h"
+#include "device/model/MacModel.h"
+#include "device/model/OutputChannel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,51 +204,6 @@ EqCurve totalCopy(const EqCurveCalc &calc)
 }
 
 }  // namespace
-
-int qToIndex(double q)
-{
-    if (!std::isfinite(q))
-        return q > 0 ? 0 : EQ_Q_MAX;  // NaN counts as the lowest Q
-    if (q >= eqQTable[0])
-        return 0;
-    if (q <= eqQTable[EQ_Q_MAX])
-        return EQ_Q_MAX;
-    const int b = int(q * 1000.0);
-    for (int i = EQ_Q_MAX; i >= 1; --i) {
-        const int hi = int(eqQTable[i - 1] * 1000.0);
-        const int lo = int(eqQTable[i] * 1000.0);
-        if (b == lo)
-            return i;
-        if (b == hi)
-            return i - 1;
-        if (b > lo && b < hi)
-            return i - 1;
-    }
-    return 0;
-}
-
-int freqToIndex(double hz)
-{
-    if (!(hz > eqFreqTable[0]))
-        return 0;  // also NaN
-    // First grid point at or above hz (the table rises strictly).
-    const double *end = eqFreqTable + EQ_GRID_COUNT;
-    const double *up = std::lower_bound(eqFreqTable + 1, end, hz);
-    if (up == end)
-        return EQ_GRID_COUNT - 1;
-    const int i = int(up - eqFreqTable) - 1;
-    return (eqFreqTable[i + 1] - hz <= hz - eqFreqTable[i]) ? i + 1 : i;
-}
-
-double qIndexToOctaves(int index)
-{
-    return 0.05 + 0.01 * index;
-}
-
-double qIndexToQ(int index)
-{
-    return eqQTable[std::max(0, std::min(index, int(EQ_Q_MAX)))];
-}
 
 void initCurveCalc(EqCurveCalc &calc)
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include "device/EqBand.h"
-#include "eq/EqTables.h"
+#include "device/model/EqBand.h"
+#include "device/model/EqTables.h"
 #include <array>
 
 struct OutputChannel;
@@ -40,15 +40,6 @@ struct EqCurveCalc {
         quint8 slope = 0;
     } hpKey, lpKey;
 };
-
-// Q value to Q index 0..295 (a value between two entries takes the lower index).
-int qToIndex(double q);
-// Frequency to the nearest grid index 0..240 (an exact tie goes up).
-int freqToIndex(double hz);
-// Bandwidth in octaves that eqQTable[index] belongs to.
-double qIndexToOctaves(int index);
-// Q value shown for a Q index; indexes above 295 show as 295.
-double qIndexToQ(int index);
 
 void initCurveCalc(EqCurveCalc &calc);
 void highPassResponse(EqCurveCalc &calc);

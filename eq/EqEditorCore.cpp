@@ -1,12 +1,12 @@
 #include "eq/EqEditorCore.h"
 
-#include "app/DialogACK.h"
-#include "app/DialogRunner.h"
-#include "app/DialogShowMsg.h"
-#include "app/IconCache.h"
-#include "app/TextTable.h"
-#include "device/EqEdits.h"
-#include "device/MacModel.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
+#include "common/DialogShowMsg.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
+#include "device/edits/EqEdits.h"
+#include "device/model/MacModel.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,8 +1,9 @@
 #include "eq/EqGraphCore.h"
 
-#include "device/ChannelRecords.h"
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
+#include "device/edits/EqEdits.h"
+#include "device/edits/OutputEdits.h"
+#include "device/model/ChannelRecords.h"
+#include "device/model/MacModel.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -159,7 +160,7 @@ int EqGraphCore::lowPassFreq() const
 void EqGraphCore::linkCopy()
 {
     if (side == Side::Output)
-        copyLinkedOutEQ();
+        linkCopyOutEq(gMac.curOutCh);
 }
 
 // Recomputes curveCache[ch] when the channel's record changed since it was

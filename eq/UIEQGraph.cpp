@@ -1,7 +1,7 @@
 #include "eq/UIEQGraph.h"
 #include "ui_UIEQGraph.h"
 
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "eq/EqGraphCore.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "eq/UIEQGraphIn.h"
 #include "ui_UIEQGraphIn.h"
 
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "eq/EqGraphCore.h"
 
 #include <QPainter>

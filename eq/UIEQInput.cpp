@@ -1,8 +1,8 @@
 #include "eq/UIEQInput.h"
 #include "ui_UIEQInput.h"
 
-#include "device/EqEdits.h"
-#include "device/MacModel.h"
+#include "device/edits/EqEdits.h"
+#include "device/model/MacModel.h"
 #include "eq/EqEditorCore.h"
 
 #include <QTimer>

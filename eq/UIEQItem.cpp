@@ -1,7 +1,7 @@
 #include "eq/UIEQItem.h"
 #include "ui_UIEQItem.h"
 
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "eq/EqBandControlCore.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "eq/UIEQItemIN.h"
 #include "ui_UIEQItemIN.h"
 
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "eq/EqBandControlCore.h"
 
 #include <algorithm>

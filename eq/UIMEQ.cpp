@@ -1,7 +1,7 @@
 #include "eq/UIMEQ.h"
 #include "ui_UIMEQ.h"
 
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "eq/UIEQ.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutHLFilter.h"

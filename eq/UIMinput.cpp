@@ -1,8 +1,8 @@
 #include "eq/UIMinput.h"
 #include "ui_UIMinput.h"
 
-#include "app/TextTable.h"
-#include "device/MacModel.h"
+#include "common/TextTable.h"
+#include "device/model/MacModel.h"
 #include "eq/UIEQInput.h"
 
 #include <mutex>

@@ -1,10 +1,10 @@
 #include "mixer/UIMMIX.h"
 #include "ui_UIMMIX.h"
 
-#include "app/IconCache.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
-#include "device/MixEdits.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
+#include "device/edits/MixEdits.h"
+#include "device/model/MacModel.h"
 #include "mixer/UIMixItemI.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "mixer/UIMixItemI.h"
 #include "ui_UIMixItemI.h"
 
-#include "device/MacModel.h"
-#include "device/MixEdits.h"
+#include "device/edits/MixEdits.h"
+#include "device/model/MacModel.h"
 
 #include <QApplication>
 #include <QDebug>

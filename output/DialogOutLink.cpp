@@ -1,8 +1,8 @@
 #include "output/DialogOutLink.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogOutLink.h"
 
 DialogOutLink::DialogOutLink(QWidget *parent) : QDialog(parent), ui(new Ui::DialogOutLink)

@@ -1,10 +1,10 @@
 #include "output/DialogOutSpeakType.h"
 
-#include "app/DialogStyle.h"
-#include "app/IconCache.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
+#include "common/DialogStyle.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
+#include "device/edits/OutputEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogOutSpeakType.h"
 
 DialogOutSpeakType::DialogOutSpeakType(QWidget *parent) : QDialog(parent), ui(new Ui::DialogOutSpeakType)

@@ -1,6 +1,6 @@
 #include "output/UIOutCh.h"
 
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "output/UIOutChItem.h"
 #include "ui_UIOutCh.h"
 

@@ -1,10 +1,10 @@
 #include "output/UIOutChItem.h"
 
-#include "app/TextTable.h"
-#include "device/DelayEdits.h"
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
-#include "device/SpeakerTypes.h"
+#include "common/TextTable.h"
+#include "device/edits/DelayEdits.h"
+#include "device/edits/OutputEdits.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/model/MacModel.h"
 #include "ui_UIOutChItem.h"
 
 #include <QDebug>

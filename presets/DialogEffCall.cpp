@@ -1,7 +1,7 @@
 #include "presets/DialogEffCall.h"
 
-#include "app/TextTable.h"
-#include "device/PanelEdits.h"
+#include "common/TextTable.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "presets/EffGroupCore.h"
 #include "ui_DialogEffCall.h"
 

@@ -1,8 +1,8 @@
 #include "presets/DialogEffSave.h"
 
-#include "app/TextTable.h"
-#include "device/MacModel.h"
-#include "device/PanelEdits.h"
+#include "common/TextTable.h"
+#include "device/edits/SystemRecordEdits.h"
+#include "device/model/MacModel.h"
 #include "presets/DialogInputStr.h"
 #include "presets/EffGroupCore.h"
 #include "ui_DialogEffSave.h"

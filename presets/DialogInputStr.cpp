@@ -1,7 +1,7 @@
 #include "presets/DialogInputStr.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextTable.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
 #include "ui_DialogInputStr.h"
 
 #include <QDebug>

@@ -1,14 +1,14 @@
 #include "presets/EffGroupCore.h"
 
-#include "app/DialogACK.h"
-#include "app/DialogRunner.h"
-#include "app/DialogShowMsg.h"
-#include "app/MessageCountdown.h"
-#include "app/TextFit.h"
-#include "app/TextTable.h"
-#include "device/CommandBuilders.h"
-#include "device/MacModel.h"
-#include "device/PanelEdits.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
+#include "common/DialogShowMsg.h"
+#include "common/MessageCountdown.h"
+#include "common/TextFit.h"
+#include "common/TextTable.h"
+#include "device/edits/SystemRecordEdits.h"
+#include "device/link/CommandBuilders.h"
+#include "device/model/MacModel.h"
 #include "presets/PresetNames.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "presets/InputSourceDialog.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextTable.h"
-#include "device/PanelEdits.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "ui_InputSourceDialog.h"
 
 #include <QRadioButton>

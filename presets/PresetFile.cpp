@@ -1,10 +1,10 @@
 #include "presets/PresetFile.h"
 
-#include "device/ChannelRecords.h"
-#include "device/CommandBuilders.h"
-#include "device/MacModel.h"
+#include "device/link/CommandBuilders.h"
+#include "device/model/ChannelRecords.h"
+#include "device/model/MacModel.h"
 
-#include "device/TimeStamp.h"
+#include "device/model/TimeStamp.h"
 #include <QDebug>
 #include <QFile>
 #include <QJsonArray>

@@ -1,10 +1,10 @@
 #include "presets/PresetFileCommands.h"
 
-#include "app/DialogStyle.h"
-#include "app/Setting.h"
-#include "app/TextTable.h"
-#include "device/CommandBuilders.h"
-#include "device/MacModel.h"
+#include "common/DialogStyle.h"
+#include "common/Setting.h"
+#include "common/TextTable.h"
+#include "device/link/CommandBuilders.h"
+#include "device/model/MacModel.h"
 #include "presets/PresetFile.h"
 
 #include <QtGlobal>

@@ -1,10 +1,10 @@
 #include "unshown/AssistSourceDialog.h"
 
-#include "app/DialogStyle.h"
-#include "app/TextFit.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
-#include "device/PanelEdits.h"
+#include "common/DialogStyle.h"
+#include "common/TextFit.h"
+#include "common/TextTable.h"
+#include "device/edits/SystemRecordEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_AssistSourceDialog.h"
 
 #include <QSignalBlocker>

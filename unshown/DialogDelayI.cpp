@@ -1,20 +1,18 @@
 #include "unshown/DialogDelayI.h"
 
-#include "app/TextTable.h"
-#include "app/UIDialogTitleBar.h"
+#include "common/TextTable.h"
+#include "common/UIDialogTitleBar.h"
 #include "delay/UIDelayItemI.h"
-#include "device/DelayEdits.h"
-#include "device/DelayUnits.h"
-#include "device/MacModel.h"
-#include "device/UnshownDelayEdits.h"
+#include "device/edits/DelayEdits.h"
+#include "device/edits/SpeakerPositionEdits.h"
+#include "device/model/DelayUnits.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogDelayI.h"
 #include "unshown/SpeakerMap.h"
 
 #include <QPushButton>
 
-#include <mutex>
-
-namespace E = UnshownDelayEdits;
+namespace E = SpeakerPositionEdits;
 
 DialogDelayI::DialogDelayI(QWidget *parent) : QDialog(parent), ui(new Ui::DialogDelayI)
 {
@@ -55,13 +53,11 @@ DialogDelayI::~DialogDelayI()
 
 int DialogDelayI::currentOut() const
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     return gMac.curOutCh;
 }
 
 void DialogDelayI::setCurrentOut(int ch)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     gMac.curOutCh = quint16(ch);
 }
 

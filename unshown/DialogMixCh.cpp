@@ -1,10 +1,10 @@
 #include "unshown/DialogMixCh.h"
 #include "ui_DialogMixCh.h"
 
-#include "app/TextFit.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
-#include "device/MixSettingsEdits.h"
+#include "common/TextFit.h"
+#include "common/TextTable.h"
+#include "device/edits/MixSettingsEdits.h"
+#include "device/model/MacModel.h"
 #include "unshown/UIMixChItem.h"
 
 #include <QLabel>

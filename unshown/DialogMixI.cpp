@@ -1,9 +1,9 @@
 #include "unshown/DialogMixI.h"
 #include "ui_DialogMixI.h"
 
-#include "app/TextFit.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
+#include "common/TextFit.h"
+#include "common/TextTable.h"
+#include "device/model/MacModel.h"
 #include "mixer/UIMixItemI.h"
 
 #include <QLayout>

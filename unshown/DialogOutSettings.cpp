@@ -1,10 +1,10 @@
 #include "unshown/DialogOutSettings.h"
 
-#include "app/TextTable.h"
-#include "device/DelayUnits.h"
-#include "device/MacModel.h"
-#include "device/SpeakerTypes.h"
-#include "device/UnshownDelayEdits.h"
+#include "common/TextTable.h"
+#include "device/edits/SpeakerPositionEdits.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/model/DelayUnits.h"
+#include "device/model/MacModel.h"
 #include "ui_DialogOutSettings.h"
 #include "unshown/SpeakerMap.h"
 #include "unshown/UIOSCH.h"
@@ -16,7 +16,7 @@
 
 #include <mutex>
 
-namespace E = UnshownDelayEdits;
+namespace E = SpeakerPositionEdits;
 
 namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -122,7 +122,6 @@ DialogOutSettings::~DialogOutSettings()
 
 int DialogOutSettings::currentOut() const
 {
-    Lock lock(gMac.macMutex);
     return gMac.curOutCh;
 }
 
@@ -199,10 +198,7 @@ void DialogOutSettings::selectSpeakerType(int pos)
     clearEntryFocus(entry(pos));
     if (pos == 0)
         return;
-    {
-        Lock lock(gMac.macMutex);
-        gMac.curOutCh = quint16(outChOfSpeakerType(pos));
-    }
+    gMac.curOutCh = quint16(outChOfSpeakerType(pos));
     placeSpeakers();
     selectRow(currentOut());
 }
@@ -403,10 +399,7 @@ void DialogOutSettings::btnGroupClicked()
 
 void DialogOutSettings::rec_Signals_Fun_ChannelChange(int ch)
 {
-    {
-        Lock lock(gMac.macMutex);
-        gMac.curOutCh = quint16(ch);
-    }
+    gMac.curOutCh = quint16(ch);
     placeSpeakers();
     selectRow(ch);
     ui->lbChannelSpeakType->setText(speakerTypeName(outSpeakerType(currentOut())));
@@ -416,10 +409,7 @@ void DialogOutSettings::rec_Signals_Fun_ChannelChange(int ch)
 
 void DialogOutSettings::rec_Signals_Fun_PhaseChange(int ch)
 {
-    {
-        Lock lock(gMac.macMutex);
-        gMac.curOutCh = quint16(ch);
-    }
+    gMac.curOutCh = quint16(ch);
     placeSpeakers();
     selectRow(ch);
     emit send_Signals_Fun_PhaseChange(ch);
@@ -428,10 +418,7 @@ void DialogOutSettings::rec_Signals_Fun_PhaseChange(int ch)
 
 void DialogOutSettings::rec_Signals_Fun_VolChange(int ch)
 {
-    {
-        Lock lock(gMac.macMutex);
-        gMac.curOutCh = quint16(ch);
-    }
+    gMac.curOutCh = quint16(ch);
     placeSpeakers();
     selectRow(ch);
     emit send_Signals_Fun_VolChange(ch);

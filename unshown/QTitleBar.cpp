@@ -1,7 +1,7 @@
 #include "unshown/QTitleBar.h"
 
-#include "app/IconCache.h"
-#include "app/MaximizeButton.h"
+#include "common/IconCache.h"
+#include "common/MaximizeButton.h"
 
 #include <QApplication>
 #include <QDebug>

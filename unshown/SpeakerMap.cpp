@@ -1,9 +1,9 @@
 #include "unshown/SpeakerMap.h"
 
-#include "app/IconCache.h"
-#include "device/MacModel.h"
-#include "device/SpeakerTypes.h"
-#include "device/UnshownDelayEdits.h"
+#include "common/IconCache.h"
+#include "device/edits/SpeakerPositionEdits.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/model/MacModel.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -20,7 +20,6 @@ bool posOk(int pos) { return pos >= 1 && pos <= SpeakerMap::kCount; }
 
 int selectedOutput()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     return gMac.curOutCh;
 }
 }  // namespace
@@ -127,7 +126,7 @@ void SpeakerMap::placeOutputs()
     bool shown[kCount] = {};
     for (int i = 0; i < gMac.OutMaxCh; ++i) {
         const int t = outSpeakerType(i);
-        setSpeakerIcon(t, false, UnshownDelayEdits::outOn(i));
+        setSpeakerIcon(t, false, SpeakerPositionEdits::outOn(i));
         if (posOk(t))
             shown[t - 1] = true;
     }
@@ -136,7 +135,7 @@ void SpeakerMap::placeOutputs()
         if (i < m_companions.size() && m_companions[i])
             m_companions[i]->setVisible(shown[i]);
     }
-    setSpeakerIcon(t0, true, UnshownDelayEdits::outOn(sel));
+    setSpeakerIcon(t0, true, SpeakerPositionEdits::outOn(sel));
 }
 
 void SpeakerMap::highlightGroup()
@@ -144,11 +143,11 @@ void SpeakerMap::highlightGroup()
     std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     const int t1 = outSpeakerType(selectedOutput());
     const int g = gMac.speakerGroup;
-    if (!UnshownDelayEdits::inPositionGroup(g, t1, t1))
+    if (!SpeakerPositionEdits::inPositionGroup(g, t1, t1))
         return;
     for (int i = 0; i < gMac.OutMaxCh; ++i) {
         const int t = outSpeakerType(i);
-        if (UnshownDelayEdits::inPositionGroup(g, t1, t))
-            setSpeakerIcon(t, true, UnshownDelayEdits::outOn(i));
+        if (SpeakerPositionEdits::inPositionGroup(g, t1, t))
+            setSpeakerIcon(t, true, SpeakerPositionEdits::outOn(i));
     }
 }

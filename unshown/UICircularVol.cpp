@@ -1,6 +1,6 @@
 #include "unshown/UICircularVol.h"
 
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "ui_UICircularVol.h"
 
 #include <QPainter>

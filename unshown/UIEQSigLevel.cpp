@@ -1,7 +1,7 @@
 #include "unshown/UIEQSigLevel.h"
-#include "app/TextTable.h"
-#include "device/EffectEdits.h"
-#include "device/MacModel.h"
+#include "common/TextTable.h"
+#include "device/edits/EffectEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_UIEQSigLevel.h"
 
 namespace {

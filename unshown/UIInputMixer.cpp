@@ -1,8 +1,8 @@
 #include "unshown/UIInputMixer.h"
-#include "app/IconCache.h"
-#include "app/TextTable.h"
-#include "device/EffectEdits.h"
-#include "device/MacModel.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
+#include "device/edits/EffectEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_UIInputMixer.h"
 
 #include <QDebug>

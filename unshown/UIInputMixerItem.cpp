@@ -1,9 +1,9 @@
 #include "unshown/UIInputMixerItem.h"
-#include "app/IconCache.h"
-#include "app/TextTable.h"
-#include "device/DelayUnits.h"
-#include "device/EffectEdits.h"
-#include "device/MacModel.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
+#include "device/edits/EffectEdits.h"
+#include "device/model/DelayUnits.h"
+#include "device/model/MacModel.h"
 #include "ui_UIInputMixerItem.h"
 
 #include <QDebug>

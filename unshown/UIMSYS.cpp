@@ -1,16 +1,16 @@
 #include "unshown/UIMSYS.h"
 
-#include "app/DialogACK.h"
-#include "app/DialogRunner.h"
-#include "app/DialogShowMsg.h"
-#include "app/DialogStyle.h"
-#include "app/FirmwareFile.h"
-#include "app/TextTable.h"
-#include "device/CommandBuilders.h"
-#include "device/FrameCodec.h"
-#include "device/MacModel.h"
-#include "device/PanelEdits.h"
-#include "device/SystemPageEdits.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
+#include "common/DialogShowMsg.h"
+#include "common/DialogStyle.h"
+#include "common/TextTable.h"
+#include "device/edits/NoiseGateEdits.h"
+#include "device/edits/SystemRecordEdits.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/FirmwareFile.h"
+#include "device/link/FrameCodec.h"
+#include "device/model/MacModel.h"
 #include "presets/DialogInputStr.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetFileCommands.h"
@@ -707,7 +707,7 @@ void UIMSYS::upgradeFinished()
 void UIMSYS::showNoiseValue()
 {
     const QSignalBlocker block(ui->leNoise);
-    ui->leNoise->setText(sysNoiseGateText(sysNoiseGate()));
+    ui->leNoise->setText(NoiseGateEdits::levelText(NoiseGateEdits::level()));
 }
 
 void UIMSYS::leNoise_textChanged(QString edit)
@@ -728,7 +728,7 @@ void UIMSYS::commitNoise()
 {
     qDebug() << "UIMSYS::leNoise_returnPress()";
     noiseEdited = false;
-    setSysNoiseGateFromText(ui->leNoise->text());
+    NoiseGateEdits::setLevelFromText(ui->leNoise->text());
     showNoiseValue();
 }
 
@@ -745,10 +745,10 @@ bool UIMSYS::eventFilter(QObject *watched, QEvent *event)
         } else if (type == QEvent::KeyPress && !gMac.iapMode && !gMac.transferring) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Left || key == Qt::Key_Down) {
-                stepSysNoiseGate(false);
+                NoiseGateEdits::stepLevel(false);
                 showNoiseValue();
             } else if (key == Qt::Key_Up || key == Qt::Key_Right) {
-                stepSysNoiseGate(true);
+                NoiseGateEdits::stepLevel(true);
                 showNoiseValue();
             }
         }
@@ -773,6 +773,6 @@ void UIMSYS::wheelEvent(QWheelEvent *event)
     event->accept();
     if ((event->modifiers() & Qt::ControlModifier) || gMac.iapMode || gMac.transferring)
         return;
-    stepSysNoiseGate(event->angleDelta().y() > 0);
+    NoiseGateEdits::stepLevel(event->angleDelta().y() > 0);
     showNoiseValue();
 }

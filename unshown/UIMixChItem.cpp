@@ -1,7 +1,7 @@
 #include "unshown/UIMixChItem.h"
 #include "ui_UIMixChItem.h"
 
-#include "device/MixSettingsEdits.h"
+#include "device/edits/MixSettingsEdits.h"
 
 #include <QDebug>
 #include <QRegExpValidator>

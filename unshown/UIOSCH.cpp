@@ -1,12 +1,12 @@
 #include "unshown/UIOSCH.h"
 
-#include "app/TextTable.h"
-#include "device/UnshownDelayEdits.h"
+#include "common/TextTable.h"
+#include "device/edits/SpeakerPositionEdits.h"
 #include "ui_UIOSCH.h"
 
 #include <QWheelEvent>
 
-namespace E = UnshownDelayEdits;
+namespace E = SpeakerPositionEdits;
 
 UIOSCH::UIOSCH(QWidget *parent) : QWidget(parent), ui(new Ui::UIOSCH)
 {

@@ -1,6 +1,6 @@
 #include "unshown/UIOSTitle.h"
 
-#include "app/TextTable.h"
+#include "common/TextTable.h"
 #include "ui_UIOSTitle.h"
 
 UIOSTitle::UIOSTitle(QWidget *parent) : QWidget(parent), ui(new Ui::UIOSTitle)

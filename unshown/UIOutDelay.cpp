@@ -1,19 +1,18 @@
 #include "unshown/UIOutDelay.h"
 
-#include "app/TextTable.h"
-#include "device/DelayUnits.h"
-#include "device/MacModel.h"
-#include "device/UnshownDelayEdits.h"
+#include "common/TextTable.h"
+#include "device/edits/SpeakerPositionEdits.h"
+#include "device/model/DelayUnits.h"
+#include "device/model/MacModel.h"
 #include "ui_UIOutDelay.h"
 
 #include <mutex>
 
-namespace E = UnshownDelayEdits;
+namespace E = SpeakerPositionEdits;
 
 namespace {
 int selectedOutput()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     return gMac.curOutCh;
 }
 }  // namespace

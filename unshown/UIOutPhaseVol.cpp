@@ -1,9 +1,9 @@
 #include "unshown/UIOutPhaseVol.h"
 
-#include "app/IconCache.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
+#include "device/edits/OutputEdits.h"
+#include "device/model/MacModel.h"
 #include "ui_UIOutPhaseVol.h"
 
 #include <QSignalBlocker>
@@ -23,7 +23,6 @@ const char *kSliderStyle =
 
 int currentOutput()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     return gMac.curOutCh;
 }
 

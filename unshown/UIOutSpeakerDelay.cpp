@@ -1,8 +1,8 @@
 #include "unshown/UIOutSpeakerDelay.h"
 
-#include "app/DialogRunner.h"
-#include "device/MacModel.h"
-#include "device/SpeakerTypes.h"
+#include "common/DialogRunner.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/model/MacModel.h"
 #include "ui_UIOutSpeakerDelay.h"
 #include "unshown/DialogOutSettings.h"
 #include "unshown/SpeakerMap.h"
@@ -10,12 +10,9 @@
 #include <QDebug>
 #include <QPushButton>
 
-#include <mutex>
-
 namespace {
 void setSelectedOutput(int ch)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     gMac.curOutCh = quint16(ch);
 }
 }  // namespace

@@ -1,14 +1,13 @@
 #include "unshown/UITopFun.h"
 
-#include "app/DialogACK.h"
-#include "app/DialogRunner.h"
-#include "app/IconCache.h"
-#include "app/MainWindow.h"
-#include "app/TextTable.h"
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
-#include "device/PanelEdits.h"
-#include "device/SpeakerTypes.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
+#include "common/IconCache.h"
+#include "common/TextTable.h"
+#include "device/edits/OutputEdits.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/edits/SystemRecordEdits.h"
+#include "device/model/MacModel.h"
 #include "output/DialogOutLink.h"
 #include "output/DialogOutSpeakType.h"
 #include "presets/DialogEffCall.h"
@@ -98,15 +97,6 @@ UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
 UITopFun::~UITopFun()
 {
     delete ui;
-}
-
-void UITopFun::connectToOwner(UITopFun *bar, MainWindow *mainWindow)
-{
-    // The window's encryption flow has no slot of its own.
-    connect(bar, &UITopFun::sendUITopFun_Signals_Encrypt, mainWindow, [mainWindow]() { mainWindow->encryptionMenu(); });
-    connect(bar, SIGNAL(callEff(int)), mainWindow, SLOT(recCallEff(int)));
-    connect(bar, SIGNAL(saveEff(int)), mainWindow, SLOT(recSaveEff(int)));
-    connect(bar, SIGNAL(sendSignalsUpdateChByUITopFun()), mainWindow, SLOT(recUITopFunSignalsUpdateCh()));
 }
 
 void UITopFun::updateUI()

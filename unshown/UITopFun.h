@@ -15,11 +15,11 @@ class DialogMixCh;
 class DialogOutSpeakType;
 class DialogOutLink;
 class DialogACK;
-class MainWindow;
 
 // Narrow vertical bar: master volume and mute, preset-group recall and store,
 // link and lock of the output configuration, and the encryption request.
-// Recall, store, encryption and the refresh of all views go to the owner.
+// Recall, store, encryption and the refresh of all views go to the owner
+// (MainWindow::connectTopFunBar).
 class UITopFun : public QWidget
 {
     Q_OBJECT
@@ -33,9 +33,6 @@ public:
     void setLock(bool on);
 
     bool eventFilter(QObject *obj, QEvent *event) override;
-
-    // Connects the bar's requests to the main window's entry points.
-    static void connectToOwner(UITopFun *bar, MainWindow *mainWindow);
 
 signals:
     void callEff(int group);

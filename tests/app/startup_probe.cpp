@@ -8,9 +8,9 @@
 // from its path alone, as when a key file made again gets the inode of the
 // one it replaces: the case where a dead run's segment meets the new file.
 #include "app/AppStartup.h"
-#include "app/Setting.h"
 #include "app/SingleInstanceGuard.h"
-#include "device/MacModel.h"
+#include "common/Setting.h"
+#include "device/model/MacModel.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 #include "delay/UIDelayItemI.h"
 #include "delay/UIMDelay.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // languages: nothing on it is cut, covered or pushed off the window.
 #include "MainWindowFixture.h"
 #include "delay/UIMDelay.h"
-#include "device/DelayEdits.h"
-#include "device/MacModel.h"
+#include "device/edits/DelayEdits.h"
+#include "device/model/MacModel.h"
 
 #include <QGroupBox>
 #include <QLabel>

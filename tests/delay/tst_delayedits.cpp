@@ -1,6 +1,6 @@
 // Delay and limiter edits of the working set: group rule and limiter ranges.
-#include "device/DelayEdits.h"
-#include "device/MacModel.h"
+#include "device/edits/DelayEdits.h"
+#include "device/model/MacModel.h"
 
 #include <QtTest>
 #include <cstring>

@@ -2,8 +2,8 @@
 // highlight, focus, variants, lamps, and refreshes that write nothing.
 #include "delay/UIDelayItemI.h"
 #include "delay/UIMDelay.h"
-#include "device/DelayEdits.h"
-#include "device/MacModel.h"
+#include "device/edits/DelayEdits.h"
+#include "device/model/MacModel.h"
 
 #include <QDir>
 #include <QGroupBox>

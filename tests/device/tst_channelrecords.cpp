@@ -1,5 +1,6 @@
-#include "device/ChannelRecords.h"
-#include "device/MacModel.h"
+#include "device/model/ChannelRecords.h"
+#include "device/edits/EqEdits.h"
+#include "device/model/MacModel.h"
 
 #include <QTextCodec>
 #include <QtTest>
@@ -553,10 +554,8 @@ void TestChannelRecords::copyLinkedOutEq()
         gMac.workSet.output[current].band[7].gain = 717;
     const MacData before = gMac.workSet;
     gMac.outLinkOn = quint8(linkOn);
-    gMac.curOutCh = quint16(current);
-    copyLinkedOutEQ();
+    linkCopyOutEq(current);
     gMac.outLinkOn = 0;
-    gMac.curOutCh = 0;
     for (int n = 0; n < 16; ++n) {
         if (n == target)
             QCOMPARE(gMac.workSet.output[n].band[7].gain, quint16(717));

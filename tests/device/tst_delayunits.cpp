@@ -1,5 +1,5 @@
-#include "device/DelayUnits.h"
-#include "device/MacModel.h"
+#include "device/model/DelayUnits.h"
+#include "device/model/MacModel.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "device/MacModel.h"
-#include "device/SpeakerTypes.h"
+#include "device/model/MacModel.h"
+#include "device/edits/SpeakerTypes.h"
 
 #include <QtTest>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Reference values of the EQ response model, computed here independently: the
 // transfer functions are evaluated directly as complex polynomials in z^-1.
-#include "device/MacModel.h"
-#include "device/InputChannel.h"
-#include "device/OutputChannel.h"
+#include "device/model/MacModel.h"
+#include "device/model/InputChannel.h"
+#include "device/model/OutputChannel.h"
 #include "eq/EqCurveCalc.h"
 
 #include <QtTest>

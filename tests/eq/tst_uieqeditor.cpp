@@ -1,11 +1,11 @@
 // Output and input EQ editors: reset, bypass, restore and the PEQ/GEQ switch
 // with their confirmations, the bypass button's state, the link copy after
 // every kind of output edit, and the input editor's PEQ rule and band rows.
-#include "app/DialogACK.h"
-#include "app/DialogRunner.h"
-#include "device/MacModel.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
+#include "device/model/EqTables.h"
+#include "device/model/MacModel.h"
 #include "eq/EqEditorCore.h"
-#include "eq/EqTables.h"
 #include "eq/UIEQ.h"
 #include "eq/UIEQInput.h"
 #include "eq/UIEQItem.h"

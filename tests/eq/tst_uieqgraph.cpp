@@ -1,6 +1,6 @@
 // Output and input EQ graphs: handle placement, band / Q / crossover drags,
 // snapping to the grid, and painting at any size.
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "eq/EqCurveCalc.h"
 #include "eq/UIEQGraph.h"
 #include "eq/UIEQGraphIn.h"

@@ -1,6 +1,6 @@
 // Output and input EQ band controls: typing, keys, wheel, slider, reset button.
-#include "device/MacModel.h"
-#include "eq/EqBandEdit.h"
+#include "device/model/MacModel.h"
+#include "device/edits/EqBandEdit.h"
 #include "eq/UIEQItem.h"
 #include "eq/UIEQItemIN.h"
 

@@ -1,7 +1,7 @@
 // Output EQ page: the relays between the strips, the crossover panel and the
 // EQ editor.
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
+#include "device/model/MacModel.h"
+#include "device/edits/OutputEdits.h"
 #include "eq/UIEQ.h"
 #include "eq/UIEQGraph.h"
 #include "eq/UIMEQ.h"

@@ -1,6 +1,6 @@
 // Input page: which channel buttons show for each main source and device
 // variant, their captions, and which input each one selects.
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "eq/UIEQInput.h"
 #include "eq/UIMinput.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the end-to-end tests of this folder.
 #include "HidEmu.h"
-#include "device/FrameCodec.h"
+#include "device/link/FrameCodec.h"
 #include <vector>
 
 inline bool isStatusPoll(const EmuFrame &f)

@@ -2,15 +2,15 @@
 // encryption, device lock, shutdown delay, and shutting down mid-upgrade.
 #include "GuiHelpers.h"
 #include "MainWindowFixture.h"
-#include "app/DialogACK.h"
 #include "app/DialogDeciphering.h"
 #include "app/DialogEncryption.h"
-#include "app/DialogShowMsg.h"
 #include "app/DialogShutDownDelay.h"
 #include "app/DialogUpgrade.h"
-#include "app/UIDialogTitleBar.h"
-#include "device/MacModel.h"
-#include "device/OutputChannel.h"
+#include "common/DialogACK.h"
+#include "common/DialogShowMsg.h"
+#include "common/UIDialogTitleBar.h"
+#include "device/model/MacModel.h"
+#include "device/model/OutputChannel.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

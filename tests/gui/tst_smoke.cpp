@@ -3,10 +3,10 @@
 #include "MainWindowFixture.h"
 #include "app/RateOfProgressQW.h"
 #include "delay/UIMDelay.h"
+#include "device/model/MacModel.h"
 #include "eq/UIMEQ.h"
 #include "eq/UIMinput.h"
 #include "mixer/UIMMIX.h"
-#include "device/MacModel.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>

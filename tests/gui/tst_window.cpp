@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <mutex>
 #include "app/RateOfProgressQW.h"
-#include "app/Setting.h"
 #include "app/UITitleBar.h"
-#include "device/MacModel.h"
+#include "common/Setting.h"
+#include "device/model/MacModel.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>

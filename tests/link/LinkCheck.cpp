@@ -1,6 +1,6 @@
 #include "LinkCheck.h"
 #include <QtTest>
-#include "device/ChannelRecords.h"
+#include "device/model/ChannelRecords.h"
 #include <cstring>
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 #include "HidEmu.h"
-#include "device/MacData.h"
+#include "device/model/MacData.h"
 #include <QString>
 
 // Byte-for-byte comparison of the amplifier's current sound (inputs 0..9,

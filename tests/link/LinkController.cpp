@@ -1,7 +1,7 @@
 #include "LinkController.h"
-#include "device/CommandBuilders.h"
-#include "device/FrameCodec.h"
-#include "device/USBThread.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/USBThread.h"
 #include "presets/PresetFile.h"
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
-#include "device/COMThread.h"
-#include "device/ConnectionCore.h"
+#include "device/link/COMThread.h"
+#include "device/link/ConnectionCore.h"
 #include <QObject>
 #include <QVector>
 #include <functional>

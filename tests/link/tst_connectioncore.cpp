@@ -2,9 +2,10 @@
 // worker event does to the link state.
 #include "HidEmu.h"
 #include "LinkController.h"
-#include "device/CommandBuilders.h"
-#include "device/FirmwarePackets.h"
-#include "device/FrameCodec.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/FirmwarePackets.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/LinkReset.h"
 #include <QtTest>
 #include <atomic>
 #include <mutex>

@@ -4,8 +4,9 @@
 #include "HidEmu.h"
 #include "LinkCheck.h"
 #include "LinkController.h"
-#include "device/CommandBuilders.h"
-#include "device/FrameCodec.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/LinkReset.h"
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>

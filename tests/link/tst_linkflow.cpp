@@ -4,10 +4,11 @@
 #include "HidEmu.h"
 #include "LinkCheck.h"
 #include "LinkController.h"
-#include "device/ChannelRecords.h"
-#include "device/CommandBuilders.h"
-#include "device/FirmwarePackets.h"
-#include "device/FrameCodec.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/FirmwarePackets.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/LinkReset.h"
+#include "device/model/ChannelRecords.h"
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -4,9 +4,9 @@
 #include "HidEmu.h"
 #include "MainWindowFixture.h"
 #include "app/UIUSBDevSelect.h"
-#include "device/COMThread.h"
-#include "device/FrameCodec.h"
-#include "device/MacModel.h"
+#include "device/link/COMThread.h"
+#include "device/link/FrameCodec.h"
+#include "device/model/MacModel.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
 #include <QComboBox>

@@ -2,8 +2,9 @@
 // table, opening and closing, failed writes, automatic connection and reads.
 #include "HidEmu.h"
 #include "LinkController.h"
-#include "device/FrameCodec.h"
-#include "device/USBThread.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/LinkReset.h"
+#include "device/link/USBThread.h"
 #include <QtTest>
 #include <cwchar>
 #include <mutex>

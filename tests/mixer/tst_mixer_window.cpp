@@ -2,8 +2,8 @@
 // amplifier, and the second variant's amplifier shows its smaller matrix.
 #include "HidEmu.h"
 #include "MainWindowFixture.h"
-#include "device/MacModel.h"
-#include "device/ProtocolConstants.h"
+#include "device/model/MacModel.h"
+#include "device/model/ProtocolConstants.h"
 #include "mixer/UIMMIX.h"
 #include "mixer/UIMixItemI.h"
 

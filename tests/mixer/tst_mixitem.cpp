@@ -1,7 +1,7 @@
 // Mixer cell: which record byte each source edits, the commits (typed, switch,
 // wheel, Up/Down, limits, junk) and the Left/Right walk on both variants.
-#include "device/MacModel.h"
-#include "device/MixEdits.h"
+#include "device/model/MacModel.h"
+#include "device/edits/MixEdits.h"
 #include "mixer/UIMixItemI.h"
 
 #include <QLineEdit>

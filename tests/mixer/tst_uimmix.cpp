@@ -1,6 +1,6 @@
 // Mixer page: the form's matrix, rows and columns per variant, captions per
 // language, the selection highlight and the coaxial/optical flag.
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "mixer/UIMMIX.h"
 #include "mixer/UIMixItemI.h"
 

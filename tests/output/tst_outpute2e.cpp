@@ -2,7 +2,7 @@
 // the emulated amplifier as the right write frames.
 #include "GuiHelpers.h"
 #include "MainWindowFixture.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
 

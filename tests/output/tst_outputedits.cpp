@@ -1,8 +1,8 @@
 // Named output edits: typed volumes, delays and frequencies, steps, the link
 // copy and the configuration reset, on the working set.
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
-#include "device/SpeakerTypes.h"
+#include "device/model/MacModel.h"
+#include "device/edits/OutputEdits.h"
+#include "device/edits/SpeakerTypes.h"
 
 #include <QtTest>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Output strips, strip row and crossover panel on the output EQ page: clicks,
 // typing, keys and wheel, checked against the working set.
-#include "app/DialogRunner.h"
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
-#include "device/SpeakerTypes.h"
-#include "eq/EqTables.h"
+#include "common/DialogRunner.h"
+#include "device/edits/OutputEdits.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/model/EqTables.h"
+#include "device/model/MacModel.h"
 #include "eq/UIMEQ.h"
 #include "output/DialogOutLink.h"
 #include "output/DialogOutSpeakType.h"

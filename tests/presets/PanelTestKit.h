@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/CommandBuilders.h"
-#include "device/FrameCodec.h"
-#include "device/MacModel.h"
+#include "device/link/CommandBuilders.h"
+#include "device/link/FrameCodec.h"
+#include "device/model/MacModel.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,14 +2,14 @@
 // confirmation, and the name entry's length rule.
 #include "PanelTestKit.h"
 
-#include "app/DialogACK.h"
-#include "app/DialogShowMsg.h"
-#include "device/PanelEdits.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
+#include "common/DialogShowMsg.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"
 #include "presets/DialogInputStr.h"
 #include "presets/EffGroupCore.h"
-#include "app/DialogRunner.h"
 
 #include <QLabel>
 #include <QLineEdit>

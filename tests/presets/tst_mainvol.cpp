@@ -2,9 +2,9 @@
 // choice stores in the working set and what the compare pass then sends.
 #include "PanelTestKit.h"
 
-#include "app/DialogShowMsg.h"
-#include "device/PanelEdits.h"
-#include "device/SpeakerTypes.h"
+#include "common/DialogShowMsg.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"
 #include "presets/InputSourceDialog.h"

@@ -3,9 +3,9 @@
 // the amplifier is in the main-window tests.
 #include "PanelTestKit.h"
 
-#include "app/DialogStyle.h"
-#include "app/Setting.h"
-#include "device/PanelEdits.h"
+#include "common/DialogStyle.h"
+#include "common/Setting.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetFileCommands.h"
 

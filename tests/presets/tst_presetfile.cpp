@@ -1,6 +1,6 @@
 // Preset files: scramble, number rule, writers, readers, apply and refusals.
-#include "device/ChannelRecords.h"
-#include "device/MacModel.h"
+#include "device/model/ChannelRecords.h"
+#include "device/model/MacModel.h"
 #include "presets/PresetFile.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The whole-device writer runs on the transport thread while the GUI thread
 // loads and saves files and edits the working set.
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "presets/PresetFile.h"
 
 #include <QFile>

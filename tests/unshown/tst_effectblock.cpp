@@ -1,9 +1,9 @@
 // The effect block: its byte map, the named edits and entry parsing, and that
 // the block never leaves the program.
-#include "device/CommandBuilders.h"
-#include "device/EffectBlock.h"
-#include "device/EffectEdits.h"
-#include "device/MacModel.h"
+#include "device/link/CommandBuilders.h"
+#include "device/edits/EffectEdits.h"
+#include "device/model/EffectBlock.h"
+#include "device/model/MacModel.h"
 #include "presets/PresetFile.h"
 
 #include <QRegularExpression>

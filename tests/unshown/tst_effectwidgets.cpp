@@ -1,8 +1,8 @@
 // The effects page and its widgets: typed entries, keys, wheel, switches and
 // limits checked in the working set's effect block; the focus rule.
-#include "app/TextTable.h"
-#include "device/EffectBlock.h"
-#include "device/MacModel.h"
+#include "common/TextTable.h"
+#include "device/model/EffectBlock.h"
+#include "device/model/MacModel.h"
 #include "unshown/UIEQSigLevel.h"
 #include "unshown/UIInputMixer.h"
 #include "unshown/UIInputMixerItem.h"

@@ -1,5 +1,5 @@
 // The mix-settings cell and the two mix-settings dialogs against the working set.
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "mixer/UIMixItemI.h"
 #include "unshown/AssistSourceDialog.h"
 #include "unshown/DialogMixCh.h"

@@ -2,7 +2,7 @@
 // the emulated amplifier on the worker's compare pass.
 #include "HidEmu.h"
 #include "MainWindowFixture.h"
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "mixer/UIMixItemI.h"
 #include "unshown/DialogMixCh.h"
 #include "unshown/DialogMixI.h"

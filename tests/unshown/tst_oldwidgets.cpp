@@ -1,7 +1,8 @@
 // The round level ring, the phase-and-volume control and the frameless title strip.
-#include "app/TextTable.h"
-#include "device/MacModel.h"
-#include "device/OutputEdits.h"
+#include "common/TextTable.h"
+#include "device/edits/OutputEdits.h"
+#include "device/link/LinkReset.h"
+#include "device/model/MacModel.h"
 #include "unshown/QTitleBar.h"
 #include "unshown/UICircularVol.h"
 #include "unshown/UIOutPhaseVol.h"

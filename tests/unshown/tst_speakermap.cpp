@@ -1,8 +1,8 @@
 // Speaker-position map, output-settings dialog, delay slider and delay dialog.
 #include "delay/UIDelayItemI.h"
-#include "device/MacModel.h"
-#include "device/SpeakerTypes.h"
-#include "device/UnshownDelayEdits.h"
+#include "device/edits/SpeakerPositionEdits.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/model/MacModel.h"
 #include "unshown/DialogDelayI.h"
 #include "unshown/DialogOutSettings.h"
 #include "unshown/SpeakerMap.h"

@@ -1,9 +1,9 @@
 // The earlier vertical function bar and its auxiliary-source dialog.
 #include "MainWindowFixture.h"
-#include "app/DialogACK.h"
-#include "app/DialogRunner.h"
-#include "device/MacModel.h"
-#include "device/PanelEdits.h"
+#include "common/DialogACK.h"
+#include "common/DialogRunner.h"
+#include "device/edits/SystemRecordEdits.h"
+#include "device/model/MacModel.h"
 #include "output/DialogOutLink.h"
 #include "presets/DialogEffCall.h"
 #include "HidEmu.h"
@@ -259,7 +259,7 @@ private slots:
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
         UITopFun bar(nullptr);
-        UITopFun::connectToOwner(&bar, w);
+        w->connectTopFunBar(&bar);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
         auto *mute = bar.findChild<QPushButton *>("btnMainVol");

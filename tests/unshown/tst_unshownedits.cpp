@@ -1,12 +1,12 @@
 // Steps of the output-settings rows and position entries starting from bytes
 // outside their range: the step lands inside the range.
-#include "device/MacModel.h"
-#include "device/UnshownDelayEdits.h"
+#include "device/model/MacModel.h"
+#include "device/edits/SpeakerPositionEdits.h"
 
 #include <QtTest>
 #include <cstring>
 
-namespace E = UnshownDelayEdits;
+namespace E = SpeakerPositionEdits;
 
 namespace {
 

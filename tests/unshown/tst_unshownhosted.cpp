@@ -2,8 +2,8 @@
 // edits reach the emulated amplifier for outputs 1-8 only.
 #include "MainWindowFixture.h"
 #include "delay/UIDelayItemI.h"
-#include "device/MacModel.h"
-#include "device/SpeakerTypes.h"
+#include "device/edits/SpeakerTypes.h"
+#include "device/model/MacModel.h"
 #include "emulator/HidEmu.h"
 #include "unshown/DialogDelayI.h"
 #include "unshown/DialogOutSettings.h"

@@ -1,5 +1,5 @@
 // The debug log window and the two parameter tiles.
-#include "device/MacModel.h"
+#include "device/model/MacModel.h"
 #include "unshown/DialogDebug.h"
 #include "unshown/ViewEFFName.h"
 #include "unshown/ViewParamI.h"

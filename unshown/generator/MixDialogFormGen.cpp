@@ -314,7 +314,7 @@ void writeBySource(Writer &w)
     w.close();  // item
     w.close();  // verticalLayout
     w.close();  // dialog
-    w.end("UIDialogTitleBar", "app/UIDialogTitleBar.h", "UIMixItemI", "mixer/UIMixItemI.h");
+    w.end("UIDialogTitleBar", "common/UIDialogTitleBar.h", "UIMixItemI", "mixer/UIMixItemI.h");
 }
 
 bool writeFile(const char *path, void (*body)(Writer &))
