@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -197,8 +198,24 @@ void EqGraphCore::updateCurve()
 {
     refreshChannel(curCh());
     host->update();
-    selGuideOnce = true;
+    showGuideOnce();
     placeHandles();
+}
+
+// The graph fills its whole rectangle in the colour of the box it sits in
+// (paint), so the boxes and the window under it need not be repainted on
+// every drag step. A style sheet takes the attribute away when it polishes
+// the graph: it is set again after every polish.
+// The selected band's guide is drawn by the next repaint only.
+void EqGraphCore::showGuideOnce()
+{
+    selGuideOnce = true;
+    ++guideCount;
+}
+
+void EqGraphCore::polished()
+{
+    host->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void EqGraphCore::setChannelOverlay(int channel, bool on)
@@ -207,7 +224,7 @@ void EqGraphCore::setChannelOverlay(int channel, bool on)
         return;
     overlayOn[channel] = on;
     host->update();
-    selGuideOnce = true;
+    showGuideOnce();
     placeHandles();
 }
 
@@ -363,8 +380,6 @@ void EqGraphCore::showPointInfo(int b)
 
     QLabel *ql = ui.handle[IdQL];
     QLabel *qr = ui.handle[IdQR];
-    ql->show();
-    qr->show();
     const int half = q / 2;
     const int lx = cx - 17 - half;
     const int rx = cx + half + 5;
@@ -385,14 +400,14 @@ void EqGraphCore::showPointInfo(int b)
         qRowY = cy + 40;
         ui.eqInfo->move(ix, cy + 20);
     }
-    if (lx < plotLeft)
-        ql->hide();
-    else
+    // Shown or hidden once: a show and hide on every drag step would repaint
+    // the graph under them each time.
+    if (lx >= plotLeft)
         ql->move(lx, qRowY);
+    ql->setVisible(lx >= plotLeft);
     if (rx < plotLeft + plotWidth - 12)
         qr->move(rx, qRowY);
-    else
-        qr->hide();
+    qr->setVisible(rx < plotLeft + plotWidth - 12);
 }
 
 void EqGraphCore::showPassFreq(int id)
@@ -462,7 +477,7 @@ void EqGraphCore::pressTest(int x, int y)
             setCurBand(id);
             showPointInfo(id);
             selectBand(curBand());
-            selGuideOnce = true;
+            showGuideOnce();
             host->update();
             if (chChanged)
                 chChanged();
@@ -515,7 +530,8 @@ void EqGraphCore::mouseMove(QMouseEvent *event)
     }
     host->update();
 
-    if (activeHandle <= 30)
+    // A dragged band shows its point once the drag step has moved it.
+    if (activeHandle <= 30 && !(dragging && pressedHandle == activeHandle))
         showPointInfo(activeHandle);
     else if (activeHandle == IdPassH || activeHandle == IdPassL)
         showPassFreq(activeHandle);
@@ -882,6 +898,7 @@ void EqGraphCore::paint(QPainter &p)
         backgroundSpan = gainSpan();
         backgroundRatio = ratio;
     }
+    p.fillRect(host->rect(), host->palette().window());
     p.drawImage(QPointF(0, 0), background);
     p.setRenderHint(QPainter::Antialiasing, true);
 
@@ -907,7 +924,16 @@ void EqGraphCore::paint(QPainter &p)
     if ((dragging || hovering) && activeHandle <= IdPassL)
         drawGuide(activeHandle);
     if (selGuideOnce) {
-        selGuideOnce = false;
+        // Every paint of this repaint draws it: the graph may be painted in
+        // parts (its own update first, then what its children uncovered).
+        if (!guideEndQueued) {
+            guideEndQueued = true;
+            QTimer::singleShot(0, host, [this, shown = guideCount] {
+                guideEndQueued = false;
+                if (guideCount == shown)
+                    selGuideOnce = false;
+            });
+        }
         if (curBand() <= 30)
             drawGuide(curBand());
     }
