@@ -202,10 +202,6 @@ void EqGraphCore::updateCurve()
     placeHandles();
 }
 
-// The graph fills its whole rectangle in the colour of the box it sits in
-// (paint), so the boxes and the window under it need not be repainted on
-// every drag step. A style sheet takes the attribute away when it polishes
-// the graph: it is set again after every polish.
 // The selected band's guide is drawn by the next repaint only.
 void EqGraphCore::showGuideOnce()
 {
@@ -213,9 +209,21 @@ void EqGraphCore::showGuideOnce()
     ++guideCount;
 }
 
+// The graph fills its whole rectangle in the colour of the box it sits in
+// (paint). While a handle is held it says so, and a drag step repaints
+// neither the boxes nor the window under it. Not at other times: when the
+// page is shown and the graph refreshed in one go, Qt would paint an opaque
+// graph twice, once for its own update and once with the page.
+void EqGraphCore::paintOpaque(bool on)
+{
+    if (host->testAttribute(Qt::WA_OpaquePaintEvent) != on)
+        host->setAttribute(Qt::WA_OpaquePaintEvent, on);
+}
+
+// A style sheet takes the attribute away when it polishes the graph.
 void EqGraphCore::polished()
 {
-    host->setAttribute(Qt::WA_OpaquePaintEvent);
+    paintOpaque(dragging);
 }
 
 void EqGraphCore::setChannelOverlay(int channel, bool on)
@@ -473,6 +481,7 @@ void EqGraphCore::pressTest(int x, int y)
         pressedHandle = id;
         activeHandle = id;
         dragging = true;
+        paintOpaque(true);
         if (id <= 30) {
             setCurBand(id);
             showPointInfo(id);
@@ -547,6 +556,7 @@ void EqGraphCore::mouseRelease(QMouseEvent *event)
 {
     event->accept();
     dragging = false;
+    paintOpaque(false);
     if (hovering) {
         hovering = false;
         setCursorShape(Qt::ArrowCursor);

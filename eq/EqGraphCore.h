@@ -122,6 +122,7 @@ private:
     void drawLayer(QPainter &p, Layer &layer, int from, int to, qreal ratio);
     void setCursorShape(Qt::CursorShape shape);
     void showGuideOnce();
+    void paintOpaque(bool on);
 
     QWidget *host;
     Side side;
