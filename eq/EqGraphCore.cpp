@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -198,8 +199,32 @@ void EqGraphCore::updateCurve()
 {
     refreshChannel(curCh());
     host->update();
-    selGuideOnce = true;
+    showGuideOnce();
     placeHandles();
+}
+
+// The selected band's guide is drawn by the next repaint only.
+void EqGraphCore::showGuideOnce()
+{
+    selGuideOnce = true;
+    ++guideCount;
+}
+
+// The graph fills its whole rectangle in the colour of the box it sits in
+// (paint). While a handle is held it says so, and a drag step repaints
+// neither the boxes nor the window under it. Not at other times: when the
+// page is shown and the graph refreshed in one go, Qt would paint an opaque
+// graph twice, once for its own update and once with the page.
+void EqGraphCore::paintOpaque(bool on)
+{
+    if (host->testAttribute(Qt::WA_OpaquePaintEvent) != on)
+        host->setAttribute(Qt::WA_OpaquePaintEvent, on);
+}
+
+// A style sheet takes the attribute away when it polishes the graph.
+void EqGraphCore::polished()
+{
+    paintOpaque(dragging);
 }
 
 void EqGraphCore::setChannelOverlay(int channel, bool on)
@@ -208,7 +233,7 @@ void EqGraphCore::setChannelOverlay(int channel, bool on)
         return;
     overlayOn[channel] = on;
     host->update();
-    selGuideOnce = true;
+    showGuideOnce();
     placeHandles();
 }
 
@@ -364,8 +389,6 @@ void EqGraphCore::showPointInfo(int b)
 
     QLabel *ql = ui.handle[IdQL];
     QLabel *qr = ui.handle[IdQR];
-    ql->show();
-    qr->show();
     const int half = q / 2;
     const int lx = cx - 17 - half;
     const int rx = cx + half + 5;
@@ -386,14 +409,14 @@ void EqGraphCore::showPointInfo(int b)
         qRowY = cy + 40;
         ui.eqInfo->move(ix, cy + 20);
     }
-    if (lx < plotLeft)
-        ql->hide();
-    else
+    // Shown or hidden once: a show and hide on every drag step would repaint
+    // the graph under them each time.
+    if (lx >= plotLeft)
         ql->move(lx, qRowY);
+    ql->setVisible(lx >= plotLeft);
     if (rx < plotLeft + plotWidth - 12)
         qr->move(rx, qRowY);
-    else
-        qr->hide();
+    qr->setVisible(rx < plotLeft + plotWidth - 12);
 }
 
 void EqGraphCore::showPassFreq(int id)
@@ -459,11 +482,12 @@ void EqGraphCore::pressTest(int x, int y)
         pressedHandle = id;
         activeHandle = id;
         dragging = true;
+        paintOpaque(true);
         if (id <= 30) {
             setCurBand(id);
             showPointInfo(id);
             selectBand(curBand());
-            selGuideOnce = true;
+            showGuideOnce();
             host->update();
             if (chChanged)
                 chChanged();
@@ -516,7 +540,8 @@ void EqGraphCore::mouseMove(QMouseEvent *event)
     }
     host->update();
 
-    if (activeHandle <= 30)
+    // A dragged band shows its point once the drag step has moved it.
+    if (activeHandle <= 30 && !(dragging && pressedHandle == activeHandle))
         showPointInfo(activeHandle);
     else if (activeHandle == IdPassH || activeHandle == IdPassL)
         showPassFreq(activeHandle);
@@ -532,6 +557,7 @@ void EqGraphCore::mouseRelease(QMouseEvent *event)
 {
     event->accept();
     dragging = false;
+    paintOpaque(false);
     if (hovering) {
         hovering = false;
         setCursorShape(Qt::ArrowCursor);
@@ -883,6 +909,7 @@ void EqGraphCore::paint(QPainter &p)
         backgroundSpan = gainSpan();
         backgroundRatio = ratio;
     }
+    p.fillRect(host->rect(), host->palette().window());
     p.drawImage(QPointF(0, 0), background);
     p.setRenderHint(QPainter::Antialiasing, true);
 
@@ -908,7 +935,16 @@ void EqGraphCore::paint(QPainter &p)
     if ((dragging || hovering) && activeHandle <= IdPassL)
         drawGuide(activeHandle);
     if (selGuideOnce) {
-        selGuideOnce = false;
+        // Every paint of this repaint draws it: the graph may be painted in
+        // parts (its own update first, then what its children uncovered).
+        if (!guideEndQueued) {
+            guideEndQueued = true;
+            QTimer::singleShot(0, host, [this, shown = guideCount] {
+                guideEndQueued = false;
+                if (guideCount == shown)
+                    selGuideOnce = false;
+            });
+        }
         if (curBand() <= 30)
             drawGuide(curBand());
     }

@@ -55,6 +55,8 @@ public:
     std::function<void()> passChanged;    // the H or L handle was dragged
 
     void updateCurve();
+    // The host's polish or style change has been handled.
+    void polished();
     void setChannelOverlay(int channel, bool on);
     void setOverlayFlag(int channel, bool on);
     void resetGeometry();
@@ -119,6 +121,8 @@ private:
     struct Layer;
     void drawLayer(QPainter &p, Layer &layer, int from, int to, qreal ratio);
     void setCursorShape(Qt::CursorShape shape);
+    void showGuideOnce();
+    void paintOpaque(bool on);
 
     QWidget *host;
     Side side;
@@ -130,6 +134,8 @@ private:
     int dragY = 0;
     bool dragging = false;
     bool selGuideOnce = false;
+    bool guideEndQueued = false;
+    quint64 guideCount = 0;
     bool hovering = false;
     int hoverOnSide = 0;
     int activeHandle = 0;

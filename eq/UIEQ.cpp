@@ -217,11 +217,11 @@ void UIEQ::recEQGraphHLPassDataChange()
     emit sendEQGraphHLPassDataChange();
 }
 
-// A band or Q handle was dragged: the graph has written the band and made
-// the link copy.
+// A band or Q handle was dragged: the graph has written the selected band
+// and made the link copy. Only that band's column can have changed.
 void UIEQ::recEQGraphDataChangeFun()
 {
-    core->refreshBands();
+    core->updateBand(gMac.curOutBand);
     core->updateBypassButton();
 }
 

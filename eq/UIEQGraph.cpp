@@ -69,6 +69,14 @@ const EqCurve &UIEQGraph::cachedCurve(int channel) const
     return core->cachedCurve(channel);
 }
 
+bool UIEQGraph::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        core->polished();
+    return handled;
+}
+
 bool UIEQGraph::eventFilter(QObject *watched, QEvent *event)
 {
     QWidget::eventFilter(watched, event);

@@ -73,6 +73,14 @@ const EqCurve &UIEQGraphIn::cachedCurve(int channel) const
     return core->cachedCurve(channel);
 }
 
+bool UIEQGraphIn::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        core->polished();
+    return handled;
+}
+
 bool UIEQGraphIn::eventFilter(QObject *watched, QEvent *event)
 {
     QWidget::eventFilter(watched, event);

@@ -226,9 +226,10 @@ void UIEQInput::recEQGraphHLPassDataChange()
     emit sendEQGraphHLPassDataChange();
 }
 
+// Only the selected band, the one dragged, can have changed.
 void UIEQInput::recEQGraphDataChangeFun()
 {
-    core->refreshBands();
+    core->updateBand(gMac.curInBand);
     core->updateBypassButton();
 }
 

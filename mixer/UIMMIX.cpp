@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QIcon>
+#include <QTimer>
 
 namespace {
 
@@ -121,6 +122,27 @@ UIMMIX::UIMMIX(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMIX)
             connect(cell[r][c], SIGNAL(sendOpt(int, int)), this, SLOT(recOpt(int, int)));
 
     recOpt(0, 0);
+
+    QTimer::singleShot(0, this, &UIMMIX::buildNextRow);
+}
+
+// The cells in use are made and styled ahead, one row per pass of the event
+// loop once the window is up, so that the first switch to the page only
+// shows them. Cells the page would not show are left to their first show.
+void UIMMIX::buildNextRow()
+{
+    while (rowsBuilt < Rows && !rowBox[rowsBuilt]->isVisibleTo(this))
+        ++rowsBuilt;
+    if (rowsBuilt >= Rows)
+        return;
+    for (UIMixItemI *c : cell[rowsBuilt]) {
+        if (c->isVisibleTo(this)) {
+            c->build();
+            c->ensurePolished();
+        }
+    }
+    if (++rowsBuilt < Rows)
+        QTimer::singleShot(0, this, &UIMMIX::buildNextRow);
 }
 
 UIMMIX::~UIMMIX()

@@ -37,12 +37,14 @@ private slots:
     void on_btnOCSelect_clicked();
 
 private:
+    void buildNextRow();
     void selectCell(int ch, int id);
     void highlightLabels();
     void updateOCSelect();
     void moveHighlight();
 
     Ui::UIMMIX *ui;
+    int rowsBuilt = 0;
     int lastOutCh = 255;
     int lastMixCh = 255;
     int lastLanguage = 255;

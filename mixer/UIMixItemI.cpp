@@ -67,8 +67,9 @@ UIMixItemI::~UIMixItemI()
     delete ui;
 }
 
-// The field and the switch are made when the cell is first shown: a page holds
-// hundreds of cells of which only the rows and columns in use are ever seen.
+// The field and the switch are made when the page builds the cells in use
+// or when the cell is first shown: a page holds hundreds of cells of which
+// only the rows and columns in use are ever seen.
 void UIMixItemI::build()
 {
     if (ui)
@@ -92,7 +93,8 @@ void UIMixItemI::build()
     connect(ui->leVal, SIGNAL(textChanged(QString)), this, SLOT(leVal_textChanged(QString)));
 
     updateUI();
-    // Made inside a shown cell, so shown by hand.
+    // Made inside a shown cell, so shown by hand (inside a hidden one it then
+    // shows with the cell).
     ui->groupBox->show();
 }
 

@@ -12,7 +12,7 @@ class UIMixItemI;
 // the cell keeps no value of its own, so any number of cells may show one
 // output. Selection is the host's: the cell asks with sendOpt and is told with
 // setSelected; Left/Right walk from gMac's curOutCh/curMixCh. The field and
-// the switch exist from the cell's first show on.
+// the switch exist from build() or the cell's first show on.
 class UIMixItemI : public QWidget
 {
     Q_OBJECT
@@ -28,6 +28,8 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return selected; }
     void updateUI();
+    // Makes the field and the switch now rather than on the first show.
+    void build();
 
 signals:
     // This cell (or, from Left/Right, the one walked to) asks to be selected.
@@ -45,7 +47,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void build();
     QString cellStyle(bool selected) const;
     int value() const;
     void showValue(int v);

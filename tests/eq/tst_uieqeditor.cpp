@@ -5,6 +5,7 @@
 #include "common/DialogRunner.h"
 #include "device/model/EqTables.h"
 #include "device/model/MacModel.h"
+#include "device/edits/EqBandEdit.h"
 #include "eq/EqEditorCore.h"
 #include "eq/UIEQ.h"
 #include "eq/UIEQInput.h"
@@ -587,6 +588,64 @@ private slots:
         QCOMPARE(graph->findChild<QLabel *>("F_11")->styleSheet().contains("#8bc400"), true);
         QCOMPARE(graph->findChild<QLabel *>(QStringLiteral("F_%1").arg(typed + 1))->styleSheet().contains("#8bc400"),
                  false);
+    }
+
+    // Dragging a band handle and then its Q handle: the dragged band's column
+    // follows every step, and every other column still shows its own band.
+    void bandColumnsAfterDrag_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::newRow("output") << int(Out);
+        QTest::newRow("input") << int(In);
+    }
+    void bandColumnsAfterDrag()
+    {
+        QFETCH(int, side);
+        const Side sd = Side(side);
+        tune(sd);
+        UIEQ out;
+        UIEQInput in;
+        QWidget *editor = sd == Out ? static_cast<QWidget *>(&out) : &in;
+        if (sd == Out)
+            showEditor(out);
+        else
+            showEditor(in);
+        auto column = [&](int b, const char *name) {
+            return editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(b + 1))->findChild<QLineEdit *>(name);
+        };
+        auto slider = [&](int b) {
+            return editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(b + 1))->findChild<QSlider *>("sbG");
+        };
+        const int gainMin = sd == Out ? gMac.OutGainMin : gMac.InGainMin;
+
+        auto *graph = editor->findChild<QWidget *>("eqGraph");
+        const QPoint from = graph->findChild<QLabel *>("F_11")->pos() + QPoint(8, 8);
+        const double plotWidth = graph->width() - 50;
+        mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int index : {60, 70, 80}) {
+            const QPoint to(40 + int(std::ceil(index * plotWidth / 240)), 10);
+            mouse(graph, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+            QCOMPARE(column(10, "leF")->text(), EqBandEdit::freqText(eqFreqTable[index]));
+            QCOMPARE(column(10, "leG")->text(), EqBandEdit::gainText(720));
+            QCOMPARE(slider(10)->value(), 720 - gainMin);
+        }
+        mouse(graph, QEvent::MouseButtonRelease, graph->mapFromGlobal(QCursor::pos()), Qt::LeftButton, Qt::NoButton);
+
+        const int qBefore = band(sd, 10).q;
+        QCoreApplication::processEvents();
+        dragHandle(graph, "QR", QPoint(20, 0));
+        QVERIFY(band(sd, 10).q != qBefore);
+        QCOMPARE(column(10, "leQ")->text(), EqBandEdit::qText(band(sd, 10).q));
+
+        for (int b = 0; b < bandCount(sd); ++b) {
+            const EqBand shown = band(sd, b);
+            QCOMPARE(column(b, "leF")->text(), EqBandEdit::freqText(shown.freq));
+            QCOMPARE(column(b, "leQ")->text(), EqBandEdit::qText(shown.q));
+            QCOMPARE(column(b, "leG")->text(), EqBandEdit::gainText(shown.gain));
+            QCOMPARE(slider(b)->value(), shown.gain - gainMin);
+        }
+        QCOMPARE(column(2, "leF")->text(), EqBandEdit::freqText(777));
+        QCOMPARE(column(5, "leG")->text(), EqBandEdit::gainText(630));
     }
 
     // A hidden editor never takes the keyboard on refresh.
