@@ -190,7 +190,7 @@ void DialogUpgrade::updateProgress()
     ui->lbp->setText(QString::asprintf("%d%%", qBound(0, int(double(done) / total * 100.0), 100)));
 }
 
-void DialogUpgrade::showUpgradeState(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+void DialogUpgrade::showUpgradeState(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                                      quint16 ChannelID, quint16 DataID)
 {
     Q_UNUSED(Type)

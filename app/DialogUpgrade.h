@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FirmwareFile.h"
+#include "device/WorkerEvent.h"
 
 #include <QDialog>
 
@@ -25,7 +26,7 @@ public:
     ~DialogUpgrade() override;
 
     void updateLanguage();
-    void showUpgradeState(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+    void showUpgradeState(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                           quint16 ChannelID, quint16 DataID);
     bool imageReady() const { return imageLoaded; }
 

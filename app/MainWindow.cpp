@@ -131,8 +131,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     mConn = std::make_unique<ConnectionCore>(mCOMThread);
     watchWorkSetEdits();
     mDialogUSBDevSelect->setTransport(mCOMThread->transport());
-    connect(mCOMThread, SIGNAL(update(quint16, quint16, quint16, quint16, quint16, quint16)), this,
-            SLOT(updateUI(quint16, quint16, quint16, quint16, quint16, quint16)));
+    connect(mCOMThread, &COMThread::update, this, &MainWindow::updateUI);
     connect(mCOMThread, SIGNAL(usb_connect(QString)), this, SLOT(usbconnect(QString)));
     connect(mCOMThread, SIGNAL(usb_disconnect()), this, SLOT(usbdisconnect()));
     connect(mCOMThread, SIGNAL(usb_send_error(quint32)), this, SLOT(usbsenderror(quint32)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/WorkerEvent.h"
 #include <QMainWindow>
 #include <QString>
 
@@ -86,7 +87,7 @@ public slots:
     void usbdisconnect();
     // `link`: the link the failed write belongs to (USBThread::usb_send_error).
     void usbsenderror(quint32 link);
-    void updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+    void updateUI(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                   quint16 ChannelID, quint16 DataID);
     void recUsbDevSelected();
     void recCallEff(int group);

@@ -241,23 +241,23 @@ void MainWindow::recSaveEff(int group)
     showProgress();
 }
 
-void MainWindow::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+void MainWindow::updateUI(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                           quint16 ChannelID, quint16 DataID)
 {
     const ConnectionCore::EventResult r = mConn->onWorkerEvent(Type, FrameType, DataType, ChannelID);
-    if (Type == 1)
+    if (Type == WorkerEvent::Connected)
         setConnected();
-    if (r.tellLinkLost && Type == 0)
+    if (r.tellLinkLost && Type == WorkerEvent::CommFailure)
         showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
     // The core has dropped the link already (only the one that failed).
     if (r.disconnected)
         showDisconnected();
-    if (r.tellLinkLost && Type == 6)
+    if (r.tellLinkLost && Type == WorkerEvent::VersionRejected)
         showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
     if (r.syncDone)
         refreshAll();
     if (r.upgradeAnswer)
-        mDialogUpgrade->showUpgradeState(3, FrameType & 0xFF, UserID & 0xFF, DataType & 0xFF,
+        mDialogUpgrade->showUpgradeState(WorkerEvent::Answer, FrameType & 0xFF, UserID & 0xFF, DataType & 0xFF,
                                          ChannelID & 0xFF, DataID & 0xFF);
     if (r.factoryResetDone)
         showMsg(DialogStyle::MsgSuccess, tips(),

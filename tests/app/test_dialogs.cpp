@@ -142,7 +142,7 @@ private slots:
         });
         DialogUpgrade upgrade(nullptr);
         gMac.iapMode = 1;
-        upgrade.showUpgradeState(3, quint16(frameType), 0, SYSTEM_TYPE, IAP_END, 0);
+        upgrade.showUpgradeState(WorkerEvent::Answer, quint16(frameType), 0, SYSTEM_TYPE, IAP_END, 0);
         DialogRunner::setAnswer(nullptr);
         QVERIFY(!gMac.iapMode);
         QCOMPARE(shown, icon);

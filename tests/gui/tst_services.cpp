@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(resets, 1);
         bool acked = false;
         for (const MainWindowFixture::Event &e : fx.events)
-            acked |= e.type == 3 && e.frameType == FRAME_ACK && e.channelId == RESTORE_FACTORY_DEVICE;
+            acked |= e.type == WorkerEvent::Answer && e.frameType == FRAME_ACK && e.channelId == RESTORE_FACTORY_DEVICE;
         QVERIFY(acked);
     }
 
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, icon);
         MainWindowFixture fx;
         MainWindow *w = fx.start();
-        w->updateUI(3, quint16(frameType), 0, SYSTEM_TYPE, RESTORE_FACTORY_DEVICE, 0);
+        w->updateUI(WorkerEvent::Answer, quint16(frameType), 0, SYSTEM_TYPE, RESTORE_FACTORY_DEVICE, 0);
         QCOMPARE(fx.messageText(), message);
         if (!icon.isEmpty())
             QCOMPARE(fx.dialog<DialogShowMsg>()->iconPath(), icon);
@@ -215,7 +215,7 @@ private slots:
 
         // An error answer to the end record.
         gMac.iapMode = 1;
-        up->showUpgradeState(3, FRAME_NAK, 0, SYSTEM_TYPE, IAP_END, 0);
+        up->showUpgradeState(WorkerEvent::Answer, FRAME_NAK, 0, SYSTEM_TYPE, IAP_END, 0);
         QVERIFY(!gMac.iapMode);
         QCOMPARE(fx.modals.last().text, QStringLiteral("本次升级失败！"));
     }

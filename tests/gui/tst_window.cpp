@@ -82,13 +82,13 @@ private slots:
         MainWindowFixture fx;
         hidemu::setVersionText("ZZZZ-XX1.00");
         fx.start();
-        QVERIFY(MainWindowFixture::waitUntil([&] { return fx.count(6) >= 1; }, 8000));
+        QVERIFY(MainWindowFixture::waitUntil([&] { return fx.count(WorkerEvent::VersionRejected) >= 1; }, 8000));
         QVERIFY(MainWindowFixture::waitUntil([&] { return fx.messageText() == usbLost(); }, 1000));
         QVERIFY(!gMac.usbConnected);
         QVERIFY(gMac.autoConnectOff);
         // The list the rejected amplifier answered never counts as a finished sync.
         QTest::qWait(200);
-        QCOMPARE(fx.count(2), 0);
+        QCOMPARE(fx.count(WorkerEvent::SyncDone), 0);
         QVERIFY(!gMac.syncDone);
     }
 
