@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include "app/FirmwareFile.h"
 #include "device/WorkerEvent.h"
 
@@ -36,7 +37,7 @@ private slots:
     void on_BtnMCU_clicked();
 
 private:
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void appendLog(bool clear, const QString &text);
     void updateProgress();
 

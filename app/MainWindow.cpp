@@ -103,11 +103,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     mUIMEQ->updateUI();
 
     mDialogEncryption = new DialogEncryption(this);
-    connect(mDialogEncryption, SIGNAL(sendSignals_ShowMsg(int, QString, QString)), this,
-            SLOT(RecSignals_ShowMsg(int, QString, QString)));
+    connect(mDialogEncryption, &DialogEncryption::sendSignals_ShowMsg, this, &MainWindow::RecSignals_ShowMsg);
     mDialogDeciphering = new DialogDeciphering(this);
-    connect(mDialogDeciphering, SIGNAL(sendSignals_ShowMsg(int, QString, QString)), this,
-            SLOT(RecSignals_ShowMsg(int, QString, QString)));
+    connect(mDialogDeciphering, &DialogDeciphering::sendSignals_ShowMsg, this, &MainWindow::RecSignals_ShowMsg);
     // The device-lock master code is a setting; never logged or shown.
     QString unlockCode = mSetting->read(QLatin1String(kUnlockCodeKey));
     if (unlockCode.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include "device/WorkerEvent.h"
 #include <QMainWindow>
 #include <QString>
@@ -51,7 +52,7 @@ public:
     void refreshAll();
     void updateLanguage();
 
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void showProgress();
     void setConnected();
     void setDisconnected();
@@ -104,7 +105,7 @@ public slots:
     void recUIMSYS_Signals_Fun_UpdateLanguage();
     void recUIMSYS_Signals_Fun_MenuOPT(int funId);
     void recDialogOutLinkRes();
-    void RecSignals_ShowMsg(int type, QString title, QString msg);
+    void RecSignals_ShowMsg(MessageKind type, QString title, QString msg);
 
 protected:
     bool event(QEvent *e) override;

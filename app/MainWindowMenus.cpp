@@ -55,10 +55,10 @@ void MainWindow::recUITitleBar_Signals_MenuOpt(int opt)
 void MainWindow::restoreFactory()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
-    mDialogACK->setMsg(1, tips(), translateText(QStringLiteral("是否恢复出厂设置? 所有数据会丢失！")));
+    mDialogACK->setMsg(MessageKind::Alarm, tips(), translateText(QStringLiteral("是否恢复出厂设置? 所有数据会丢失！")));
     if (DialogRunner::exec(mDialogACK) == 1)
         sendRestoreFactory();
 }
@@ -72,7 +72,7 @@ void MainWindow::applyEncryptionResult()
 void MainWindow::encryptionMenu()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     if (!soundDataEncrypted()) {
@@ -105,7 +105,7 @@ void MainWindow::recEncryptionCleanMsg()
 void MainWindow::showUpgradeDialog()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     const int x = gMac.windowCenterX - mDialogUpgrade->width() / 2;
@@ -118,7 +118,7 @@ void MainWindow::showUpgradeDialog()
 void MainWindow::showShutDownDelayDialog()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     mDialogShutDownDelay->show();

@@ -224,7 +224,7 @@ void UIMMainVol::timeoutSlot()
     countdown->tick();
 }
 
-void UIMMainVol::showMsg(int type, const QString &title, const QString &text)
+void UIMMainVol::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     countdown->show(type, title, text);
 }
@@ -329,7 +329,7 @@ void UIMMainVol::on_btnConnect_clicked()
 void UIMMainVol::on_btnEffectCall_clicked()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     saveDialog->hide();
@@ -340,7 +340,7 @@ void UIMMainVol::on_btnEffectCall_clicked()
 void UIMMainVol::on_btnEffectSave_clicked()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     callDialog->hide();

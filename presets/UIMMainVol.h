@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QIcon>
 #include <QPair>
 #include <QVector>
@@ -69,7 +70,7 @@ protected:
 private:
     static bool busy();
     void funClicked(int funId);
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void showMasterVolume();
     void showSubwooferLevel();
     void showCurrentGroupName();

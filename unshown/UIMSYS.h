@@ -1,4 +1,5 @@
 #pragma once
+#include "common/MessageKind.h"
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
@@ -31,7 +32,7 @@ public:
     void updateUI();
     // No upgrade, no transfer and none of the page's dialogs showing.
     bool canOperate() const;
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void startProgress();
     void setProgress(int value);
     void upgradeFinished();
