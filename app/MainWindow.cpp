@@ -85,14 +85,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     qDebug() << "gMac.var.language：" << gMac.var.language;
 
     connect(mUITitleBar, SIGNAL(send_Signals_Connect()), this, SLOT(recUITitleBar_Signals_Connect()));
-    connect(mUITitleBar, SIGNAL(sendUITitleBar_Signals_MenuOpt(int)), this,
-            SLOT(recUITitleBar_Signals_MenuOpt(int)));
+    connect(mUITitleBar, &UITitleBar::sendUITitleBar_Signals_MenuOpt, this,
+            &MainWindow::recUITitleBar_Signals_MenuOpt);
     mUITitleBar->updateLanguage();
 
     mUIMMainVol->setStyleSheet(QStringLiteral("background-color:#26282b;color:#ffffff;border-color:#0012171B;"
                                               "border-radius:0px;border-width:0px;border-style: solid;"));
-    connect(mUIMMainVol, SIGNAL(send_UIMMainVol_Signals_To_UpdateFuns(int)), this,
-            SLOT(rec_UIMMainVol_Signals_To_UpdateFuns(int)));
+    connect(mUIMMainVol, &UIMMainVol::pageChosen, this, &MainWindow::showPage);
+    connect(mUIMMainVol, &UIMMainVol::subwooferVolumeChanged, this, &MainWindow::updateSubwooferVolume);
     connect(mUIMMainVol, SIGNAL(send_Signals_Connect()), this, SLOT(recUITitleBar_Signals_Connect()));
     connect(mUIMMainVol, SIGNAL(send_Signals_InputSourceChange()), this, SLOT(rec_Signals_InputSourceChange()));
     connect(mUIMMainVol, SIGNAL(callEff(int)), this, SLOT(recCallEff(int)));
@@ -153,9 +153,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     mTimer->start();
     startCountdown = 1;
 
-    curFunId = 2;
-    mStackedWidget->setCurrentIndex(2);
-    mUIMMainVol->updateFunButtons(2);
+    curFunId = Page::Eq;
+    mStackedWidget->setCurrentIndex(int(Page::Eq));
+    mUIMMainVol->updateFunButtons(Page::Eq);
 
     takeButtonsOutOfFocusChain(this);
 
@@ -269,8 +269,9 @@ void MainWindow::timeoutSlot()
     }
 }
 
-void MainWindow::rec_UIMMainVol_Signals_To_UpdateFuns(int funId)
+void MainWindow::showPage(Page page)
 {
+    const int funId = int(page);
     if (funId >= 0 && funId <= 3) {
         buildHiddenPages();
         // Hiding the page that holds the keyboard makes Qt hand it along the
@@ -281,32 +282,35 @@ void MainWindow::rec_UIMMainVol_Signals_To_UpdateFuns(int funId)
             && mStackedWidget->currentWidget()->isAncestorOf(focus))
             focus->clearFocus();
         mStackedWidget->setCurrentIndex(funId);
-        curFunId = funId;
+        curFunId = page;
         flashCurPage();
-    } else if (funId == 200) {
-        mUIMEQ->updateVolume();
     }
+}
+
+void MainWindow::updateSubwooferVolume()
+{
+    mUIMEQ->updateVolume();
 }
 
 void MainWindow::flashCurPage()
 {
-    qDebug() << "flashCurPage :" << curFunId;
-    if (curFunId != 2)
+    qDebug() << "flashCurPage :" << int(curFunId);
+    if (curFunId != Page::Eq)
         buildHiddenPages();
     switch (curFunId) {
-    case 0:
+    case Page::Input:
         mUIMinput->updateUI();
         gMac.curPage = 0;
         break;
-    case 1:
+    case Page::Mixer:
         mUIMMIX->updateUI();
         gMac.curPage = 0;
         break;
-    case 2:
+    case Page::Eq:
         mUIMEQ->updateUI();
         gMac.curPage = 4;
         break;
-    case 3:
+    case Page::Delay:
         mUIMDelay->updateUI();
         gMac.curPage = 2;
         break;

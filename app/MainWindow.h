@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Commands.h"
 #include "common/MessageKind.h"
 #include "device/WorkerEvent.h"
 #include <QMainWindow>
@@ -81,7 +82,7 @@ public:
 
     COMThread *comThread() const { return mCOMThread; }
     ConnectionCore *connection() const { return mConn.get(); }
-    int currentFunId() const { return curFunId; }
+    int currentFunId() const { return int(curFunId); }
 
 public slots:
     void usbconnect(QString dev_str);
@@ -98,12 +99,12 @@ public slots:
     void timeoutSlot();
     void onENPageClicked();
     void recUITitleBar_Signals_Connect();
-    void recUITitleBar_Signals_MenuOpt(int opt);
-    void rec_UIMMainVol_Signals_To_UpdateFuns(int funId);
+    void recUITitleBar_Signals_MenuOpt(MenuCommand opt);
+    void showPage(Page page);
+    void updateSubwooferVolume();
     void rec_Signals_InputSourceChange();
-    void recUIMSYS_Signals_Fun_EFFFILEOPT(int funId);
     void recUIMSYS_Signals_Fun_UpdateLanguage();
-    void recUIMSYS_Signals_Fun_MenuOPT(int funId);
+    void recUIMSYS_Signals_Fun_MenuOPT(MenuCommand command);
     void recDialogOutLinkRes();
     void RecSignals_ShowMsg(MessageKind type, QString title, QString msg);
 
@@ -147,7 +148,7 @@ private:
     bool mHiddenPagesQueued = false;
     int lastWidth = 0;
     int lastHeight = 0;
-    int curFunId = 0;
+    Page curFunId = Page::Input;
     QTimer *mTimer = nullptr;
     int lastLanguage = 255;
     quint8 msgCountdown = 0;

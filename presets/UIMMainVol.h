@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Commands.h"
 #include "common/MessageKind.h"
 #include <QIcon>
 #include <QPair>
@@ -29,7 +30,7 @@ public:
     ~UIMMainVol() override;
 
     void updateUI();
-    void updateFunButtons(int funId);
+    void updateFunButtons(Page page);
     void updateMainSourceUI();
     void setConnectIcon(bool connected);
 
@@ -44,7 +45,8 @@ signals:
     void saveEff(int group);
     void send_Signals_Connect();
     void send_Signals_InputSourceChange();
-    void send_UIMMainVol_Signals_To_UpdateFuns(int funId);
+    void pageChosen(Page page);
+    void subwooferVolumeChanged();
 
 public slots:
     void timeoutSlot();
@@ -69,7 +71,7 @@ protected:
 
 private:
     static bool busy();
-    void funClicked(int funId);
+    void funClicked(Page page);
     void showMsg(MessageKind type, const QString &title, const QString &text);
     void showMasterVolume();
     void showSubwooferLevel();
@@ -88,7 +90,7 @@ private:
     DialogEffSave *saveDialog;
     InputSourceDialog *sourceDialog;
     MessageCountdown *countdown;
-    int curFunId = 0;
+    Page curFunId = Page::Input;
     int lastLanguage = 255;
     bool masterMode = true;
     QIcon iconSoundOn;

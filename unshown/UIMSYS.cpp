@@ -207,8 +207,8 @@ void UIMSYS::attachHost(QObject *host)
 {
     connect(this, SIGNAL(sendUIMSYS_Signals_Fun_UpdateLanguage()), host,
             SLOT(recUIMSYS_Signals_Fun_UpdateLanguage()));
-    connect(this, SIGNAL(sendUIMSYS_Signals_Fun_EFFFILEOPT(int)), host, SLOT(recUIMSYS_Signals_Fun_EFFFILEOPT(int)));
-    connect(this, SIGNAL(sendUIMSYS_Signals_Fun_MenuOPT(int)), host, SLOT(recUIMSYS_Signals_Fun_MenuOPT(int)));
+    connect(this, SIGNAL(sendUIMSYS_Signals_Fun_MenuOPT(MenuCommand)), host,
+            SLOT(recUIMSYS_Signals_Fun_MenuOPT(MenuCommand)));
 }
 
 bool UIMSYS::canOperate() const
@@ -370,19 +370,19 @@ void UIMSYS::languageChosen()
 void UIMSYS::on_btnAdvFun_2_clicked()
 {
     if (canOperate())
-        emit sendUIMSYS_Signals_Fun_MenuOPT(108);
+        emit sendUIMSYS_Signals_Fun_MenuOPT(MenuCommand::Lock);
 }
 
 void UIMSYS::on_btnAdvFun_3_clicked()
 {
     if (canOperate())
-        emit sendUIMSYS_Signals_Fun_MenuOPT(100);
+        emit sendUIMSYS_Signals_Fun_MenuOPT(MenuCommand::Encrypt);
 }
 
 void UIMSYS::on_btnAdvFun_4_clicked()
 {
     if (canOperate())
-        emit sendUIMSYS_Signals_Fun_MenuOPT(101);
+        emit sendUIMSYS_Signals_Fun_MenuOPT(MenuCommand::FactoryReset);
 }
 
 // ---- preset groups ----
@@ -514,20 +514,20 @@ void UIMSYS::recInputStr(QString Str)
 
 // ---- preset files ----
 
-void UIMSYS::on_btnEff_7_clicked() { effFileOpt(0); }
-void UIMSYS::on_btnEff_8_clicked() { effFileOpt(1); }
-void UIMSYS::on_btnEff_9_clicked() { effFileOpt(2); }
-void UIMSYS::on_btnEff_10_clicked() { effFileOpt(3); }
+void UIMSYS::on_btnEff_7_clicked() { effFileOpt(MenuCommand::LoadLocalScene); }
+void UIMSYS::on_btnEff_8_clicked() { effFileOpt(MenuCommand::LoadWholeScene); }
+void UIMSYS::on_btnEff_9_clicked() { effFileOpt(MenuCommand::SaveLocalScene); }
+void UIMSYS::on_btnEff_10_clicked() { effFileOpt(MenuCommand::SaveWholeScene); }
 
-void UIMSYS::effFileOpt(int op)
+void UIMSYS::effFileOpt(MenuCommand command)
 {
     if (!canOperate())
         return;
-    switch (op) {
-    case 0: importSingleFile(); break;
-    case 1: importWholeFile(); break;
-    case 2: exportSingleFile(); break;
-    case 3: exportWholeFile(); break;
+    switch (command) {
+    case MenuCommand::LoadLocalScene: importSingleFile(); break;
+    case MenuCommand::LoadWholeScene: importWholeFile(); break;
+    case MenuCommand::SaveLocalScene: exportSingleFile(); break;
+    case MenuCommand::SaveWholeScene: exportWholeFile(); break;
     default: break;
     }
 }

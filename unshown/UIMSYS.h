@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Commands.h"
 #include "common/MessageKind.h"
 #include <QByteArray>
 #include <QString>
@@ -25,8 +26,8 @@ public:
     explicit UIMSYS(QWidget *parent = nullptr);
     ~UIMSYS() override;
 
-    // Connects the three signals the host handles to its slots
-    // recUIMSYS_Signals_Fun_UpdateLanguage / _EFFFILEOPT / _MenuOPT.
+    // Connects the two signals the host handles to its slots
+    // recUIMSYS_Signals_Fun_UpdateLanguage / _MenuOPT.
     void attachHost(QObject *host);
 
     void updateUI();
@@ -44,8 +45,7 @@ public:
 signals:
     void sendUIMSYS_Signals_Fun_UpdateLanguage();
     void sendUIMSYS_Signals_Fun_UpdateOPT(int ch);
-    void sendUIMSYS_Signals_Fun_EFFFILEOPT(int ch);
-    void sendUIMSYS_Signals_Fun_MenuOPT(int ch);
+    void sendUIMSYS_Signals_Fun_MenuOPT(MenuCommand command);
 
 private slots:
     void on_btnEffCall_clicked();
@@ -84,7 +84,7 @@ private:
     void updateGroupNames();
     void updateOptButtons();
     void updateLanguageButtons();
-    void effFileOpt(int op);
+    void effFileOpt(MenuCommand command);
     void importSingleFile();
     void importWholeFile();
     void exportSingleFile();
