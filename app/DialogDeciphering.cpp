@@ -56,7 +56,7 @@ void DialogDeciphering::on_BtnOK_clicked()
     const QString typed = ui->lePW->text();
     const QString tips = translateText(QStringLiteral("提示"));
     if (typed.isEmpty()) {
-        emit sendSignals_ShowMsg(1, tips, translateText(QStringLiteral("请输入6位数字密码！")));
+        emit sendSignals_ShowMsg(MessageKind::Alarm, tips, translateText(QStringLiteral("请输入6位数字密码！")));
         return;
     }
     switch (mode) {
@@ -81,7 +81,7 @@ void DialogDeciphering::on_BtnOK_clicked()
         done(ResultCancelled);
         return;
     }
-    emit sendSignals_ShowMsg(1, tips, translateText(QStringLiteral("请输入正确密码！")));
+    emit sendSignals_ShowMsg(MessageKind::Alarm, tips, translateText(QStringLiteral("请输入正确密码！")));
 }
 
 void DialogDeciphering::on_BtnCannel_clicked()

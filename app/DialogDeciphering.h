@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QDialog>
 
 namespace Ui {
@@ -23,7 +24,7 @@ public:
     void setUnlockMasterCode(const QString &code) { unlockMasterCode = code; }
 
 signals:
-    void sendSignals_ShowMsg(int type, QString title, QString msg);
+    void sendSignals_ShowMsg(MessageKind type, QString title, QString msg);
 
 private slots:
     void on_BtnOK_clicked();

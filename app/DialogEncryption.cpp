@@ -63,11 +63,11 @@ void DialogEncryption::on_BtnOK_clicked()
     // Only six printable ASCII characters, so the amplifier stores exactly
     // what was typed.
     if (first.isEmpty() || !isValidPassword(second)) {
-        emit sendSignals_ShowMsg(1, tips, translateText(QStringLiteral("请输入6位数字密码！")));
+        emit sendSignals_ShowMsg(MessageKind::Alarm, tips, translateText(QStringLiteral("请输入6位数字密码！")));
         return;
     }
     if (first != second) {
-        emit sendSignals_ShowMsg(1, tips, translateText(QStringLiteral("两次密码输入不一致！")));
+        emit sendSignals_ShowMsg(MessageKind::Alarm, tips, translateText(QStringLiteral("两次密码输入不一致！")));
         return;
     }
     switch (mode) {

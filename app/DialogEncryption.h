@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QDialog>
 
 namespace Ui {
@@ -21,7 +22,7 @@ public:
     void setup(int mode, const QString &title, const QString &msg);
 
 signals:
-    void sendSignals_ShowMsg(int type, QString title, QString msg);
+    void sendSignals_ShowMsg(MessageKind type, QString title, QString msg);
 
 private slots:
     void on_BtnOK_clicked();

@@ -82,7 +82,7 @@ void DialogUpgrade::timeoutSlot()
         mDialogShowMsg->hide();
 }
 
-void DialogUpgrade::showMsg(int type, const QString &title, const QString &text)
+void DialogUpgrade::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     mDialogShowMsg->setMsg(type, title, text);
     msgCountdown = 20;
@@ -127,7 +127,7 @@ void DialogUpgrade::on_BtnLoad_clicked()
     const FirmwareFile::Load r = FirmwareFile::read(path, bytes);
     if (r != FirmwareFile::Load::Ok) {
         imageLoaded = false;
-        showMsg(0, translateText(QStringLiteral("打开失败")),
+        showMsg(MessageKind::Alert, translateText(QStringLiteral("打开失败")),
                 r == FirmwareFile::Load::TooLarge
                     ? translateText(QStringLiteral("固件文件过大！"))
                     : translateText(QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
@@ -156,7 +156,7 @@ void DialogUpgrade::on_BtnMCU_clicked()
     // The image is used up by an upgrade; without a fresh one nothing is sent.
     if (!imageLoaded || empty) {
         imageLoaded = false;
-        showMsg(0, translateText(QStringLiteral("提示")), translateText(QStringLiteral("未加载程序！")));
+        showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")), translateText(QStringLiteral("未加载程序！")));
         return;
     }
     if (!gMac.usbConnected) {
@@ -165,7 +165,7 @@ void DialogUpgrade::on_BtnMCU_clicked()
         return;
     }
     syncProgramPackage(IAP_PROGRAM);
-    showMsg(0, translateText(QStringLiteral("提示")), translateText(QStringLiteral("升级时间较长，请勿断电！")));
+    showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")), translateText(QStringLiteral("升级时间较长，请勿断电！")));
     updateProgress();
 }
 
@@ -190,7 +190,7 @@ void DialogUpgrade::updateProgress()
     ui->lbp->setText(QString::asprintf("%d%%", qBound(0, int(double(done) / total * 100.0), 100)));
 }
 
-void DialogUpgrade::showUpgradeState(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+void DialogUpgrade::showUpgradeState(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                                      quint16 ChannelID, quint16 DataID)
 {
     Q_UNUSED(Type)
@@ -217,13 +217,13 @@ void DialogUpgrade::showUpgradeState(quint16 Type, quint16 FrameType, quint16 Us
         gMac.iapMode = 0;
         if (FrameType == FRAME_NAK) {
             appendLog(false, translateText(QStringLiteral("本次升级失败！")));
-            showMsg(0, tips, translateText(QStringLiteral("本次升级失败！")));
+            showMsg(MessageKind::Alert, tips, translateText(QStringLiteral("本次升级失败！")));
         } else if (FrameType == FRAME_ACK) {
             appendLog(false, translateText(QStringLiteral("升级成功！")));
             ui->hsProgress->setMaximum(100);
             ui->hsProgress->setValue(100);
             ui->lbp->setText(QStringLiteral("100%"));
-            showMsg(DialogStyle::MsgSuccess, tips, translateText(QStringLiteral("升级成功！")));
+            showMsg(MessageKind::Success, tips, translateText(QStringLiteral("升级成功！")));
         }
         break;
     case DSP_IAP_ENTER:

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include "device/link/FirmwareFile.h"
+#include "device/link/WorkerEvent.h"
 
 #include <QDialog>
 
@@ -25,7 +27,7 @@ public:
     ~DialogUpgrade() override;
 
     void updateLanguage();
-    void showUpgradeState(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+    void showUpgradeState(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                           quint16 ChannelID, quint16 DataID);
     bool imageReady() const { return imageLoaded; }
 
@@ -35,7 +37,7 @@ private slots:
     void on_BtnMCU_clicked();
 
 private:
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void appendLog(bool clear, const QString &text);
     void updateProgress();
 

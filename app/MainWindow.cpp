@@ -86,14 +86,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     qDebug() << "gMac.var.language：" << gMac.var.language;
 
     connect(mUITitleBar, SIGNAL(send_Signals_Connect()), this, SLOT(recUITitleBar_Signals_Connect()));
-    connect(mUITitleBar, SIGNAL(sendUITitleBar_Signals_MenuOpt(int)), this,
-            SLOT(recUITitleBar_Signals_MenuOpt(int)));
+    connect(mUITitleBar, &UITitleBar::sendUITitleBar_Signals_MenuOpt, this,
+            &MainWindow::recUITitleBar_Signals_MenuOpt);
     mUITitleBar->updateLanguage();
 
     mUIMMainVol->setStyleSheet(QStringLiteral("background-color:#26282b;color:#ffffff;border-color:#0012171B;"
                                               "border-radius:0px;border-width:0px;border-style: solid;"));
-    connect(mUIMMainVol, SIGNAL(send_UIMMainVol_Signals_To_UpdateFuns(int)), this,
-            SLOT(rec_UIMMainVol_Signals_To_UpdateFuns(int)));
+    connect(mUIMMainVol, &UIMMainVol::pageChosen, this, &MainWindow::showPage);
+    connect(mUIMMainVol, &UIMMainVol::subwooferVolumeChanged, this, &MainWindow::updateSubwooferVolume);
     connect(mUIMMainVol, SIGNAL(send_Signals_Connect()), this, SLOT(recUITitleBar_Signals_Connect()));
     connect(mUIMMainVol, SIGNAL(send_Signals_InputSourceChange()), this, SLOT(rec_Signals_InputSourceChange()));
     connect(mUIMMainVol, SIGNAL(callEff(int)), this, SLOT(recCallEff(int)));
@@ -104,11 +104,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     mUIMEQ->updateUI();
 
     mDialogEncryption = new DialogEncryption(this);
-    connect(mDialogEncryption, SIGNAL(sendSignals_ShowMsg(int, QString, QString)), this,
-            SLOT(RecSignals_ShowMsg(int, QString, QString)));
+    connect(mDialogEncryption, &DialogEncryption::sendSignals_ShowMsg, this, &MainWindow::RecSignals_ShowMsg);
     mDialogDeciphering = new DialogDeciphering(this);
-    connect(mDialogDeciphering, SIGNAL(sendSignals_ShowMsg(int, QString, QString)), this,
-            SLOT(RecSignals_ShowMsg(int, QString, QString)));
+    connect(mDialogDeciphering, &DialogDeciphering::sendSignals_ShowMsg, this, &MainWindow::RecSignals_ShowMsg);
     // The device-lock master code is a setting; never logged or shown.
     QString unlockCode = mSetting->read(QLatin1String(kUnlockCodeKey));
     if (unlockCode.isEmpty())
@@ -132,8 +130,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     mConn = std::make_unique<ConnectionCore>(mCOMThread);
     watchWorkSetEdits();
     mDialogUSBDevSelect->setTransport(mCOMThread->transport());
-    connect(mCOMThread, SIGNAL(update(quint16, quint16, quint16, quint16, quint16, quint16)), this,
-            SLOT(updateUI(quint16, quint16, quint16, quint16, quint16, quint16)));
+    connect(mCOMThread, &COMThread::update, this, &MainWindow::updateUI);
     connect(mCOMThread, SIGNAL(usb_connect(QString)), this, SLOT(usbconnect(QString)));
     connect(mCOMThread, SIGNAL(usb_disconnect()), this, SLOT(usbdisconnect()));
     connect(mCOMThread, SIGNAL(usb_send_error(quint32)), this, SLOT(usbsenderror(quint32)));
@@ -157,9 +154,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     mTimer->start();
     startCountdown = 1;
 
-    curFunId = 2;
-    mStackedWidget->setCurrentIndex(2);
-    mUIMMainVol->updateFunButtons(2);
+    curFunId = Page::Eq;
+    mStackedWidget->setCurrentIndex(int(Page::Eq));
+    mUIMMainVol->updateFunButtons(Page::Eq);
 
     takeButtonsOutOfFocusChain(this);
 
@@ -273,8 +270,9 @@ void MainWindow::timeoutSlot()
     }
 }
 
-void MainWindow::rec_UIMMainVol_Signals_To_UpdateFuns(int funId)
+void MainWindow::showPage(Page page)
 {
+    const int funId = int(page);
     if (funId >= 0 && funId <= 3) {
         buildHiddenPages();
         // Hiding the page that holds the keyboard makes Qt hand it along the
@@ -285,32 +283,35 @@ void MainWindow::rec_UIMMainVol_Signals_To_UpdateFuns(int funId)
             && mStackedWidget->currentWidget()->isAncestorOf(focus))
             focus->clearFocus();
         mStackedWidget->setCurrentIndex(funId);
-        curFunId = funId;
+        curFunId = page;
         flashCurPage();
-    } else if (funId == 200) {
-        mUIMEQ->updateVolume();
     }
+}
+
+void MainWindow::updateSubwooferVolume()
+{
+    mUIMEQ->updateVolume();
 }
 
 void MainWindow::flashCurPage()
 {
-    qDebug() << "flashCurPage :" << curFunId;
-    if (curFunId != 2)
+    qDebug() << "flashCurPage :" << int(curFunId);
+    if (curFunId != Page::Eq)
         buildHiddenPages();
     switch (curFunId) {
-    case 0:
+    case Page::Input:
         mUIMinput->updateUI();
         gMac.curPage = 0;
         break;
-    case 1:
+    case Page::Mixer:
         mUIMMIX->updateUI();
         gMac.curPage = 0;
         break;
-    case 2:
+    case Page::Eq:
         mUIMEQ->updateUI();
         gMac.curPage = 4;
         break;
-    case 3:
+    case Page::Delay:
         mUIMDelay->updateUI();
         gMac.curPage = 2;
         break;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Commands.h"
+#include "common/MessageKind.h"
+#include "device/link/WorkerEvent.h"
 #include <QMainWindow>
 #include <QString>
 
@@ -51,7 +54,7 @@ public:
     void refreshAll();
     void updateLanguage();
 
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void showProgress();
     void setConnected();
     void setDisconnected();
@@ -83,14 +86,14 @@ public:
 
     COMThread *comThread() const { return mCOMThread; }
     ConnectionCore *connection() const { return mConn.get(); }
-    int currentFunId() const { return curFunId; }
+    int currentFunId() const { return int(curFunId); }
 
 public slots:
     void usbconnect(QString dev_str);
     void usbdisconnect();
     // `link`: the link the failed write belongs to (USBThread::usb_send_error).
     void usbsenderror(quint32 link);
-    void updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+    void updateUI(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                   quint16 ChannelID, quint16 DataID);
     void recUsbDevSelected();
     void recCallEff(int group);
@@ -100,14 +103,14 @@ public slots:
     void timeoutSlot();
     void onENPageClicked();
     void recUITitleBar_Signals_Connect();
-    void recUITitleBar_Signals_MenuOpt(int opt);
-    void rec_UIMMainVol_Signals_To_UpdateFuns(int funId);
+    void recUITitleBar_Signals_MenuOpt(MenuCommand opt);
+    void showPage(Page page);
+    void updateSubwooferVolume();
     void rec_Signals_InputSourceChange();
-    void recUIMSYS_Signals_Fun_EFFFILEOPT(int funId);
     void recUIMSYS_Signals_Fun_UpdateLanguage();
-    void recUIMSYS_Signals_Fun_MenuOPT(int funId);
+    void recUIMSYS_Signals_Fun_MenuOPT(MenuCommand command);
     void recDialogOutLinkRes();
-    void RecSignals_ShowMsg(int type, QString title, QString msg);
+    void RecSignals_ShowMsg(MessageKind type, QString title, QString msg);
 
 protected:
     bool event(QEvent *e) override;
@@ -149,7 +152,7 @@ private:
     bool mHiddenPagesQueued = false;
     int lastWidth = 0;
     int lastHeight = 0;
-    int curFunId = 0;
+    Page curFunId = Page::Input;
     QTimer *mTimer = nullptr;
     int lastLanguage = 255;
     quint8 msgCountdown = 0;

@@ -36,7 +36,7 @@ QString refusedText()
 }
 } // namespace
 
-void MainWindow::showMsg(int type, const QString &title, const QString &text)
+void MainWindow::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     if (!mDialogShowMsg)
         mDialogShowMsg = new DialogShowMsg(this);
@@ -46,7 +46,7 @@ void MainWindow::showMsg(int type, const QString &title, const QString &text)
     msgCountdown = 20;
 }
 
-void MainWindow::RecSignals_ShowMsg(int type, QString title, QString msg)
+void MainWindow::RecSignals_ShowMsg(MessageKind type, QString title, QString msg)
 {
     showMsg(type, title, msg);
 }
@@ -157,7 +157,7 @@ void MainWindow::linkLost(quint32 link)
     if (r == ConnectionCore::LinkLostOld)
         return;
     if (r == ConnectionCore::LinkLostTell)
-        showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("USB连接已断开!")));
     showDisconnected();
 }
 
@@ -182,17 +182,17 @@ void MainWindow::recUITitleBar_Signals_Connect()
         break;
     case ConnectionCore::ButtonSuspended:
         setDisconnected();
-        showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("USB连接已断开!")));
         break;
     case ConnectionCore::ButtonResumed:
         setConnected();
         showProgress();
         break;
     case ConnectionCore::ButtonNoDevice:
-        showMsg(2, tips(), translateText(QStringLiteral("未连接设备!")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("未连接设备!")));
         break;
     case ConnectionCore::ButtonOpenRefused:
-        showMsg(2, tips(), refusedText());
+        showMsg(MessageKind::Usb, tips(), refusedText());
         break;
     case ConnectionCore::ButtonChooseDevice:
         showUsbDevSelectDialog();
@@ -214,7 +214,7 @@ void MainWindow::recUsbDevSelected()
     // The panel's own record of the choice: the automatic search resets
     // usbDevIndex whenever it enumerates.
     if (mConn->openChosen(mDialogUSBDevSelect->chosenIndex()) == ConnectionCore::ChoiceRefused)
-        showMsg(2, tips(), refusedText());
+        showMsg(MessageKind::Usb, tips(), refusedText());
 }
 
 void MainWindow::rec_Signals_InputSourceChange()
@@ -226,7 +226,7 @@ void MainWindow::rec_Signals_InputSourceChange()
 void MainWindow::recCallEff(int group)
 {
     if (!mConn->callGroup(group)) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     showProgress();
@@ -235,32 +235,32 @@ void MainWindow::recCallEff(int group)
 void MainWindow::recSaveEff(int group)
 {
     if (!mConn->saveGroup(group)) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     showProgress();
 }
 
-void MainWindow::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+void MainWindow::updateUI(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                           quint16 ChannelID, quint16 DataID)
 {
     const ConnectionCore::EventResult r = mConn->onWorkerEvent(Type, FrameType, DataType, ChannelID);
-    if (Type == 1)
+    if (Type == WorkerEvent::Connected)
         setConnected();
-    if (r.tellLinkLost && Type == 0)
-        showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
+    if (r.tellLinkLost && Type == WorkerEvent::CommFailure)
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("USB连接已断开!")));
     // The core has dropped the link already (only the one that failed).
     if (r.disconnected)
         showDisconnected();
-    if (r.tellLinkLost && Type == 6)
-        showMsg(2, tips(), translateText(QStringLiteral("USB连接已断开!")));
+    if (r.tellLinkLost && Type == WorkerEvent::VersionRejected)
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("USB连接已断开!")));
     if (r.syncDone)
         refreshAll();
     if (r.upgradeAnswer)
-        mDialogUpgrade->showUpgradeState(3, FrameType & 0xFF, UserID & 0xFF, DataType & 0xFF,
+        mDialogUpgrade->showUpgradeState(WorkerEvent::Answer, FrameType & 0xFF, UserID & 0xFF, DataType & 0xFF,
                                          ChannelID & 0xFF, DataID & 0xFF);
     if (r.factoryResetDone)
-        showMsg(DialogStyle::MsgSuccess, tips(),
+        showMsg(MessageKind::Success, tips(),
                 translateText(QStringLiteral("恢复出厂设置成功！等待重启，重新连接！")));
     if (r.percent >= 0) {
         mRateOfProgressQW->setValue(r.percent);

@@ -32,22 +32,22 @@ QString tips()
 }
 } // namespace
 
-void MainWindow::recUITitleBar_Signals_MenuOpt(int opt)
+void MainWindow::recUITitleBar_Signals_MenuOpt(MenuCommand opt)
 {
     switch (opt) {
-    case 100: encryptionMenu(); break;
-    case 101: restoreFactory(); break;
-    case 102: showShutDownDelayDialog(); break;
-    case 103: showUpgradeDialog(); break;
-    case 105: setLanguageChinese(); break;
-    case 106: setLanguageEnglish(); break;
-    case 107: showAboutDialog(); break;
-    case 109: showNoiseGateDialog(); break;
-    case 110: linkMenu(); break;
-    case 200: loadLocalScene(); break;
-    case 201: saveLocalScene(); break;
-    case 202: loadWholeScene(); break;
-    case 203: saveWholeScene(); break;
+    case MenuCommand::Encrypt: encryptionMenu(); break;
+    case MenuCommand::FactoryReset: restoreFactory(); break;
+    case MenuCommand::ShutdownDelay: showShutDownDelayDialog(); break;
+    case MenuCommand::Upgrade: showUpgradeDialog(); break;
+    case MenuCommand::Chinese: setLanguageChinese(); break;
+    case MenuCommand::English: setLanguageEnglish(); break;
+    case MenuCommand::About: showAboutDialog(); break;
+    case MenuCommand::NoiseGate: showNoiseGateDialog(); break;
+    case MenuCommand::Link: linkMenu(); break;
+    case MenuCommand::LoadLocalScene: loadLocalScene(); break;
+    case MenuCommand::SaveLocalScene: saveLocalScene(); break;
+    case MenuCommand::LoadWholeScene: loadWholeScene(); break;
+    case MenuCommand::SaveWholeScene: saveWholeScene(); break;
     default: break;
     }
 }
@@ -55,10 +55,10 @@ void MainWindow::recUITitleBar_Signals_MenuOpt(int opt)
 void MainWindow::restoreFactory()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
-    mDialogACK->setMsg(1, tips(), translateText(QStringLiteral("是否恢复出厂设置? 所有数据会丢失！")));
+    mDialogACK->setMsg(MessageKind::Alarm, tips(), translateText(QStringLiteral("是否恢复出厂设置? 所有数据会丢失！")));
     if (DialogRunner::exec(mDialogACK) == 1)
         sendRestoreFactory();
 }
@@ -72,7 +72,7 @@ void MainWindow::applyEncryptionResult()
 void MainWindow::encryptionMenu()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     if (!soundDataEncrypted()) {
@@ -105,7 +105,7 @@ void MainWindow::recEncryptionCleanMsg()
 void MainWindow::showUpgradeDialog()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     const int x = gMac.windowCenterX - mDialogUpgrade->width() / 2;
@@ -118,7 +118,7 @@ void MainWindow::showUpgradeDialog()
 void MainWindow::showShutDownDelayDialog()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     mDialogShutDownDelay->show();
@@ -243,23 +243,12 @@ void MainWindow::recUIMSYS_Signals_Fun_UpdateLanguage()
     refreshAll();
 }
 
-void MainWindow::recUIMSYS_Signals_Fun_MenuOPT(int funId)
+void MainWindow::recUIMSYS_Signals_Fun_MenuOPT(MenuCommand command)
 {
-    switch (funId) {
-    case 100: encryptionMenu(); break;
-    case 101: restoreFactory(); break;
-    case 108: lockMenu(); break;
-    default: break;
-    }
-}
-
-void MainWindow::recUIMSYS_Signals_Fun_EFFFILEOPT(int funId)
-{
-    switch (funId) {
-    case 0: loadLocalScene(); break;
-    case 1: loadWholeScene(); break;
-    case 2: saveLocalScene(); break;
-    case 3: saveWholeScene(); break;
+    switch (command) {
+    case MenuCommand::Encrypt: encryptionMenu(); break;
+    case MenuCommand::FactoryReset: restoreFactory(); break;
+    case MenuCommand::Lock: lockMenu(); break;
     default: break;
     }
 }

@@ -26,7 +26,7 @@ PresetFileCommands *presetFiles(MainWindow *w)
     auto *cmds = w->findChild<PresetFileCommands *>(QString(), Qt::FindDirectChildrenOnly);
     if (!cmds) {
         PresetFileCommands::Host host;
-        host.showMsg = [w](int type, const QString &title, const QString &text) { w->showMsg(type, title, text); };
+        host.showMsg = [w](MessageKind type, const QString &title, const QString &text) { w->showMsg(type, title, text); };
         host.showProgress = [w] { w->showProgress(); };
         host.refreshAll = [w] { w->refreshAll(); };
         host.choose = chooseFile;

@@ -161,22 +161,22 @@ void UITitleBar::buildMenus()
 void UITitleBar::actionsSlot()
 {
     QObject *s = sender();
-    int opt = 0;
-    if (s == mActFactoryReset) opt = 101;
-    else if (s == mActFirmwareUpdate) opt = 103;
-    else if (s == mActLanguage) opt = 104;
-    else if (s == mActChinese) opt = 105;
-    else if (s == mActEnglish) opt = 106;
-    else if (s == mActAbout) opt = 107;
-    else if (s == mActNoiseGate) opt = 109;
-    else if (s == mActLoadLocalScene) opt = 200;
-    else if (s == mActSaveLocalScene) opt = 201;
-    else if (s == mActLoadWholeScene) opt = 202;
-    else if (s == mActSaveWholeScene) opt = 203;
+    MenuCommand opt;
+    if (s == mActFactoryReset) opt = MenuCommand::FactoryReset;
+    else if (s == mActFirmwareUpdate) opt = MenuCommand::Upgrade;
+    else if (s == mActLanguage) opt = MenuCommand::Language;
+    else if (s == mActChinese) opt = MenuCommand::Chinese;
+    else if (s == mActEnglish) opt = MenuCommand::English;
+    else if (s == mActAbout) opt = MenuCommand::About;
+    else if (s == mActNoiseGate) opt = MenuCommand::NoiseGate;
+    else if (s == mActLoadLocalScene) opt = MenuCommand::LoadLocalScene;
+    else if (s == mActSaveLocalScene) opt = MenuCommand::SaveLocalScene;
+    else if (s == mActLoadWholeScene) opt = MenuCommand::LoadWholeScene;
+    else if (s == mActSaveWholeScene) opt = MenuCommand::SaveWholeScene;
     else
         return;
     emit sendUITitleBar_Signals_MenuOpt(opt);
-    qDebug() << static_cast<QAction *>(s)->text() << "opt" << opt;
+    qDebug() << static_cast<QAction *>(s)->text() << "opt" << int(opt);
 }
 
 QMenu *UITitleBar::newMenu(QWidget *under, int minWidth)
@@ -399,12 +399,12 @@ void UITitleBar::on_btnMenu_clicked() {}
 
 void UITitleBar::on_btnLink_clicked()
 {
-    emit sendUITitleBar_Signals_MenuOpt(110);
+    emit sendUITitleBar_Signals_MenuOpt(MenuCommand::Link);
 }
 
 void UITitleBar::on_btnEncrypt_clicked()
 {
-    emit sendUITitleBar_Signals_MenuOpt(100);
+    emit sendUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
 }
 
 void UITitleBar::on_btnMin_clicked()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Commands.h"
 #include <QFont>
 #include <QPoint>
 #include <QPointer>
@@ -36,7 +37,7 @@ public:
 
 signals:
     void send_Signals_Connect();
-    void sendUITitleBar_Signals_MenuOpt(int opt);
+    void sendUITitleBar_Signals_MenuOpt(MenuCommand opt);
 
 public slots:
     void actionsSlot();

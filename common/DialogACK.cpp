@@ -35,7 +35,7 @@ void DialogACK::applyFixedTexts()
     ui->btnOK->setText(translateText(QStringLiteral("确认")));
 }
 
-void DialogACK::setMsg(int type, const QString &title, const QString &text)
+void DialogACK::setMsg(MessageKind type, const QString &title, const QString &text)
 {
     mIconPath = DialogStyle::iconForType(type);
     ui->lbImg->setPixmap(QPixmap(mIconPath));

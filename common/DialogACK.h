@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QDialog>
 
 namespace Ui {
@@ -15,7 +16,7 @@ public:
     explicit DialogACK(QWidget *parent = nullptr);
     ~DialogACK() override;
 
-    void setMsg(int type, const QString &title, const QString &text);
+    void setMsg(MessageKind type, const QString &title, const QString &text);
 
     QString iconPath() const { return mIconPath; }
 

@@ -26,7 +26,7 @@ DialogShowMsg::~DialogShowMsg()
     delete ui;
 }
 
-void DialogShowMsg::setMsg(int type, const QString &title, const QString &text)
+void DialogShowMsg::setMsg(MessageKind type, const QString &title, const QString &text)
 {
     mIconPath = DialogStyle::iconForType(type);
     ui->lbImg->setPixmap(QPixmap(mIconPath));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QDialog>
 
 namespace Ui {
@@ -17,7 +18,7 @@ public:
     ~DialogShowMsg() override;
 
     // Texts are shown as given; callers pass them already translated.
-    void setMsg(int type, const QString &title, const QString &text);
+    void setMsg(MessageKind type, const QString &title, const QString &text);
 
     QString iconPath() const { return mIconPath; }
 

@@ -48,14 +48,14 @@ QString radioButton(const QString &look)
         .arg(look);
 }
 
-QString iconForType(int type)
+QString iconForType(MessageKind type)
 {
     switch (type) {
-    case MsgAlert:
+    case MessageKind::Alert:
         return QStringLiteral(":/images/alert.png");
-    case MsgUsb:
+    case MessageKind::Usb:
         return QStringLiteral(":/images/usb_connect.png");
-    case MsgSuccess:
+    case MessageKind::Success:
         return QStringLiteral(":/images/success.png");
     default:
         return QStringLiteral(":/images/alarm.png");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QString>
 
 // Style sheets shared by the program's frameless dialogs.
@@ -12,9 +13,6 @@ QString button();
 // A radio button with the given look whose indicator is drawn by the sheet:
 // a border on the button would otherwise leave an unchecked one invisible.
 QString radioButton(const QString &look);
-// Message types: the owner of a message says what happened, the dialog
-// shows its icon. Every value not named here is an alarm.
-enum MessageType : int { MsgAlert = 0, MsgAlarm = 1, MsgUsb = 2, MsgSuccess = 4 };
-// The message icon for a message type.
-QString iconForType(int type);
+// The message icon for a message kind.
+QString iconForType(MessageKind type);
 } // namespace DialogStyle

@@ -2,7 +2,7 @@
 
 #include "common/DialogShowMsg.h"
 
-void MessageCountdown::show(int type, const QString &title, const QString &text)
+void MessageCountdown::show(MessageKind type, const QString &title, const QString &text)
 {
     if (mDialog->isHidden())
         mDialog->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QString>
 #include <QtGlobal>
 
@@ -15,7 +16,7 @@ public:
     explicit MessageCountdown(DialogShowMsg *dialog) : mDialog(dialog) {}
 
     // Shows the dialog if hidden, sets the message and restarts the countdown.
-    void show(int type, const QString &title, const QString &text);
+    void show(MessageKind type, const QString &title, const QString &text);
     // One timer tick: counts down and hides the dialog when it reaches 0.
     void tick();
     quint8 remaining() const { return mRemaining; }

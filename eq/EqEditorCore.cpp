@@ -196,7 +196,7 @@ void EqEditorCore::toggleChannel(int n)
 
 int EqEditorCore::confirm(const QString &text)
 {
-    mDialogACK->setMsg(1, translateText(QStringLiteral("提示")), translateText(text));
+    mDialogACK->setMsg(MessageKind::Alarm, translateText(QStringLiteral("提示")), translateText(text));
     return DialogRunner::exec(mDialogACK);
 }
 
@@ -268,7 +268,7 @@ void EqEditorCore::tick()
         mDialogShowMsg->hide();
 }
 
-void EqEditorCore::showMsg(int type, const QString &title, const QString &text)
+void EqEditorCore::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     mDialogShowMsg->setMsg(type, title, text);
     msgCountdown = 20;

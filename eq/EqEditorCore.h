@@ -1,4 +1,5 @@
 #pragma once
+#include "common/MessageKind.h"
 #include <QIcon>
 #include <QString>
 #include <QtGlobal>
@@ -63,7 +64,7 @@ public:
     void modeClicked(bool geq);
 
     void tick();
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
 
     bool bypassOffered() const { return bypassState; }
     bool curveShown(int channel) const { return channel >= 0 && channel < 16 && shown[channel]; }

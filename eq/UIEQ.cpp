@@ -102,7 +102,7 @@ void UIEQ::showEqMode()
     core->showEqMode();
 }
 
-void UIEQ::showMsg(int type, const QString &title, const QString &text)
+void UIEQ::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     core->showMsg(type, title, text);
 }

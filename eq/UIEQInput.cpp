@@ -111,7 +111,7 @@ void UIEQInput::showEqMode()
     core->showEqMode();
 }
 
-void UIEQInput::showMsg(int type, const QString &title, const QString &text)
+void UIEQInput::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     core->showMsg(type, title, text);
 }

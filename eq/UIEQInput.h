@@ -1,4 +1,5 @@
 #pragma once
+#include "common/MessageKind.h"
 #include <QWidget>
 #include <memory>
 
@@ -27,7 +28,7 @@ public:
     void updateBypassButton();
     void showBypassState(bool offerBypass);
     void showEqMode();
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
 
     EqEditorCore *editorCore() const { return core.get(); }
 

@@ -417,7 +417,7 @@ void UIOutHLFilter::updateDelayUnitButtons()
     }
 }
 
-void UIOutHLFilter::showMsg(int type, const QString &title, const QString &text)
+void UIOutHLFilter::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     msgDialog->setMsg(type, title, text);
     msgCountdown = 20;
@@ -444,7 +444,7 @@ void UIOutHLFilter::on_btnLink_clicked()
         linkDialog->updateLanguage();
         return;
     }
-    showMsg(1, tr8("提示"), tr8("没有左右通道可以联调！"));
+    showMsg(MessageKind::Alarm, tr8("提示"), tr8("没有左右通道可以联调！"));
 }
 
 void UIOutHLFilter::recDialogOutLinkRes()
@@ -476,7 +476,7 @@ void UIOutHLFilter::setLock(bool on)
 void UIOutHLFilter::on_btnLock_clicked()
 {
     if (gMac.outConfigLocked) {
-        ackDialog->setMsg(1, tr8("提示"), tr8("确定解锁输出配置吗?"));
+        ackDialog->setMsg(MessageKind::Alarm, tr8("提示"), tr8("确定解锁输出配置吗?"));
         if (DialogRunner::exec(ackDialog) == 1) {
             setLock(false);
             setLink(false);
@@ -484,12 +484,12 @@ void UIOutHLFilter::on_btnLock_clicked()
         return;
     }
     if (OutputEdits::hasOutSpeakerType()) {
-        ackDialog->setMsg(1, tr8("提示"), tr8("确定锁定输出配置吗?"));
+        ackDialog->setMsg(MessageKind::Alarm, tr8("提示"), tr8("确定锁定输出配置吗?"));
         if (DialogRunner::exec(ackDialog) == 1)
             setLock(true);
         return;
     }
-    showMsg(1, tr8("提示"), tr8("所有输出配置为空，输出配置不能锁定。"));
+    showMsg(MessageKind::Alarm, tr8("提示"), tr8("所有输出配置为空，输出配置不能锁定。"));
 }
 
 void UIOutHLFilter::on_btnReset_clicked()

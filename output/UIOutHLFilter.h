@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QString>
 #include <QWidget>
 
@@ -62,7 +63,7 @@ private:
     void stepHPFreq(bool up);
     void stepLPFreq(bool up);
     void focusFreqEntry(QLineEdit *entry);
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void updateDelayUnitButtons();
     void setLink(bool on);
     void setLock(bool on);

@@ -58,7 +58,7 @@ int DialogEffCall::groupAt(int x, int y) const
     return mCore->groupAt(x, y);
 }
 
-void DialogEffCall::showMsg(int type, const QString &title, const QString &text)
+void DialogEffCall::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     mCore->showMsg(type, title, text);
 }

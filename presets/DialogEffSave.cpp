@@ -60,7 +60,7 @@ int DialogEffSave::groupAt(int x, int y) const
     return mCore->groupAt(x, y);
 }
 
-void DialogEffSave::showMsg(int type, const QString &title, const QString &text)
+void DialogEffSave::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     mCore->showMsg(type, title, text);
 }
@@ -68,7 +68,7 @@ void DialogEffSave::showMsg(int type, const QString &title, const QString &text)
 void DialogEffSave::askGroupName(int group)
 {
     if (!gMac.usbConnected) {
-        showMsg(2, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     targetGroup = group;

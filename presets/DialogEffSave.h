@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QDialog>
 
 class DialogInputStr;
@@ -23,7 +24,7 @@ public:
     void updateUI();
     void selectGroup(int group);
     int groupAt(int x, int y) const;
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void askGroupName(int group);
 
     EffGroupCore *core() const { return mCore; }

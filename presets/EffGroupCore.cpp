@@ -92,7 +92,7 @@ int EffGroupCore::groupAt(int x, int y) const
     return 255;
 }
 
-void EffGroupCore::showMsg(int type, const QString &title, const QString &text)
+void EffGroupCore::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     mCountdown->show(type, title, text);
 }
@@ -105,7 +105,7 @@ void EffGroupCore::tick()
 bool EffGroupCore::mouseRelease(QMouseEvent *event)
 {
     if (!gMac.usbConnected) {
-        showMsg(2, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
         return false;
     }
     event->accept();
@@ -120,7 +120,7 @@ bool EffGroupCore::mouseRelease(QMouseEvent *event)
     qDebug() << "RightButton :" << g;
     if (g > 6)
         return false;
-    mAck->setMsg(1, translateText(QStringLiteral("提示")), translateText(QStringLiteral("是否删除此组场景！")));
+    mAck->setMsg(MessageKind::Alarm, translateText(QStringLiteral("提示")), translateText(QStringLiteral("是否删除此组场景！")));
     if (DialogRunner::exec(mAck) != 1)
         return false;
     clearUserGroup(g);

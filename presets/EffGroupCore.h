@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QString>
 
 class DialogACK;
@@ -28,7 +29,7 @@ public:
     int groupAt(int x, int y) const;
     int selectedGroup() const { return mSelected; }
 
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void tick();
     // Release of a mouse button over the dialog. Returns true when a group name
     // was deleted (the owner then refreshes).

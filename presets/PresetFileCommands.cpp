@@ -137,7 +137,7 @@ QString PresetFileCommands::choose(bool save, bool whole, const char *title)
     return path;
 }
 
-void PresetFileCommands::message(int type, const char *title, const char *text)
+void PresetFileCommands::message(MessageKind type, const char *title, const char *text)
 {
     if (mHost.showMsg)
         mHost.showMsg(type, translateText(QString::fromUtf8(title)), translateText(QString::fromUtf8(text)));
@@ -147,11 +147,11 @@ bool PresetFileCommands::readChosen(const QString &path, QByteArray &plain)
 {
     const PresetLoad r = loadPresetFile(path, plain);
     if (r == PresetLoad::OpenFailed) {
-        message(0, "打开失败", "抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。");
+        message(MessageKind::Alert, "打开失败", "抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。");
         return false;
     }
     if (r == PresetLoad::TooLarge) {
-        message(0, "提示", "加载失败！");
+        message(MessageKind::Alert, "提示", "加载失败！");
         return false;
     }
     const int n = plain.size();
@@ -169,9 +169,9 @@ void PresetFileCommands::saveLocalScene()
         return;
     qDebug() << "保存本地场景:" << path;
     if (writeSingleFile(path))
-        message(DialogStyle::MsgSuccess, "提示", "保存成功！");
+        message(MessageKind::Success, "提示", "保存成功！");
     else
-        message(DialogStyle::MsgAlert, "提示", "保存失败！");
+        message(MessageKind::Alert, "提示", "保存失败！");
 }
 
 void PresetFileCommands::loadLocalScene()
@@ -187,13 +187,13 @@ void PresetFileCommands::loadLocalScene()
         return;
     writePlainCopy(path, plainCopyName(false), plain);
     if (!readSingleFile(plain)) {
-        message(0, "提示", "加载失败！");
+        message(MessageKind::Alert, "提示", "加载失败！");
         return;
     }
     applySingleFile();
     if (mHost.refreshAll)
         mHost.refreshAll();
-    message(DialogStyle::MsgSuccess, "提示", "加载成功！");
+    message(MessageKind::Success, "提示", "加载成功！");
 }
 
 void PresetFileCommands::loadWholeScene()
@@ -201,7 +201,7 @@ void PresetFileCommands::loadWholeScene()
     if (busy())
         return;
     if (!gMac.usbConnected) {
-        message(2, "提示", "设备未连接！");
+        message(MessageKind::Usb, "提示", "设备未连接！");
         return;
     }
     const QString path = choose(false, true, "加载整机场景");
@@ -213,7 +213,7 @@ void PresetFileCommands::loadWholeScene()
     qDebug() << "Write fileBytes:" << plain.size();
     writePlainCopy(path, plainCopyName(true), plain);
     if (!readWholeFile(plain)) {
-        message(0, "提示", "加载失败！");
+        message(MessageKind::Alert, "提示", "加载失败！");
         return;
     }
     applyWholeFile();
@@ -228,7 +228,7 @@ void PresetFileCommands::saveWholeScene()
     if (busy())
         return;
     if (!gMac.usbConnected) {
-        message(2, "提示", "设备未连接！");
+        message(MessageKind::Usb, "提示", "设备未连接！");
         return;
     }
     const QString path = choose(true, true, "保存整机场景");
@@ -274,7 +274,7 @@ void PresetFileCommands::endWholeSave(bool written)
     mWatching = false;
     mWatch->stop();
     if (written)
-        message(DialogStyle::MsgSuccess, "提示", "保存成功！");
+        message(MessageKind::Success, "提示", "保存成功！");
     else
-        message(DialogStyle::MsgAlert, "提示", "保存失败！");
+        message(MessageKind::Alert, "提示", "保存失败！");
 }

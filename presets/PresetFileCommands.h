@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageKind.h"
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -20,7 +21,7 @@ public:
     using Chooser = std::function<QString(QWidget *parent, bool save, const QString &title, const QString &folder,
                                           const QString &filter)>;
     struct Host {
-        std::function<void(int type, const QString &title, const QString &text)> showMsg;  // translated texts
+        std::function<void(MessageKind type, const QString &title, const QString &text)> showMsg;  // translated texts
         std::function<void()> showProgress;
         std::function<void()> refreshAll;
         Chooser choose;   // empty: Qt's own (non-native) file dialog
@@ -58,7 +59,7 @@ private slots:
 private:
     QString choose(bool save, bool whole, const char *title);
     bool readChosen(const QString &path, QByteArray &plain);
-    void message(int type, const char *title, const char *text);
+    void message(MessageKind type, const char *title, const char *text);
     void endWholeSave(bool written);
 
     QWidget *mWindow;

@@ -197,15 +197,16 @@ void UIMMainVol::keepCaptionsWhole()
         c.first->setMinimumWidth(qMax(c.second, neededWidth(c.first)));
 }
 
-void UIMMainVol::updateFunButtons(int funId)
+void UIMMainVol::updateFunButtons(Page page)
 {
     QPushButton *const buttons[4] = {ui->btnFun_0, ui->btnFun_1, ui->btnFun_2, ui->btnFun_3};
     for (QPushButton *b : buttons) {
         b->setStyleSheet(kFunNormal);
         b->setFocusPolicy(Qt::NoFocus);
     }
-    if (funId >= 0 && funId <= 3)
-        buttons[funId]->setStyleSheet(kFunSelected);
+    const int index = int(page);
+    if (index >= 0 && index <= 3)
+        buttons[index]->setStyleSheet(kFunSelected);
 }
 
 void UIMMainVol::updateMainSourceUI()
@@ -224,7 +225,7 @@ void UIMMainVol::timeoutSlot()
     countdown->tick();
 }
 
-void UIMMainVol::showMsg(int type, const QString &title, const QString &text)
+void UIMMainVol::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     countdown->show(type, title, text);
 }
@@ -246,19 +247,19 @@ void UIMMainVol::updateMainSource()
         ui->cbInputSource->setCurrentIndex(source - 1);
 }
 
-void UIMMainVol::funClicked(int funId)
+void UIMMainVol::funClicked(Page page)
 {
     if (busy())
         return;
-    curFunId = funId;
-    updateFunButtons(funId);
-    emit send_UIMMainVol_Signals_To_UpdateFuns(funId);
+    curFunId = page;
+    updateFunButtons(page);
+    emit pageChosen(page);
 }
 
-void UIMMainVol::on_btnFun_0_clicked() { funClicked(0); }
-void UIMMainVol::on_btnFun_1_clicked() { funClicked(1); }
-void UIMMainVol::on_btnFun_2_clicked() { funClicked(2); }
-void UIMMainVol::on_btnFun_3_clicked() { funClicked(3); }
+void UIMMainVol::on_btnFun_0_clicked() { funClicked(Page::Input); }
+void UIMMainVol::on_btnFun_1_clicked() { funClicked(Page::Mixer); }
+void UIMMainVol::on_btnFun_2_clicked() { funClicked(Page::Eq); }
+void UIMMainVol::on_btnFun_3_clicked() { funClicked(Page::Delay); }
 
 void UIMMainVol::on_sbMainVol_valueChanged(int value)
 {
@@ -282,7 +283,7 @@ void UIMMainVol::setSubwooferVolume(int value)
     if (::setSubwooferVolume(value) == 0)
         return;
     ui->lbMainVol->setText(QString::number(value));
-    emit send_UIMMainVol_Signals_To_UpdateFuns(200);
+    emit subwooferVolumeChanged();
 }
 
 void UIMMainVol::on_btnMainVol_clicked()
@@ -329,7 +330,7 @@ void UIMMainVol::on_btnConnect_clicked()
 void UIMMainVol::on_btnEffectCall_clicked()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     saveDialog->hide();
@@ -340,7 +341,7 @@ void UIMMainVol::on_btnEffectCall_clicked()
 void UIMMainVol::on_btnEffectSave_clicked()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     callDialog->hide();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Commands.h"
+#include "common/MessageKind.h"
 #include <QIcon>
 #include <QPair>
 #include <QVector>
@@ -28,7 +30,7 @@ public:
     ~UIMMainVol() override;
 
     void updateUI();
-    void updateFunButtons(int funId);
+    void updateFunButtons(Page page);
     void updateMainSourceUI();
     void setConnectIcon(bool connected);
 
@@ -43,7 +45,8 @@ signals:
     void saveEff(int group);
     void send_Signals_Connect();
     void send_Signals_InputSourceChange();
-    void send_UIMMainVol_Signals_To_UpdateFuns(int funId);
+    void pageChosen(Page page);
+    void subwooferVolumeChanged();
 
 public slots:
     void timeoutSlot();
@@ -68,8 +71,8 @@ protected:
 
 private:
     static bool busy();
-    void funClicked(int funId);
-    void showMsg(int type, const QString &title, const QString &text);
+    void funClicked(Page page);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void showMasterVolume();
     void showSubwooferLevel();
     void showCurrentGroupName();
@@ -87,7 +90,7 @@ private:
     DialogEffSave *saveDialog;
     InputSourceDialog *sourceDialog;
     MessageCountdown *countdown;
-    int curFunId = 0;
+    Page curFunId = Page::Input;
     int lastLanguage = 255;
     bool masterMode = true;
     QIcon iconSoundOn;

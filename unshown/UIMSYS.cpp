@@ -207,8 +207,8 @@ void UIMSYS::attachHost(QObject *host)
 {
     connect(this, SIGNAL(sendUIMSYS_Signals_Fun_UpdateLanguage()), host,
             SLOT(recUIMSYS_Signals_Fun_UpdateLanguage()));
-    connect(this, SIGNAL(sendUIMSYS_Signals_Fun_EFFFILEOPT(int)), host, SLOT(recUIMSYS_Signals_Fun_EFFFILEOPT(int)));
-    connect(this, SIGNAL(sendUIMSYS_Signals_Fun_MenuOPT(int)), host, SLOT(recUIMSYS_Signals_Fun_MenuOPT(int)));
+    connect(this, SIGNAL(sendUIMSYS_Signals_Fun_MenuOPT(MenuCommand)), host,
+            SLOT(recUIMSYS_Signals_Fun_MenuOPT(MenuCommand)));
 }
 
 bool UIMSYS::canOperate() const
@@ -217,7 +217,7 @@ bool UIMSYS::canOperate() const
            && ackDialog->isHidden();
 }
 
-void UIMSYS::showMsg(int type, const QString &title, const QString &text)
+void UIMSYS::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     if (msgDialog->isHidden())
         msgDialog->show();
@@ -253,10 +253,10 @@ void UIMSYS::watchWholeSave()
     // The file is written when the last reply arrives; say how it ended.
     if (wholeFilesWritten() != wholeWrittenAtStart) {
         wholeSaveWatching = false;
-        showMsg(DialogStyle::MsgSuccess, tips(), translateText(QStringLiteral("保存成功！")));
+        showMsg(MessageKind::Success, tips(), translateText(QStringLiteral("保存成功！")));
     } else if (wholeFilesFailed() != wholeFailedAtStart || !gMac.usbConnected) {
         wholeSaveWatching = false;
-        showMsg(0, tips(), translateText(QStringLiteral("保存失败！")));
+        showMsg(MessageKind::Alert, tips(), translateText(QStringLiteral("保存失败！")));
     }
 }
 
@@ -370,19 +370,19 @@ void UIMSYS::languageChosen()
 void UIMSYS::on_btnAdvFun_2_clicked()
 {
     if (canOperate())
-        emit sendUIMSYS_Signals_Fun_MenuOPT(108);
+        emit sendUIMSYS_Signals_Fun_MenuOPT(MenuCommand::Lock);
 }
 
 void UIMSYS::on_btnAdvFun_3_clicked()
 {
     if (canOperate())
-        emit sendUIMSYS_Signals_Fun_MenuOPT(100);
+        emit sendUIMSYS_Signals_Fun_MenuOPT(MenuCommand::Encrypt);
 }
 
 void UIMSYS::on_btnAdvFun_4_clicked()
 {
     if (canOperate())
-        emit sendUIMSYS_Signals_Fun_MenuOPT(101);
+        emit sendUIMSYS_Signals_Fun_MenuOPT(MenuCommand::FactoryReset);
 }
 
 // ---- preset groups ----
@@ -454,7 +454,7 @@ void UIMSYS::effOptWithId(int id)
     selectedGroup = id;
     qDebug() << "effOptWithId:" << id << ",OPT:" << groupOpt << ",group:" << id;
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     for (int g = 1; g <= 6; ++g)
@@ -472,7 +472,7 @@ void UIMSYS::effOptWithId(int id)
         openNameDialog(id);
         break;
     case 2:
-        ackDialog->setMsg(1, tips(), translateText(QStringLiteral("是否删除此组场景！")));
+        ackDialog->setMsg(MessageKind::Alarm, tips(), translateText(QStringLiteral("是否删除此组场景！")));
         if (DialogRunner::exec(ackDialog) == 1) {
             clearUserGroup(id);
             updateGroupNames();
@@ -486,7 +486,7 @@ void UIMSYS::effOptWithId(int id)
 void UIMSYS::openNameDialog(int id)
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     nameDialog->show();
@@ -505,7 +505,7 @@ void UIMSYS::recInputStr(QString Str)
     }
     // The link may have gone while the name was being typed.
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     sendSaveEff(selectedGroup);
@@ -514,20 +514,20 @@ void UIMSYS::recInputStr(QString Str)
 
 // ---- preset files ----
 
-void UIMSYS::on_btnEff_7_clicked() { effFileOpt(0); }
-void UIMSYS::on_btnEff_8_clicked() { effFileOpt(1); }
-void UIMSYS::on_btnEff_9_clicked() { effFileOpt(2); }
-void UIMSYS::on_btnEff_10_clicked() { effFileOpt(3); }
+void UIMSYS::on_btnEff_7_clicked() { effFileOpt(MenuCommand::LoadLocalScene); }
+void UIMSYS::on_btnEff_8_clicked() { effFileOpt(MenuCommand::LoadWholeScene); }
+void UIMSYS::on_btnEff_9_clicked() { effFileOpt(MenuCommand::SaveLocalScene); }
+void UIMSYS::on_btnEff_10_clicked() { effFileOpt(MenuCommand::SaveWholeScene); }
 
-void UIMSYS::effFileOpt(int op)
+void UIMSYS::effFileOpt(MenuCommand command)
 {
     if (!canOperate())
         return;
-    switch (op) {
-    case 0: importSingleFile(); break;
-    case 1: importWholeFile(); break;
-    case 2: exportSingleFile(); break;
-    case 3: exportWholeFile(); break;
+    switch (command) {
+    case MenuCommand::LoadLocalScene: importSingleFile(); break;
+    case MenuCommand::LoadWholeScene: importWholeFile(); break;
+    case MenuCommand::SaveLocalScene: exportSingleFile(); break;
+    case MenuCommand::SaveWholeScene: exportWholeFile(); break;
     default: break;
     }
 }
@@ -536,11 +536,11 @@ bool UIMSYS::readPresetChosen(const QString &path, QByteArray &plain)
 {
     const PresetLoad r = loadPresetFile(path, plain);
     if (r == PresetLoad::OpenFailed) {
-        showMsg(0, translateText(QStringLiteral("打开失败")), translateText(QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
+        showMsg(MessageKind::Alert, translateText(QStringLiteral("打开失败")), translateText(QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
         return false;
     }
     if (r == PresetLoad::TooLarge) {
-        showMsg(0, tips(), translateText(QStringLiteral("加载失败！")));
+        showMsg(MessageKind::Alert, tips(), translateText(QStringLiteral("加载失败！")));
         return false;
     }
     const int n = plain.size();
@@ -557,15 +557,15 @@ void UIMSYS::exportSingleFile()
         return;
     qDebug() << "保存本地场景:" << path;
     if (writeSingleFile(path))
-        showMsg(DialogStyle::MsgSuccess, tips(), translateText(QStringLiteral("保存成功！")));
+        showMsg(MessageKind::Success, tips(), translateText(QStringLiteral("保存成功！")));
     else
-        showMsg(0, tips(), translateText(QStringLiteral("保存失败！")));
+        showMsg(MessageKind::Alert, tips(), translateText(QStringLiteral("保存失败！")));
 }
 
 void UIMSYS::exportWholeFile()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     const QString path = DialogRunner::saveFileName(this, translateText(QStringLiteral("保存整机场景")), startFolder(),
@@ -599,7 +599,7 @@ void UIMSYS::importSingleFile()
         return;
     PresetFileCommands::writePlainCopy(path, QString::asprintf("single.%s", kSingleExt), plain);
     if (!readSingleFile(plain)) {
-        showMsg(0, tips(), translateText(QStringLiteral("加载失败！")));
+        showMsg(MessageKind::Alert, tips(), translateText(QStringLiteral("加载失败！")));
         return;
     }
     applySingleFile();
@@ -608,13 +608,13 @@ void UIMSYS::importSingleFile()
         startProgress();
     updateUI();
     if (!gMac.usbConnected)
-        showMsg(DialogStyle::MsgSuccess, tips(), translateText(QStringLiteral("加载成功！")));
+        showMsg(MessageKind::Success, tips(), translateText(QStringLiteral("加载成功！")));
 }
 
 void UIMSYS::importWholeFile()
 {
     if (!gMac.usbConnected) {
-        showMsg(2, tips(), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
     const QString path = DialogRunner::openFileName(this, translateText(QStringLiteral("加载本地场景")), startFolder(),
@@ -627,7 +627,7 @@ void UIMSYS::importWholeFile()
     qDebug() << "Write fileBytes:" << plain.size();
     PresetFileCommands::writePlainCopy(path, QString::asprintf("whole.%s", kWholeExt), plain);
     if (!readWholeFile(plain)) {
-        showMsg(0, tips(), translateText(QStringLiteral("加载失败！")));
+        showMsg(MessageKind::Alert, tips(), translateText(QStringLiteral("加载失败！")));
         return;
     }
     applyWholeFile();
@@ -662,7 +662,7 @@ void UIMSYS::on_BtnLoad_clicked()
     const FirmwareFile::Load r = FirmwareFile::read(path, bytes);
     if (r != FirmwareFile::Load::Ok) {
         programLoaded = false;
-        showMsg(0, translateText(QStringLiteral("打开失败")),
+        showMsg(MessageKind::Alert, translateText(QStringLiteral("打开失败")),
                 r == FirmwareFile::Load::TooLarge
                     ? translateText(QStringLiteral("固件文件过大！"))
                     : translateText(QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
@@ -681,7 +681,7 @@ void UIMSYS::on_BtnMCU_clicked()
         return;
     // A header-only file leaves nothing to send: no upgrade, no progress.
     if (!programLoaded || FirmwareFile::imageOf(programBytes).isEmpty()) {
-        showMsg(0, tips(), translateText(QStringLiteral("未加载程序！")));
+        showMsg(MessageKind::Alert, tips(), translateText(QStringLiteral("未加载程序！")));
         return;
     }
     if (!gMac.usbConnected) {
@@ -691,14 +691,14 @@ void UIMSYS::on_BtnMCU_clicked()
     }
     if (!FirmwareFile::startUpgrade(FirmwareFile::imageOf(programBytes)))
         return;
-    showMsg(0, tips(), translateText(QStringLiteral("升级时间较长，请勿断电！")));
+    showMsg(MessageKind::Alert, tips(), translateText(QStringLiteral("升级时间较长，请勿断电！")));
     startProgress();
 }
 
 void UIMSYS::upgradeFinished()
 {
     gMac.transferring = 0;
-    showMsg(DialogStyle::MsgSuccess, tips(), translateText(QStringLiteral("升级完成！")));
+    showMsg(MessageKind::Success, tips(), translateText(QStringLiteral("升级完成！")));
     appendProgramInfo(false, translateText(QStringLiteral("升级完成！")));
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Commands.h"
+#include "common/MessageKind.h"
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
@@ -24,14 +26,14 @@ public:
     explicit UIMSYS(QWidget *parent = nullptr);
     ~UIMSYS() override;
 
-    // Connects the three signals the host handles to its slots
-    // recUIMSYS_Signals_Fun_UpdateLanguage / _EFFFILEOPT / _MenuOPT.
+    // Connects the two signals the host handles to its slots
+    // recUIMSYS_Signals_Fun_UpdateLanguage / _MenuOPT.
     void attachHost(QObject *host);
 
     void updateUI();
     // No upgrade, no transfer and none of the page's dialogs showing.
     bool canOperate() const;
-    void showMsg(int type, const QString &title, const QString &text);
+    void showMsg(MessageKind type, const QString &title, const QString &text);
     void startProgress();
     void setProgress(int value);
     void upgradeFinished();
@@ -43,8 +45,7 @@ public:
 signals:
     void sendUIMSYS_Signals_Fun_UpdateLanguage();
     void sendUIMSYS_Signals_Fun_UpdateOPT(int ch);
-    void sendUIMSYS_Signals_Fun_EFFFILEOPT(int ch);
-    void sendUIMSYS_Signals_Fun_MenuOPT(int ch);
+    void sendUIMSYS_Signals_Fun_MenuOPT(MenuCommand command);
 
 private slots:
     void on_btnEffCall_clicked();
@@ -83,7 +84,7 @@ private:
     void updateGroupNames();
     void updateOptButtons();
     void updateLanguageButtons();
-    void effFileOpt(int op);
+    void effFileOpt(MenuCommand command);
     void importSingleFile();
     void importWholeFile();
     void exportSingleFile();

@@ -193,7 +193,7 @@ void UITopFun::setLink(bool on)
 
 int UITopFun::ask(const QString &message)
 {
-    ackDialog->setMsg(1, translateText(QStringLiteral("提示")), translateText(message));
+    ackDialog->setMsg(MessageKind::Alarm, translateText(QStringLiteral("提示")), translateText(message));
     return DialogRunner::exec(ackDialog);
 }
 

@@ -10,6 +10,7 @@
 COMThread::COMThread(QObject *parent)
     : QThread(parent)
 {
+    qRegisterMetaType<WorkerEvent>("WorkerEvent");
     usbThread = new USBThread(this);
     // Connected before the start, so no early signal is lost.
     connect(usbThread, &USBThread::usb_connect, this, &COMThread::rec_Usbconnect);
@@ -85,7 +86,7 @@ void COMThread::reportFailure(quint32 link)
 {
     // Noted before the event is queued, so the window finds it there.
     failedLink = link;
-    emitEvent(EventCommFailure);
+    emitEvent(WorkerEvent::CommFailure);
 }
 
 void COMThread::emitEvent(WorkerEvent type)
@@ -241,7 +242,7 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
         removeSendHead(seq);
         // Counts as answered, so a rejected version is reported here too.
         if (!gMac.firmwareOk)
-            emitEvent(EventVersionRejected);
+            emitEvent(WorkerEvent::VersionRejected);
         finishFrame(link);
         return;
     }
@@ -265,12 +266,12 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
         return;
     }
     if (r == Answered) {
-        emitAnswer(EventAnswer);
+        emitAnswer(WorkerEvent::Answer);
         // Only the frame that was sent; a queue cleared and refilled meanwhile
         // keeps its new head.
         removeSendHead(seq);
         if (!gMac.firmwareOk)
-            emitEvent(EventVersionRejected);
+            emitEvent(WorkerEvent::VersionRejected);
         // The upgrade moves a synced connection to the re-opened link.
         if (gMac.syncDone && isUpgradeFrame(head))
             syncLinkId = link;
@@ -282,7 +283,7 @@ void COMThread::finishFrame(quint32 link)
 {
     if (gMac.transferring) {
         // Saturated: a wrapped count of a long upgrade would read as "nothing left".
-        emit update(EventProgress, quint16(qMin(sendQueueLength(), 0xFFFF)), 0, 0, 0, 0);
+        emit update(WorkerEvent::Progress, quint16(qMin(sendQueueLength(), 0xFFFF)), 0, 0, 0, 0);
     }
     bool synced = false;
     {
@@ -299,7 +300,7 @@ void COMThread::finishFrame(quint32 link)
         }
     }
     if (synced)
-        emitEvent(EventSyncDone);
+        emitEvent(WorkerEvent::SyncDone);
 }
 
 void COMThread::idlePass()
@@ -342,7 +343,7 @@ void COMThread::idlePass()
             }
         }
         if (changed)
-            emitAnswer(EventSourceChanged);
+            emitAnswer(WorkerEvent::SourceChanged);
     } else if (r == Failed) {
         reportFailure(link);
         logPacketHead("灯包 3 发送失败", poll);

@@ -51,7 +51,7 @@ public:
     USBThread *transport() const { return usbThread; }
 
 signals:
-    void update(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+    void update(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                 quint16 ChannelID, quint16 DataID);
     void usb_connect(QString dev_str);
     void usb_disconnect();

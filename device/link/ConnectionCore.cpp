@@ -127,12 +127,12 @@ int ConnectionCore::progressPercent(int total, int left)
     return qBound(0, percent, 100);
 }
 
-ConnectionCore::EventResult ConnectionCore::onWorkerEvent(quint16 type, quint16 frameType,
+ConnectionCore::EventResult ConnectionCore::onWorkerEvent(WorkerEvent type, quint16 frameType,
                                                           quint16 dataType, quint16 channelId)
 {
     EventResult r;
     switch (type) {
-    case 0: {
+    case WorkerEvent::CommFailure: {
         qDebug() << "2：通信失败";
         if (gMac.iapMode)
             break;
@@ -158,10 +158,10 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(quint16 type, quint16 
         r.disconnected = true;
         break;
     }
-    case 1:
+    case WorkerEvent::Connected:
         setConnected();
         break;
-    case 2: {
+    case WorkerEvent::SyncDone: {
         qDebug() << "数据同步完成!";
         gMac.transferring = 0;
         std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
@@ -169,12 +169,12 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(quint16 type, quint16 
         r.syncDone = true;
         break;
     }
-    case 3:
+    case WorkerEvent::Answer:
         r.upgradeAnswer = gMac.iapMode || channelId == IAP_END || channelId == DSP_IAP_END;
         r.factoryResetDone = dataType == SYSTEM_TYPE && frameType == FRAME_ACK
                              && channelId == RESTORE_FACTORY_DEVICE;
         break;
-    case 4:
+    case WorkerEvent::Progress:
         if (frameType == 0) {
             r.percent = 100;
             r.progressDone = true;
@@ -186,7 +186,7 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(quint16 type, quint16 
                 r.percent = progressPercent(gMac.transferTotal, gMac.sendQueue.size());
         }
         break;
-    case 5: {
+    case WorkerEvent::SourceChanged: {
         std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
         if (gMac.workSet.mainSourceRec[0] != quint8(gMac.polledSource)) {
             gMac.workSet.mainSourceRec[0] = quint8(gMac.polledSource);
@@ -194,7 +194,7 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(quint16 type, quint16 
         }
         break;
     }
-    case 6:
+    case WorkerEvent::VersionRejected:
         qDebug() << "5：固件版本不对通信失败";
         gMac.autoConnectOff = 1;
         setDisconnected();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtGlobal>
+#include "device/link/WorkerEvent.h"
 
 class COMThread;
 
@@ -63,7 +64,7 @@ public:
     // counted). Signals arrive late: a loss reported after the transport has
     // opened a newer link must not send that link back to searching.
     LinkLostResult onLinkLost(quint32 link);
-    EventResult onWorkerEvent(quint16 type, quint16 frameType, quint16 dataType, quint16 channelId);
+    EventResult onWorkerEvent(WorkerEvent type, quint16 frameType, quint16 dataType, quint16 channelId);
 
     // Called each time the window's thread has handled its events: an edit
     // of the working set made meanwhile ends the worker's idle pause, so the

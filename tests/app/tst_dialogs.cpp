@@ -98,11 +98,11 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("0 alert") << 0 << ":/images/alert.png";
-        QTest::newRow("1 alarm") << 1 << ":/images/alarm.png";
-        QTest::newRow("2 usb") << 2 << ":/images/usb_connect.png";
+        QTest::newRow("0 alert") << int(MessageKind::Alert) << ":/images/alert.png";
+        QTest::newRow("1 alarm") << int(MessageKind::Alarm) << ":/images/alarm.png";
+        QTest::newRow("2 usb") << int(MessageKind::Usb) << ":/images/usb_connect.png";
         QTest::newRow("3 alarm") << 3 << ":/images/alarm.png";
-        QTest::newRow("success") << int(DialogStyle::MsgSuccess) << ":/images/success.png";
+        QTest::newRow("success") << int(MessageKind::Success) << ":/images/success.png";
         QTest::newRow("-1 alarm") << -1 << ":/images/alarm.png";
     }
     void messageIconByType()
@@ -110,13 +110,13 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, icon);
         DialogShowMsg msg(nullptr);
-        msg.setMsg(type, QStringLiteral("标题"), QStringLiteral("正文"));
+        msg.setMsg(MessageKind(type), QStringLiteral("标题"), QStringLiteral("正文"));
         auto *img = msg.findChild<QLabel *>(QStringLiteral("lbImg"));
         QVERIFY(img);
         QVERIFY(sameImage(img->pixmap(Qt::ReturnByValue), icon));
 
         DialogACK ack(nullptr);
-        ack.setMsg(type, QStringLiteral("提示"), QStringLiteral("问题"));
+        ack.setMsg(MessageKind(type), QStringLiteral("提示"), QStringLiteral("问题"));
         auto *ackImg = ack.findChild<QLabel *>(QStringLiteral("lbImg"));
         QVERIFY(ackImg);
         QVERIFY(sameImage(ackImg->pixmap(Qt::ReturnByValue), icon));
@@ -142,7 +142,7 @@ private slots:
         });
         DialogUpgrade upgrade(nullptr);
         gMac.iapMode = 1;
-        upgrade.showUpgradeState(3, quint16(frameType), 0, SYSTEM_TYPE, IAP_END, 0);
+        upgrade.showUpgradeState(WorkerEvent::Answer, quint16(frameType), 0, SYSTEM_TYPE, IAP_END, 0);
         DialogRunner::setAnswer(nullptr);
         QVERIFY(!gMac.iapMode);
         QCOMPARE(shown, icon);
@@ -262,7 +262,7 @@ private slots:
         DialogShowMsg msg(nullptr);
         auto *bar = msg.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
         QCOMPARE(bar->title(), QStringLiteral("Tips"));
-        msg.setMsg(2, QStringLiteral("提示"), QStringLiteral("设备未连接！"));
+        msg.setMsg(MessageKind::Usb, QStringLiteral("提示"), QStringLiteral("设备未连接！"));
         QCOMPARE(bar->title(), QStringLiteral("提示"));  // not translated again
         QCOMPARE(msg.findChild<QLabel *>(QStringLiteral("lbMsg"))->text(), QStringLiteral("设备未连接！"));
         QVERIFY(msg.findChild<QLabel *>(QStringLiteral("lbMsg"))->wordWrap());
@@ -278,7 +278,7 @@ private slots:
     {
         DialogShowMsg msg(nullptr);
         MessageCountdown countdown(&msg);
-        countdown.show(0, QStringLiteral("提示"), QStringLiteral("保存成功！"));
+        countdown.show(MessageKind::Alert, QStringLiteral("提示"), QStringLiteral("保存成功！"));
         QVERIFY(msg.isVisible());
         for (int i = 0; i < 19; ++i)
             countdown.tick();
@@ -294,10 +294,10 @@ private slots:
     {
         DialogShowMsg msg(nullptr);
         MessageCountdown countdown(&msg);
-        countdown.show(0, QStringLiteral("提示"), QStringLiteral("a"));
+        countdown.show(MessageKind::Alert, QStringLiteral("提示"), QStringLiteral("a"));
         for (int i = 0; i < 15; ++i)
             countdown.tick();
-        countdown.show(2, QStringLiteral("提示"), QStringLiteral("b"));
+        countdown.show(MessageKind::Usb, QStringLiteral("提示"), QStringLiteral("b"));
         for (int i = 0; i < 19; ++i)
             countdown.tick();
         QVERIFY(msg.isVisible());
@@ -309,10 +309,10 @@ private slots:
     {
         DialogShowMsg first(nullptr), second(nullptr);
         MessageCountdown a(&first), b(&second);
-        a.show(0, QStringLiteral("提示"), QStringLiteral("a"));
+        a.show(MessageKind::Alert, QStringLiteral("提示"), QStringLiteral("a"));
         for (int i = 0; i < 10; ++i)
             a.tick();
-        b.show(0, QStringLiteral("提示"), QStringLiteral("b"));
+        b.show(MessageKind::Alert, QStringLiteral("提示"), QStringLiteral("b"));
         for (int i = 0; i < 10; ++i) {
             a.tick();
             b.tick();
@@ -335,7 +335,7 @@ private slots:
         QFETCH(int, result);
         DialogACK ack(nullptr);
         ack.show();
-        ack.setMsg(1, QStringLiteral("提示"), QStringLiteral("是否恢复出厂设置? 所有数据会丢失！"));
+        ack.setMsg(MessageKind::Alarm, QStringLiteral("提示"), QStringLiteral("是否恢复出厂设置? 所有数据会丢失！"));
         auto *b = ack.findChild<QPushButton *>(button);
         QVERIFY(b);
         QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
@@ -406,13 +406,13 @@ private slots:
         auto *cancel = ack.findChild<QPushButton *>(QStringLiteral("btnCancel"));
         auto *bar = ack.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
         QCOMPARE(ok->text(), QStringLiteral("确认"));
-        ack.setMsg(1, QStringLiteral("提示"), QStringLiteral("x"));
+        ack.setMsg(MessageKind::Alarm, QStringLiteral("提示"), QStringLiteral("x"));
         ok->setText(QStringLiteral("marker"));
-        ack.setMsg(1, QStringLiteral("提示"), QStringLiteral("y"));
+        ack.setMsg(MessageKind::Alarm, QStringLiteral("提示"), QStringLiteral("y"));
         QCOMPARE(ok->text(), QStringLiteral("marker"));  // language unchanged
         {
             LanguageScope english(1);
-            ack.setMsg(1, QStringLiteral("Title"), QStringLiteral("z"));
+            ack.setMsg(MessageKind::Alarm, QStringLiteral("Title"), QStringLiteral("z"));
             QCOMPARE(ok->text(), QStringLiteral("Sure"));
             QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
             QCOMPARE(bar->title(), QStringLiteral("Tips"));

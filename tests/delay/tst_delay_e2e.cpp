@@ -48,7 +48,7 @@ private slots:
         MainWindowFixture fx;
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
-        w->rec_UIMMainVol_Signals_To_UpdateFuns(3);
+        w->showPage(Page::Delay);
         UIMDelay *page = fx.find<UIMDelay>(QStringLiteral("UIMDelay"));
         QVERIFY(page);
         QCOMPARE(w->findChild<QStackedWidget *>()->currentWidget(), page);
@@ -101,7 +101,7 @@ private slots:
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
         QCOMPARE(int(gMac.deviceVariant), 1);
-        w->rec_UIMMainVol_Signals_To_UpdateFuns(3);
+        w->showPage(Page::Delay);
         UIMDelay *page = fx.find<UIMDelay>(QStringLiteral("UIMDelay"));
         for (int n = 1; n <= 8; ++n)
             QCOMPARE(fx.find<UIDelayItemI>(QStringLiteral("delayCH_%1").arg(n), page)->isVisible(), n <= 4);
@@ -123,7 +123,7 @@ private slots:
             hidemu::setVersionText(variant ? "KEVU-DV1.00" : "KEVU-EV1.00");
             MainWindow *w = fx.start();
             QVERIFY(fx.waitForSync());
-            w->rec_UIMMainVol_Signals_To_UpdateFuns(3);
+            w->showPage(Page::Delay);
             for (int lang = 0; lang < 2; ++lang) {
                 if (lang)
                     w->setLanguageEnglish();
@@ -132,7 +132,7 @@ private slots:
                 for (int unit = 0; unit < 3; ++unit) {
                     gMac.delayUnit = quint16(unit);
                     gMac.delayItemFocus = unit;
-                    w->rec_UIMMainVol_Signals_To_UpdateFuns(3);
+                    w->showPage(Page::Delay);
                     QTest::qWait(100);
                     w->grab().save(QStringLiteral("%1/window_v%2_%3_%4.png")
                                        .arg(dir)

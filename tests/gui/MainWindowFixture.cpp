@@ -105,9 +105,9 @@ void MainWindowFixture::destroyWindow()
 bool MainWindowFixture::waitForSync(int timeoutMs)
 {
     const int want = mSyncsSeen + 1;
-    const bool ok = waitUntil([this, want] { return count(2) >= want; }, timeoutMs);
+    const bool ok = waitUntil([this, want] { return count(WorkerEvent::SyncDone) >= want; }, timeoutMs);
     if (ok)
-        mSyncsSeen = count(2);
+        mSyncsSeen = count(WorkerEvent::SyncDone);
     // The window handles the same queued event right after the fixture.
     QCoreApplication::processEvents();
     return ok;
@@ -123,7 +123,7 @@ void MainWindowFixture::answerFile(const QString &path)
     mFiles.enqueue(path);
 }
 
-int MainWindowFixture::count(int type) const
+int MainWindowFixture::count(WorkerEvent type) const
 {
     int n = 0;
     for (const Event &e : events)
@@ -178,7 +178,7 @@ QString MainWindowFixture::settingsFile() const
     return mDir.filePath(QStringLiteral("settings.ini"));
 }
 
-void MainWindowFixture::recordEvent(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+void MainWindowFixture::recordEvent(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                                     quint16 ChannelID, quint16 DataID)
 {
     events.append({Type, FrameType, UserID, DataType, ChannelID, DataID});

@@ -28,7 +28,8 @@ class MainWindowFixture : public QObject {
     Q_OBJECT
 public:
     struct Event {
-        quint16 type, frameType, userId, dataType, channelId, dataId;
+        WorkerEvent type;
+        quint16 frameType, userId, dataType, channelId, dataId;
     };
     struct Modal {
         QString className;
@@ -60,7 +61,7 @@ public:
 
     // Worker events seen since start (or the last clearEvents).
     QVector<Event> events;
-    int count(int type) const;
+    int count(WorkerEvent type) const;
     void clearEvents() { events.clear(); }
 
     // The window's own message box.
@@ -91,7 +92,7 @@ public:
     QString settingsFile() const;
 
 private slots:
-    void recordEvent(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType, quint16 ChannelID,
+    void recordEvent(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType, quint16 ChannelID,
                      quint16 DataID);
 
 private:

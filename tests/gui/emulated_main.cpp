@@ -120,7 +120,7 @@ private:
 
 void showMessage(MainWindow *w)
 {
-    w->showMsg(0, translateText(QStringLiteral("提示")), translateText(QStringLiteral("升级时间较长，请勿断电！")));
+    w->showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")), translateText(QStringLiteral("升级时间较长，请勿断电！")));
 }
 
 void hideMessage(MainWindow *w)
@@ -206,10 +206,10 @@ QList<std::function<void()>> dialogShots(MainWindow *w, const QString &dir, cons
             c->hidePopup();
         child<UIUSBDevSelect>(w)->hide();
     };
-    steps << [w] { w->showMsg(DialogStyle::MsgSuccess, translateText(QStringLiteral("提示")),
+    steps << [w] { w->showMsg(MessageKind::Success, translateText(QStringLiteral("提示")),
                               translateText(QStringLiteral("保存成功！"))); }
           << shot("12-success") << [w] { hideMessage(w); }
-          << [w] { w->showMsg(DialogStyle::MsgAlert, translateText(QStringLiteral("提示")),
+          << [w] { w->showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")),
                               translateText(QStringLiteral("加载失败！"))); }
           << shot("13-failure") << [w] { hideMessage(w); };
     // The file chooser runs modally: start it from the event loop so the

@@ -496,7 +496,7 @@ private slots:
         // The device lock and the shutdown delay have no entry in the running
         // window; their dialogs are the same classes in another mode.
         t.checkModal(QStringLiteral("lock password"), [&] { w->lockMenu(); });
-        w->recUITitleBar_Signals_MenuOpt(102);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::ShutdownDelay);
         t.checkShown<DialogShutDownDelay>(QStringLiteral("shutdown delay"));
 
         // Disconnecting with the panel's connect button (a message still

@@ -112,7 +112,7 @@ private slots:
                 d->findChild<QLineEdit *>(QStringLiteral("lePW_2"))->setText(QStringLiteral("123456"));
                 MainWindowFixture::click(d->findChild<QPushButton *>(QStringLiteral("BtnOK")));
             });
-            w->recUITitleBar_Signals_MenuOpt(100);
+            w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
             QVERIFY(gMac.dataEncrypted);
             // Everything the encryption queued has been answered.
             QVERIFY(MainWindowFixture::waitUntil(
@@ -134,13 +134,13 @@ private slots:
         std::function<void()> open;
         if (dialog == QLatin1String("reset")) {
             expected = fx.dialog<DialogACK>();
-            open = [w] { w->recUITitleBar_Signals_MenuOpt(101); };
+            open = [w] { w->recUITitleBar_Signals_MenuOpt(MenuCommand::FactoryReset); };
         } else if (dialog == QLatin1String("encrypt")) {
             expected = fx.dialog<DialogEncryption>();
-            open = [w] { w->recUITitleBar_Signals_MenuOpt(100); };
+            open = [w] { w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt); };
         } else if (dialog == QLatin1String("decipher")) {
             expected = fx.dialog<DialogDeciphering>();
-            open = [w] { w->recUITitleBar_Signals_MenuOpt(100); };
+            open = [w] { w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt); };
         } else if (dialog == QLatin1String("bar")) {
             expected = bar.findChild<DialogACK *>();
             open = [&bar] { MainWindowFixture::click(bar.findChild<QPushButton *>(QStringLiteral("btnLock"))); };

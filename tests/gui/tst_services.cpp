@@ -70,7 +70,7 @@ private slots:
         hidemu::unplug(0);
         MainWindow *w = fx.start();
         // Disconnected: the message, no question.
-        w->recUITitleBar_Signals_MenuOpt(101);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::FactoryReset);
         QCOMPARE(fx.messageText(), QStringLiteral("设备未连接！"));
         QVERIFY(fx.modals.isEmpty());
         hidemu::plug(0);
@@ -78,7 +78,7 @@ private slots:
 
         size_t mark = hidemu::frames().size();
         fx.answerNext(clickButton("btnCancel"));
-        w->recUITitleBar_Signals_MenuOpt(101);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::FactoryReset);
         QCOMPARE(fx.modals.size(), 1);
         QCOMPARE(fx.modals[0].className, QStringLiteral("DialogACK"));
         QTest::qWait(300);
@@ -87,7 +87,7 @@ private slots:
 
         mark = hidemu::frames().size();
         fx.answerNext(clickButton("btnOK"));
-        w->recUITitleBar_Signals_MenuOpt(101);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::FactoryReset);
         // The acknowledgement arrives; the amplifier restarts (its link drops
         // and the window says so) and the window finds it again and syncs.
         QVERIFY(fx.waitForSync(10000));
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(resets, 1);
         bool acked = false;
         for (const MainWindowFixture::Event &e : fx.events)
-            acked |= e.type == 3 && e.frameType == FRAME_ACK && e.channelId == RESTORE_FACTORY_DEVICE;
+            acked |= e.type == WorkerEvent::Answer && e.frameType == FRAME_ACK && e.channelId == RESTORE_FACTORY_DEVICE;
         QVERIFY(acked);
     }
 
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, icon);
         MainWindowFixture fx;
         MainWindow *w = fx.start();
-        w->updateUI(3, quint16(frameType), 0, SYSTEM_TYPE, RESTORE_FACTORY_DEVICE, 0);
+        w->updateUI(WorkerEvent::Answer, quint16(frameType), 0, SYSTEM_TYPE, RESTORE_FACTORY_DEVICE, 0);
         QCOMPARE(fx.messageText(), message);
         if (!icon.isEmpty())
             QCOMPARE(fx.dialog<DialogShowMsg>()->iconPath(), icon);
@@ -132,7 +132,7 @@ private slots:
         hidemu::setRestartMs(200);
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
-        w->recUITitleBar_Signals_MenuOpt(103);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::Upgrade);
         auto *up = fx.dialog<DialogUpgrade>();
         QVERIFY(up->isVisible());
         auto *load = fx.find<QPushButton>(QStringLiteral("BtnLoad"), up);
@@ -185,7 +185,7 @@ private slots:
         QTemporaryDir dir;
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
-        w->recUITitleBar_Signals_MenuOpt(103);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::Upgrade);
         auto *up = fx.dialog<DialogUpgrade>();
         auto *load = fx.find<QPushButton>(QStringLiteral("BtnLoad"), up);
         auto *start = fx.find<QPushButton>(QStringLiteral("BtnMCU"), up);
@@ -215,7 +215,7 @@ private slots:
 
         // An error answer to the end record.
         gMac.iapMode = 1;
-        up->showUpgradeState(3, FRAME_NAK, 0, SYSTEM_TYPE, IAP_END, 0);
+        up->showUpgradeState(WorkerEvent::Answer, FRAME_NAK, 0, SYSTEM_TYPE, IAP_END, 0);
         QVERIFY(!gMac.iapMode);
         QCOMPARE(fx.modals.last().text, QStringLiteral("本次升级失败！"));
     }
@@ -228,7 +228,7 @@ private slots:
         for (const QPoint at : {QPoint(-400, -300), QPoint(50, 40)}) {
             w->move(at);
             QTest::qWait(250);
-            w->recUITitleBar_Signals_MenuOpt(103);
+            w->recUITitleBar_Signals_MenuOpt(MenuCommand::Upgrade);
             auto *up = fx.dialog<DialogUpgrade>();
             const QPoint centre = w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
             QCOMPARE(up->pos(), centre - QPoint(up->width() / 2, up->height() / 2));
@@ -255,19 +255,19 @@ private slots:
                 QVERIFY(d->isVisible());
                 QCOMPARE(fx.messageText(), QStringLiteral("请输入6位数字密码！"));
             });
-            w->recUITitleBar_Signals_MenuOpt(100);
+            w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
         }
         fx.answerNext([&](QDialog *d) {
             typePasswords(QStringLiteral("123"), QStringLiteral("123456"))(d);
             QCOMPARE(fx.messageText(), QStringLiteral("两次密码输入不一致！"));
         });
-        w->recUITitleBar_Signals_MenuOpt(100);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
         QVERIFY(!gMac.dataEncrypted);
 
         // Set: the three password words, then the marker, in that order.
         const size_t mark = hidemu::frames().size();
         fx.answerNext(typePasswords(QStringLiteral("a1B2c3"), QStringLiteral("a1B2c3")));
-        w->recUITitleBar_Signals_MenuOpt(100);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
         QCOMPARE(fx.modals.last().className, QStringLiteral("DialogEncryption"));
         QVERIFY(gMac.dataEncrypted);
         QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().output[0][0][kMarker] == 0; }, 3000));
@@ -290,11 +290,11 @@ private slots:
             QVERIFY(d->isVisible());
             QCOMPARE(fx.messageText(), QStringLiteral("请输入正确密码！"));
         });
-        w->recUITitleBar_Signals_MenuOpt(100);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
         QCOMPARE(fx.modals.last().className, QStringLiteral("DialogDeciphering"));
         QVERIFY(gMac.dataEncrypted);
         fx.answerNext(typePasswords(QStringLiteral("a1B2c3")));
-        w->recUITitleBar_Signals_MenuOpt(100);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
         QVERIFY(!gMac.dataEncrypted);
         QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().output[0][0][kMarker] == 0x20; }, 3000));
     }
@@ -340,7 +340,7 @@ private slots:
                 },
                 3000));
         });
-        w->recUITitleBar_Signals_MenuOpt(100);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
         QCOMPARE(fx.modals.last().className,
                  encrypt ? QStringLiteral("DialogEncryption") : QStringLiteral("DialogDeciphering"));
         QCOMPARE(bool(gMac.dataEncrypted), encrypt);
@@ -362,21 +362,21 @@ private slots:
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
         fx.answerNext(typePasswords(QStringLiteral("zyx987"), QStringLiteral("zyx987")));
-        w->recUIMSYS_Signals_Fun_MenuOPT(108);
+        w->recUIMSYS_Signals_Fun_MenuOPT(MenuCommand::Lock);
         QVERIFY(MainWindowFixture::waitUntil(
             [] { return std::memcmp(hidemu::memory().lockPassword, "zyx987", 6) == 0; }, 3000));
         // The built-in code is not the configured one.
         fx.answerNext(typePasswords(QStringLiteral("472039")));
-        w->recUIMSYS_Signals_Fun_MenuOPT(108);
+        w->recUIMSYS_Signals_Fun_MenuOPT(MenuCommand::Lock);
         QCOMPARE(fx.modals.last().className, QStringLiteral("DialogDeciphering"));
         QCOMPARE(fx.messageText(), QStringLiteral("请输入正确密码！"));
         fx.answerNext(typePasswords(QStringLiteral("135790")));
-        w->recUIMSYS_Signals_Fun_MenuOPT(108);
+        w->recUIMSYS_Signals_Fun_MenuOPT(MenuCommand::Lock);
         QVERIFY(MainWindowFixture::waitUntil(
             [] { return std::memcmp(hidemu::memory().lockPassword, "\0\0\0\0\0\0", 6) == 0; }, 3000));
         // Other system-page codes do nothing.
         const int before = fx.modals.size();
-        w->recUIMSYS_Signals_Fun_MenuOPT(109);
+        w->recUIMSYS_Signals_Fun_MenuOPT(MenuCommand::NoiseGate);
         QCOMPARE(fx.modals.size(), before);
     }
 
@@ -385,11 +385,11 @@ private slots:
         MainWindowFixture fx;
         hidemu::unplug(0);
         MainWindow *w = fx.start();
-        w->recUITitleBar_Signals_MenuOpt(102);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::ShutdownDelay);
         QCOMPARE(fx.messageText(), QStringLiteral("设备未连接！"));
         hidemu::plug(0);
         QVERIFY(fx.waitForSync());
-        w->recUITitleBar_Signals_MenuOpt(102);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::ShutdownDelay);
         auto *dlg = fx.dialog<DialogShutDownDelay>();
         QVERIFY(dlg->isVisible());
         fx.find<QSlider>(QStringLiteral("hsVol"), dlg)->setValue(30);
@@ -406,7 +406,7 @@ private slots:
         QTemporaryDir dir;
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
-        w->recUITitleBar_Signals_MenuOpt(103);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::Upgrade);
         auto *up = fx.dialog<DialogUpgrade>();
         fx.answerFile(writeFile(dir, QStringLiteral("fw.bin"), QByteArray(8, 'H') + testImage(960)));
         MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("BtnLoad"), up));

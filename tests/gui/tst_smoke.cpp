@@ -85,7 +85,7 @@ private slots:
         QVERIFY(!w->findChild<UIMMIX *>());
         QVERIFY(!w->findChild<UIMDelay *>());
 
-        w->rec_UIMMainVol_Signals_To_UpdateFuns(1);
+        w->showPage(Page::Mixer);
         auto *stack = w->findChild<QStackedWidget *>();
         QCOMPARE(stack->count(), 4);
         QCOMPARE(stack->currentWidget(), w->findChild<UIMMIX *>());

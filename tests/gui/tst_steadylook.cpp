@@ -214,7 +214,7 @@ private slots:
         QTest::newRow("device choice")
             << dialogOf<UIUSBDevSelect>([](MainWindow *w) { w->showUsbDevSelectDialog(); });
         QTest::newRow("message") << Screen{[](MainWindow *w) -> QWidget * {
-            w->showMsg(0, QStringLiteral("提示"), QStringLiteral("保存成功！"));
+            w->showMsg(MessageKind::Alert, QStringLiteral("提示"), QStringLiteral("保存成功！"));
             return windowChild<DialogShowMsg>(w);
         },
                                            [](MainWindow *w) { windowChild<DialogShowMsg>(w)->hide(); }};

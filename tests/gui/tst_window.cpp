@@ -82,13 +82,13 @@ private slots:
         MainWindowFixture fx;
         hidemu::setVersionText("ZZZZ-XX1.00");
         fx.start();
-        QVERIFY(MainWindowFixture::waitUntil([&] { return fx.count(6) >= 1; }, 8000));
+        QVERIFY(MainWindowFixture::waitUntil([&] { return fx.count(WorkerEvent::VersionRejected) >= 1; }, 8000));
         QVERIFY(MainWindowFixture::waitUntil([&] { return fx.messageText() == usbLost(); }, 1000));
         QVERIFY(!gMac.usbConnected);
         QVERIFY(gMac.autoConnectOff);
         // The list the rejected amplifier answered never counts as a finished sync.
         QTest::qWait(200);
-        QCOMPARE(fx.count(2), 0);
+        QCOMPARE(fx.count(WorkerEvent::SyncDone), 0);
         QVERIFY(!gMac.syncDone);
     }
 
@@ -144,14 +144,14 @@ private slots:
         MainWindowFixture fx;
         hidemu::unplug(0);
         MainWindow *w = fx.start();
-        w->recUITitleBar_Signals_MenuOpt(107);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::About);
         auto *about = fx.dialog<DialogAboutUs>();
         QVERIFY(about->isVisible());
         QCOMPARE(labelText(about, "lbHDV"), QString());
         about->hide();
         hidemu::plug(0);
         QVERIFY(fx.waitForSync());
-        w->recUITitleBar_Signals_MenuOpt(107);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::About);
         QCOMPARE(labelText(about, "lbHDV"), QStringLiteral("V1.00"));
         QCOMPARE(labelText(about, "lbSWV"), QStringLiteral("V1.00.250108"));
     }
@@ -161,7 +161,7 @@ private slots:
         MainWindowFixture fx;
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
-        w->recUITitleBar_Signals_MenuOpt(109);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::NoiseGate);
         auto *gate = fx.dialog<DialogNoiseT>();
         QVERIFY(gate->isVisible());
         auto *entry = fx.find<QLineEdit>(QStringLiteral("leNoise"), gate);
@@ -267,7 +267,7 @@ private slots:
         MainWindow *w = fx.start();
         const QList<QPair<int, int>> cases = {{0, 0}, {1, 1}, {3, 3}, {4, 3}, {100, 3}, {200, 3}, {2, 2}};
         for (const auto &c : cases) {
-            w->rec_UIMMainVol_Signals_To_UpdateFuns(c.first);
+            w->showPage(Page(c.first));
             QCOMPARE(w->currentFunId(), c.second);
         }
         QCOMPARE(gMac.curPage, quint16(4));
@@ -355,7 +355,7 @@ private slots:
             for (int ch = 0; ch < 8; ++ch)
                 gMac.workSet.output[ch].band[3].gain = quint16(600 + ch);
         }
-        w->recUITitleBar_Signals_MenuOpt(110);
+        w->recUITitleBar_Signals_MenuOpt(MenuCommand::Link);
         auto *dlg = fx.dialog<DialogOutLink>();
         QVERIFY(dlg->isVisible());
         MainWindowFixture::click(fx.find<QRadioButton>(QStringLiteral("rbR"), dlg));

@@ -50,7 +50,7 @@ bool LinkController::waitUntil(const std::function<bool()> &pred, int timeoutMs)
     return true;
 }
 
-int LinkController::count(int type) const
+int LinkController::count(WorkerEvent type) const
 {
     int n = 0;
     for (const Event &e : events)
@@ -62,7 +62,7 @@ int LinkController::countAck(int channelId) const
 {
     int n = 0;
     for (const Event &e : events)
-        n += e.type == EventAnswer && e.frameType == FRAME_ACK && e.dataType == SYSTEM_TYPE
+        n += e.type == WorkerEvent::Answer && e.frameType == FRAME_ACK && e.dataType == SYSTEM_TYPE
              && e.channelId == channelId;
     return n;
 }
@@ -115,13 +115,13 @@ void LinkController::connectButton()
     }
 }
 
-void LinkController::updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+void LinkController::updateUI(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                               quint16 ChannelID, quint16 DataID)
 {
     events.append({Type, FrameType, UserID, DataType, ChannelID, DataID});
-    if (Type == EventCommFailure && failureLateByMs > 0)
+    if (Type == WorkerEvent::CommFailure && failureLateByMs > 0)
         QThread::msleep(failureLateByMs);
-    if (Type == EventProgress)
+    if (Type == WorkerEvent::Progress)
         maxQueueSeen = qMax(maxQueueSeen, int(FrameType));
     const ConnectionCore::EventResult r = core->onWorkerEvent(Type, FrameType, DataType, ChannelID);
     if (r.factoryResetDone)

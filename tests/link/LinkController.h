@@ -13,7 +13,8 @@ class LinkController : public QObject {
     Q_OBJECT
 public:
     struct Event {
-        quint16 type, frameType, userId, dataType, channelId, dataId;
+        WorkerEvent type;
+        quint16 frameType, userId, dataType, channelId, dataId;
     };
 
     explicit LinkController(QObject *parent = nullptr);
@@ -27,7 +28,7 @@ public:
     // Processes events until pred() holds or the time is up.
     static bool waitUntil(const std::function<bool()> &pred, int timeoutMs);
 
-    int count(int type) const;
+    int count(WorkerEvent type) const;
     int countAck(int channelId) const;   // event 3 acknowledgements of a system record
     void clearLog();
 
@@ -49,6 +50,6 @@ public slots:
     void usbconnect(QString dev_str);
     void usbdisconnect();
     void usbsenderror(quint32 link);
-    void updateUI(quint16 Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+    void updateUI(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                   quint16 ChannelID, quint16 DataID);
 };

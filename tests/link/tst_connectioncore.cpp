@@ -20,11 +20,11 @@ private slots:
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("percent");
         QTest::newRow("quarter left") << 40 << 10 << 75;
-        QTest::newRow("one of three") << 3 << 2 << 33;
+        QTest::newRow("one of three") << int(WorkerEvent::Answer) << 2 << 33;
         QTest::newRow("done") << 40 << 0 << 100;
         QTest::newRow("queue grew past the total") << 10 << 25 << 0;
         QTest::newRow("negative left") << 10 << -5 << 100;
-        QTest::newRow("no total") << 0 << 0 << 0;
+        QTest::newRow("no total") << int(WorkerEvent::CommFailure) << 0 << 0;
     }
 
     void progressPercent()
@@ -44,12 +44,12 @@ private slots:
         QTest::addColumn<bool>("connectedAfter");
         QTest::addColumn<bool>("autoOffAfter");
         QTest::addColumn<bool>("upgradeAnswer");
-        QTest::newRow("failure") << 0 << false << 0 << true << false << true << false;
-        QTest::newRow("failure while upgrading") << 0 << true << 0 << false << true << false << false;
-        QTest::newRow("version rejected") << 6 << false << 0 << true << false << true << false;
-        QTest::newRow("answer while upgrading") << 3 << true << 56 << false << true << false << true;
-        QTest::newRow("end record answer") << 3 << false << 57 << false << true << false << true;
-        QTest::newRow("ordinary answer") << 3 << false << 5 << false << true << false << false;
+        QTest::newRow("failure") << int(WorkerEvent::CommFailure) << false << 0 << true << false << true << false;
+        QTest::newRow("failure while upgrading") << int(WorkerEvent::CommFailure) << true << 0 << false << true << false << false;
+        QTest::newRow("version rejected") << int(WorkerEvent::VersionRejected) << false << 0 << true << false << true << false;
+        QTest::newRow("answer while upgrading") << int(WorkerEvent::Answer) << true << 56 << false << true << false << true;
+        QTest::newRow("end record answer") << int(WorkerEvent::Answer) << false << 57 << false << true << false << true;
+        QTest::newRow("ordinary answer") << int(WorkerEvent::Answer) << false << 5 << false << true << false << false;
         QTest::newRow("unknown type") << 9 << false << 0 << false << true << false << false;
     }
 
@@ -68,7 +68,7 @@ private slots:
         gMac.usbConnected = 1;
         gMac.iapMode = upgrading;
         const ConnectionCore::EventResult r =
-            ctl.core->onWorkerEvent(quint16(type), FRAME_ACK, SYSTEM_TYPE, quint16(channel));
+            ctl.core->onWorkerEvent(WorkerEvent(type), FRAME_ACK, SYSTEM_TYPE, quint16(channel));
         QCOMPARE(r.tellLinkLost, tell);
         QCOMPARE(bool(gMac.usbConnected), connectedAfter);
         QCOMPARE(bool(gMac.autoConnectOff), autoOffAfter);
@@ -84,9 +84,9 @@ private slots:
         gMac.transferTotal = 4;
         for (int i = 0; i < 6; ++i)
             queueCommand(FRAME_READ, 0, SYSTEM_TYPE, 5, 0, 8);
-        QCOMPARE(ctl.core->onWorkerEvent(4, 6, 0, 0).percent, 0);
+        QCOMPARE(ctl.core->onWorkerEvent(WorkerEvent::Progress, 6, 0, 0).percent, 0);
         gMac.transferring = 1;
-        const ConnectionCore::EventResult last = ctl.core->onWorkerEvent(4, 0, 0, 0);
+        const ConnectionCore::EventResult last = ctl.core->onWorkerEvent(WorkerEvent::Progress, 0, 0, 0);
         QCOMPARE(last.percent, 100);
         QVERIFY(last.progressDone);
         QVERIFY(!gMac.transferring);
@@ -111,7 +111,7 @@ private slots:
         while (!queued.load(std::memory_order_relaxed))
             std::this_thread::yield();
         // Preamble, enter, two packets, end: nothing sent yet.
-        QCOMPARE(ctl.core->onWorkerEvent(4, 5, 0, 0).percent, 0);
+        QCOMPARE(ctl.core->onWorkerEvent(WorkerEvent::Progress, 5, 0, 0).percent, 0);
         transport.join();
         QCOMPARE(sendQueueLength(), 5);
         clearSendQueue();

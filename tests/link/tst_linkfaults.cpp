@@ -188,7 +188,7 @@ class TestLinkFaults : public QObject {
     bool connectAndSync(int timeoutMs = 8000)
     {
         ctl->start();
-        return waitFor([this] { return ctl->count(2) >= 1; }, timeoutMs);
+        return waitFor([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, timeoutMs);
     }
     void expectInStep(int amp = 0)
     {
@@ -221,10 +221,10 @@ private slots:
         ctl->clearLog();
         editOutputVolume(4);
 
-        QVERIFY(waitFor([&] { return ctl->count(0) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::CommFailure) >= 1; }, 6000));
         QTest::qWait(150);
-        QCOMPARE(ctl->count(0), 1);
-        QCOMPARE(ctl->count(3), 0);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 1);
+        QCOMPARE(ctl->count(WorkerEvent::Answer), 0);
         int writes = 0;
         for (const EmuFrame &f : hidemu::frames())
             if (f.frameType == FRAME_WRITE) {
@@ -248,7 +248,7 @@ private slots:
 
         hidemu::setAnswerFilter(nullptr);
         ctl->connectButton();
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 6000));
         QCOMPARE(hidemu::stats().opens, 1);   // the suspended handle was read again
         expectInStep();
     }
@@ -273,17 +273,17 @@ private slots:
         hidemu::setLatencyMs(1);
         ctl->start();
         if (accepted) {
-            QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
-            QCOMPARE(ctl->count(6), 0);
+            QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+            QCOMPARE(ctl->count(WorkerEvent::VersionRejected), 0);
             QCOMPARE(int(gMac.deviceVariant), variant);
             return;
         }
-        QVERIFY(waitFor([&] { return ctl->count(6) >= 1; }, 3000));
-        QCOMPARE(int(ctl->events[0].type), 3);
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::VersionRejected) >= 1; }, 3000));
+        QCOMPARE(int(ctl->events[0].type), int(WorkerEvent::Answer));
         QCOMPARE(int(ctl->events[0].channelId), int(SOFTWARE_VERSION));
-        QCOMPARE(int(ctl->events[1].type), 6);
+        QCOMPARE(int(ctl->events[1].type), int(WorkerEvent::VersionRejected));
         QTest::qWait(150);
-        QCOMPARE(ctl->count(2), 0);
+        QCOMPARE(ctl->count(WorkerEvent::SyncDone), 0);
         QCOMPARE(int(gMac.firmwareOk), 0);
         QCOMPARE(int(gMac.usbConnected), 0);
         QCOMPARE(int(gMac.autoConnectOff), 1);
@@ -298,15 +298,15 @@ private slots:
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
         // The first poll reports the amplifier's source against none yet.
-        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, 2000));
         ctl->clearLog();
 
         hidemu::setMainSource(3);
-        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, 2000));
         QTest::qWait(250);
-        QCOMPARE(ctl->count(5), 1);
+        QCOMPARE(ctl->count(WorkerEvent::SourceChanged), 1);
         for (const LinkController::Event &e : ctl->events)
-            if (e.type == 5) {
+            if (e.type == WorkerEvent::SourceChanged) {
                 QCOMPARE(int(e.frameType), int(FRAME_DATA));
                 QCOMPARE(int(e.dataType), int(SYSTEM_TYPE));
                 QCOMPARE(int(e.channelId), int(LED_DATA));
@@ -338,13 +338,13 @@ private slots:
             QVERIFY(waitFor([&] { return ctl->sendErrors >= 1; }, 3000));
             QTest::qWait(300);
             QCOMPARE(ctl->sendErrors, 1);
-            QCOMPARE(ctl->count(0), 0);
+            QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
             QCOMPARE(hidemu::openHandleCount(), 0);
             hidemu::plug(0);
         } else {
             // Writes vanish: three sends, event 0, the frame stays queued.
-            QVERIFY(waitFor([&] { return ctl->count(0) >= 1; }, 6000));
-            QCOMPARE(ctl->count(0), 1);
+            QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::CommFailure) >= 1; }, 6000));
+            QCOMPARE(ctl->count(WorkerEvent::CommFailure), 1);
             QVERIFY(sendQueueLength() > 0);
             QCOMPARE(int(gMac.autoConnectOff), 1);
             hidemu::plug(0);
@@ -352,8 +352,8 @@ private slots:
             // fails, the transport opens the amplifier again.
             ctl->connectButton();
         }
-        QCOMPARE(ctl->count(2), 0);
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QCOMPARE(ctl->count(WorkerEvent::SyncDone), 0);
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(hidemu::openHandleCount(), 1);
         QCOMPARE(hidemu::stats().opens, 2);
@@ -389,9 +389,9 @@ private slots:
         }
         QVERIFY(connectAndSync(10000));
         QCOMPARE(nonPollFrames(), frames);
-        QCOMPARE(ctl->count(3), 33);
-        QCOMPARE(ctl->count(0), 0);
-        QCOMPARE(ctl->count(6), 0);
+        QCOMPARE(ctl->count(WorkerEvent::Answer), 33);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
+        QCOMPARE(ctl->count(WorkerEvent::VersionRejected), 0);
         {
             Lock lock(gMac.macMutex);
             QCOMPARE(gMac.mcuVersionText, version);
@@ -427,7 +427,7 @@ private slots:
         syncInitList();
         ctl->showProgress();
         hidemu::setAnswerFilter(nullptr);
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 6000));
         QCOMPARE(versionReads(), 3);
         const std::vector<EmuFrame> all = hidemu::frames();
         int sent = 0;
@@ -451,12 +451,12 @@ private slots:
         const int resetLink = hidemu::stats().opens;
         sendRestoreFactory();
         QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
         QTest::qWait(200);
         QVERIFY(!anyWrite(framesAfterReset()));
         QVERIFY(hidemu::stats().opens > resetLink);
         QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
-        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
         expectFactorySource();
         expectInStep();
     }
@@ -471,17 +471,17 @@ private slots:
         hidemu::setRestartMs(20);
         setPreResetSource();
         QVERIFY(connectAndSync());
-        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, 2000));
         ctl->clearLog();
         sendRestoreFactory();
         QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
-        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, 2000));
         QTest::qWait(200);
         QVERIFY(!anyWrite(framesAfterReset()));
 
         ctl->connectButton();   // the user reconnects
         ctl->connectButton();
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 6000));
         QTest::qWait(200);
         QVERIFY(!anyWrite(framesAfterReset()));
         expectFactorySource();
@@ -517,12 +517,12 @@ private slots:
         // A slow sync, so an old poll repeated at the next time-out would land in it.
         hidemu::setLatencyMs(40);
         ctl->clearLog();
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
         QCOMPARE(ctl->sendErrors, 1);
-        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
         QTest::qWait(1200);
         QCOMPARE(hidemu::stats().opens, 2);
-        QCOMPARE(ctl->count(2), 1);
+        QCOMPARE(ctl->count(WorkerEvent::SyncDone), 1);
         QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
         expectInStep();
     }
@@ -546,13 +546,13 @@ private slots:
         hidemu::plug(0);
         hidemu::setAnswerFilter(nullptr);
         ctl->clearLog();
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
-        QCOMPARE(ctl->count(0), 1);
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 1);
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(hidemu::stats().opens, 2);
         QTest::qWait(1200);
-        QCOMPARE(ctl->count(2), 1);
-        QCOMPARE(ctl->count(0), 1);
+        QCOMPARE(ctl->count(WorkerEvent::SyncDone), 1);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 1);
         QVERIFY(gMac.usbConnected);
         QVERIFY(!gMac.autoConnectOff);
         QVERIFY(syncComesFirst(framesOnLink(2)));
@@ -575,11 +575,11 @@ private slots:
         QVERIFY(busyUntil([] { return hidemu::stats(0).opens == 1; }, 3000));
         QCOMPARE(ctl->core->openChosen(1), ConnectionCore::ChoiceOpening);
         QCOMPARE(ctl->syncsStarted, 1);
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
         QTest::qWait(300);
         QCOMPARE(ctl->connects, 2);
         QCOMPARE(ctl->syncsStarted, 1);
-        QCOMPARE(ctl->count(2), 1);
+        QCOMPARE(ctl->count(WorkerEvent::SyncDone), 1);
         QCOMPARE(hidemu::openHandleCount(0), 0);
         QCOMPARE(hidemu::openHandleCount(1), 1);
         QVERIFY(hidemu::frames(0).empty());
@@ -615,13 +615,13 @@ private slots:
         const size_t mark = hidemu::frames().size();
         ctl->clearLog();
         ctl->connectButton();   // resume
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 6000));
         int sent = 0;
         const std::vector<EmuFrame> all = hidemu::frames();
         for (size_t k = mark; k < all.size(); ++k)
             sent += !isPoll(all[k]);
         QCOMPARE(sent, 33);
-        QCOMPARE(int(ctl->events.first().type), 3);
+        QCOMPARE(int(ctl->events.first().type), int(WorkerEvent::Answer));
         QCOMPARE(int(ctl->events.first().channelId), int(SOFTWARE_VERSION));
         expectInStep();
     }
@@ -662,7 +662,7 @@ private slots:
 
         for (int a = 0; a < amps; ++a)
             hidemu::setOpenRefused(a, false);
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
         QCOMPARE(ctl->connects, 1);
         QCOMPARE(hidemu::stats(0).opens, 1);
         QCOMPARE(log.count("open_usb USB设备打开成功!"), 1);
@@ -679,9 +679,9 @@ private slots:
         ctl->clearLog();
         hidemu::failWritesNext(1);
         editOutputVolume(2);
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
         QCOMPARE(ctl->sendErrors, 1);
-        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);
         expectInStep();
     }

@@ -117,7 +117,7 @@ class TestLinkFlow : public QObject {
     bool connectAndSync(int timeoutMs = 8000)
     {
         ctl->start();
-        return LinkController::waitUntil([this] { return ctl->count(2) >= 1; }, timeoutMs);
+        return LinkController::waitUntil([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, timeoutMs);
     }
 
 private slots:
@@ -194,17 +194,17 @@ private slots:
                 QVERIFY(isPoll(f[k]));
             // One event 3 per answered frame, however fast the answer came,
             // and the sync ends with 3, 4 (nothing left), 2.
-            QCOMPARE(ctl->count(3), 33);
-            QCOMPARE(ctl->count(2), 1);
+            QCOMPARE(ctl->count(WorkerEvent::Answer), 33);
+            QCOMPARE(ctl->count(WorkerEvent::SyncDone), 1);
             QCOMPARE(ctl->maxQueueSeen, 32);
             int at2 = -1;
             for (int k = 0; k < ctl->events.size(); ++k)
-                if (ctl->events[k].type == 2)
+                if (ctl->events[k].type == WorkerEvent::SyncDone)
                     at2 = k;
             QVERIFY(at2 >= 2);
-            QCOMPARE(int(ctl->events[at2 - 1].type), 4);
+            QCOMPARE(int(ctl->events[at2 - 1].type), int(WorkerEvent::Progress));
             QCOMPARE(int(ctl->events[at2 - 1].frameType), 0);
-            QCOMPARE(int(ctl->events[at2 - 2].type), 3);
+            QCOMPARE(int(ctl->events[at2 - 2].type), int(WorkerEvent::Answer));
             QCOMPARE(int(ctl->events[at2 - 2].dataType), int(OUTPUT_TYPE));
             QCOMPARE(int(ctl->events[at2 - 2].channelId), 7);
         }
@@ -226,7 +226,7 @@ private slots:
             QCOMPARE(gMac.curGroup, 1);
         }
         QCOMPARE(int(gMac.firmwareOk), 1);
-        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
 
         if (exact) {
             // Connected and in step: only status polls go out.
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(connectAndSync());
         QTest::qWait(60);
         const size_t mark = hidemu::frames().size();
-        const int events3 = ctl->count(3);
+        const int events3 = ctl->count(WorkerEvent::Answer);
 
         const EditCase e = applyEdit(kind);
         QString d;
@@ -274,8 +274,8 @@ private slots:
         QCOMPARE(int(f.channelId), e.channel);
         QCOMPARE(int(f.dataId), e.dataId);
         QCOMPARE(int(f.data.size()), 8);
-        QCOMPARE(ctl->count(3), events3 + 1);
-        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(WorkerEvent::Answer), events3 + 1);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
     }
 
     // An edit made after its record was read during the sync still reaches the
@@ -305,7 +305,7 @@ private slots:
             gMac.workSet.output[0].setU16(OutParam::Volume, 321);
         }
         *holdLast = false;
-        QVERIFY(LinkController::waitUntil([this] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(LinkController::waitUntil([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
         QVERIFY(LinkController::waitUntil([] {
             quint16 vol = 0;
             const EmuMemory m = hidemu::memory();
@@ -393,12 +393,12 @@ private slots:
         QVERIFY(LinkController::waitUntil(
             [&] { return hidemu::stats().preambles > before && sendQueueLength() == 0; }, 3000));
         if (!firmwareOk)
-            QVERIFY(LinkController::waitUntil([&] { return ctl->count(6) >= 1; }, 3000));
+            QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::VersionRejected) >= 1; }, 3000));
         QTest::qWait(100);
         QCOMPARE(hidemu::stats().preambles, before + 1);
-        QCOMPARE(ctl->count(3), 0);
-        QCOMPARE(ctl->count(6), firmwareOk ? 0 : 1);
-        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(WorkerEvent::Answer), 0);
+        QCOMPARE(ctl->count(WorkerEvent::VersionRejected), firmwareOk ? 0 : 1);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
     }
 
     void storeAndRecallGroup()
@@ -456,7 +456,7 @@ private slots:
         }
         sendCallEff(3);
         ctl->showProgress();
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 5000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 5000));
         sent = framesSince(mark);
         QVERIFY(sent.size() >= 20);
         QCOMPARE(int(sent[0].frameType), int(FRAME_WRITE));
@@ -510,7 +510,7 @@ private slots:
             }
         }
         QVERIFY(QFileInfo(path).size() > 0);
-        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
     }
 
     void factoryReset()
@@ -525,11 +525,11 @@ private slots:
 
         // The amplifier restarts: the next write fails, the transport finds it
         // again and the controller syncs the factory sound.
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
         QCOMPARE(ctl->factoryResetConfirmed, 1);
         QCOMPARE(ctl->sendErrors, 1);
         QVERIFY(ctl->syncsStarted >= 1);
-        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);
 
         EmuMemory factory;
@@ -586,7 +586,7 @@ private slots:
 
         // Back in the application: the link comes back by itself and syncs,
         // and nothing goes out on it before the sync.
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
         QCOMPARE(int(hidemu::mode()), int(EmuAmplifier::App));
         {
             std::vector<EmuFrame> appLink;
@@ -598,7 +598,7 @@ private slots:
             for (size_t k = 0; k < 33; ++k)
                 QVERIFY(!isPoll(appLink[k]));
         }
-        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);
         QString d;
         QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
@@ -634,7 +634,7 @@ private slots:
         QCOMPARE(enters->load(), 2);
         QCOMPARE(ctl->countAck(IAP_ENTER), 1);
         QCOMPARE(hidemu::upgrades(), 1);
-        QCOMPARE(ctl->count(0), 0);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
     }
 
     // A report that arrives while the worker pauses before the erase frame
@@ -664,7 +664,7 @@ private slots:
         QCOMPARE(ctl->countAck(99), 0);
         QVector<int> acks;
         for (const LinkController::Event &e : ctl->events)
-            if (e.type == 3)
+            if (e.type == WorkerEvent::Answer)
                 acks.append(e.channelId);
         QCOMPARE(acks, QVector<int>({54, 55, 56, 56, 57}));
         QCOMPARE(hidemu::upgrades(), 1);
@@ -707,7 +707,7 @@ private slots:
         ctl->worker->wait();
         bool reportedDone = false;
         for (const LinkController::Event &e : ctl->events)
-            reportedDone = reportedDone || (e.type == EventProgress && e.frameType == 0);
+            reportedDone = reportedDone || (e.type == WorkerEvent::Progress && e.frameType == 0);
         QVERIFY(!reportedDone);
         QCOMPARE(int(gMac.transferring), 1);
         gMac.iapMode = 0;
@@ -766,8 +766,8 @@ private slots:
         QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 8000),
                  qPrintable(d));
         QVERIFY(edits > 100);
-        QCOMPARE(ctl->count(0), 0);
-        QCOMPARE(ctl->count(6), 0);
+        QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
+        QCOMPARE(ctl->count(WorkerEvent::VersionRejected), 0);
         QCOMPARE(ctl->sendErrors, 0);
     }
 };

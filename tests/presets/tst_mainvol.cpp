@@ -213,7 +213,8 @@ private slots:
         setSubwoofers({{2, 595}, {5, 600}});
         sendChangedData(0);
         UIMMainVol panel;
-        QSignalSpy funs(&panel, &UIMMainVol::send_UIMMainVol_Signals_To_UpdateFuns);
+        QSignalSpy funs(&panel, &UIMMainVol::pageChosen);
+        QSignalSpy subwoofer(&panel, &UIMMainVol::subwooferVolumeChanged);
         auto *title = child<QPushButton>(&panel, "btnMainVolTitle");
         auto *slider = child<QSlider>(&panel, "sbMainVol");
         auto *label = child<QLabel>(&panel, "lbMainVol");
@@ -228,8 +229,8 @@ private slots:
         QCOMPARE(outVolume(2), quint16(600));
         QCOMPARE(outVolume(5), quint16(600));
         QCOMPARE(masterVolume(), 30);
-        QCOMPARE(funs.count(), 1);
-        QCOMPARE(funs.at(0).at(0).toInt(), 200);
+        QCOMPARE(subwoofer.count(), 1);
+        QCOMPARE(funs.count(), 0);
         QVector<Frame> frames = changedFrames();
         QCOMPARE(frames.size(), 1);   // output 2 only: output 5 already held 600
         QCOMPARE(frames[0].dataType, int(OUTPUT_TYPE));
@@ -296,7 +297,8 @@ private slots:
         setSubwoofers({{0, 300}});
         sendChangedData(0);
         UIMMainVol panel;
-        QSignalSpy funs(&panel, &UIMMainVol::send_UIMMainVol_Signals_To_UpdateFuns);
+        QSignalSpy funs(&panel, &UIMMainVol::pageChosen);
+        QSignalSpy subwoofer(&panel, &UIMMainVol::subwooferVolumeChanged);
         QSignalSpy connects(&panel, &UIMMainVol::send_Signals_Connect);
         (upgrade ? gMac.iapMode : gMac.transferring) = 1;
         const QByteArray before = volumeRecord();
@@ -304,6 +306,7 @@ private slots:
             QTest::mouseClick(child<QPushButton>(&panel, b), Qt::LeftButton);
         child<QSlider>(&panel, "sbMainVol")->setValue(50);
         QCOMPARE(funs.count(), 0);
+        QCOMPARE(subwoofer.count(), 0);
         QVERIFY(panel.isMasterMode());
         QCOMPARE(volumeRecord(), before);
         QCOMPARE(outVolume(0), quint16(300));
@@ -315,7 +318,8 @@ private slots:
         gMac.transferring = 0;
         QTest::mouseClick(child<QPushButton>(&panel, "btnFun_1"), Qt::LeftButton);
         QCOMPARE(funs.count(), 1);
-        QCOMPARE(funs.at(0).at(0).toInt(), 1);
+        QCOMPARE(int(funs.at(0).at(0).value<Page>()), int(Page::Mixer));
+        QCOMPARE(subwoofer.count(), 0);
         QVERIFY(child<QPushButton>(&panel, "btnFun_1")->styleSheet().contains(QLatin1String("#8bc400")));
         QVERIFY(!child<QPushButton>(&panel, "btnFun_0")->styleSheet().contains(QLatin1String("#8bc400")));
     }

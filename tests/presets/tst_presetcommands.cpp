@@ -73,8 +73,8 @@ private slots:
         QVERIFY(QDir::setCurrent(tmp.path()));
         Setting::setFilePathOverride(path(QStringLiteral("settings.ini")));
         PresetFileCommands::Host host;
-        host.showMsg = [this](int type, const QString &title, const QString &text) {
-            msgs << Msg{type, title, text};
+        host.showMsg = [this](MessageKind type, const QString &title, const QString &text) {
+            msgs << Msg{int(type), title, text};
         };
         host.showProgress = [this] { ++progress; };
         host.refreshAll = [this] { ++refreshes; };
@@ -179,7 +179,7 @@ private slots:
         cmds->saveLocalScene();
         QCOMPARE(msgs.size(), 1);
         QCOMPARE(msgs[0].text, QStringLiteral("保存成功！"));
-        QCOMPARE(msgs[0].type, int(DialogStyle::MsgSuccess));
+        QCOMPARE(msgs[0].type, int(MessageKind::Success));
         QCOMPARE(Setting().read(QStringLiteral("SETTINGS_FILEPATHLAST")), answer);
         const QByteArray saved = readAll(answer);
         QVERIFY(!saved.isEmpty());
@@ -189,7 +189,7 @@ private slots:
         freshModel();
         cmds->loadLocalScene();
         QCOMPARE(msgs.last().text, QStringLiteral("加载成功！"));
-        QCOMPARE(msgs.last().type, int(DialogStyle::MsgSuccess));
+        QCOMPARE(msgs.last().type, int(MessageKind::Success));
         QCOMPARE(refreshes, 1);
         QCOMPARE(progress, 0);
         {
@@ -313,10 +313,10 @@ private slots:
         QCOMPARE(msgs.size(), 1);
         QCOMPARE(msgs[0].title, title);
         QCOMPARE(msgs[0].text, text);
-        QVERIFY(msgs[0].type != DialogStyle::MsgSuccess);
+        QVERIFY(msgs[0].type != int(MessageKind::Success));
         QCOMPARE(refreshes, 0);
         if (command.endsWith(QLatin1String("Whole"))) {
-            QCOMPARE(msgs[0].type, 2);
+            QCOMPARE(msgs[0].type, int(MessageKind::Usb));
             QVERIFY(calls.isEmpty());   // no chooser without a link
         }
     }

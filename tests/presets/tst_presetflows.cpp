@@ -283,7 +283,7 @@ private slots:
         const QString file = tmp.filePath(QStringLiteral("car.zves"));
         const EmuMemory atSave = hidemu::memory();
         fx.answerFile(file);
-        fx.window()->recUITitleBar_Signals_MenuOpt(201);
+        fx.window()->recUITitleBar_Signals_MenuOpt(MenuCommand::SaveLocalScene);
         QCOMPARE(fx.messageText(), QStringLiteral("保存成功！"));
         QVERIFY(QFile::exists(file));
 
@@ -295,7 +295,7 @@ private slots:
         }
         QVERIFY(fx.waitUntil([] { return emuOutVolume(hidemu::memory(), 0, 2) == 123; }));
         fx.answerFile(file);
-        fx.window()->recUITitleBar_Signals_MenuOpt(200);
+        fx.window()->recUITitleBar_Signals_MenuOpt(MenuCommand::LoadLocalScene);
         QCOMPARE(fx.messageText(), QStringLiteral("加载成功！"));
         QVERIFY(fx.waitUntil(idle));
         const EmuMemory m = hidemu::memory();
@@ -306,7 +306,7 @@ private slots:
         // Saved again, the file is the same but for its time stamp.
         const QString again = tmp.filePath(QStringLiteral("car2.zves"));
         fx.answerFile(again);
-        fx.window()->recUITitleBar_Signals_MenuOpt(201);
+        fx.window()->recUITitleBar_Signals_MenuOpt(MenuCommand::SaveLocalScene);
         QCOMPARE(plainWithoutTime(again), plainWithoutTime(file));
         QVERIFY(!plainWithoutTime(file).isEmpty());
     }
@@ -319,7 +319,7 @@ private slots:
         const QString file = tmp.filePath(QStringLiteral("all.zvea"));
         const EmuMemory atSave = hidemu::memory();
         fx.answerFile(file);
-        fx.window()->recUITitleBar_Signals_MenuOpt(203);
+        fx.window()->recUITitleBar_Signals_MenuOpt(MenuCommand::SaveWholeScene);
         QVERIFY(fx.waitUntil([&] { return fx.messageText() == QStringLiteral("保存成功！"); }, 20000));
         QVERIFY(QFile::exists(file));
         // The file is written as the last record arrives, a moment before the
@@ -337,7 +337,7 @@ private slots:
             }
         });
         fx.answerFile(file);
-        fx.window()->recUITitleBar_Signals_MenuOpt(202);
+        fx.window()->recUITitleBar_Signals_MenuOpt(MenuCommand::LoadWholeScene);
         QVERIFY(fx.window()->findChild<RateOfProgressQW *>()->isVisible() || sendQueueLength() == 0);
         QVERIFY(fx.waitUntil([] { return sendQueueLength() == 0 && gMac.frameQueued == 0; }, 30000));
         const EmuMemory m = hidemu::memory();
@@ -364,7 +364,8 @@ private slots:
         QVERIFY(fx.waitForSync());
         gMac.transferring = 1;
         const QString file = tmp.filePath(QStringLiteral("during.zves"));
-        for (int code : {200, 201, 202, 203}) {
+        for (MenuCommand code : {MenuCommand::LoadLocalScene, MenuCommand::SaveLocalScene,
+                                  MenuCommand::LoadWholeScene, MenuCommand::SaveWholeScene}) {
             fx.answerFile(file);
             fx.window()->recUITitleBar_Signals_MenuOpt(code);
         }

@@ -499,7 +499,7 @@ private slots:
         else if (flag == QLatin1String("iapMode"))
             gMac.iapMode = 1;
         else
-            h.page->showMsg(0, QStringLiteral("提示"), QStringLiteral("x"));
+            h.page->showMsg(MessageKind::Alert, QStringLiteral("提示"), QStringLiteral("x"));
         QVERIFY(!h.page->canOperate());
         const int modals = h.fx.modals.size();
         h.chosen << h.path(QStringLiteral("any.zves"));
