@@ -46,12 +46,28 @@ const char *const kUnlockCodeDefault = "472039";
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
+    initModel();
+    setUpFrame();
+    buildPanels();
+    connectPanels();
+    buildDialogs();
+    startLink();
+    buildBanner();
+    startUpdateTimer();
+    showStartPage();
+}
+
+void MainWindow::initModel()
+{
     // The model must hold its defaults before any view reads it.
     initMacData();
     // Every box of the window's pages and dialogs takes the frame of its
     // final sheets, not of the style it was built under.
     GroupBoxFrames::install();
+}
 
+void MainWindow::setUpFrame()
+{
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     ui->setupUi(this);
@@ -61,7 +77,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->statusBar->setStyleSheet(style);
     setWindowIcon(IconCache::icon(QStringLiteral(":/images/app.ico")));
     mSetting = new Setting(this);
+}
 
+void MainWindow::buildPanels()
+{
     // Built where the layout puts them (the central widget), so no widget
     // tree is moved and polished a second time under the window's style.
     mUITitleBar = new UITitleBar(ui->centralWidget);
@@ -82,7 +101,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     ui->centralWidget->setLayout(layout);
+}
 
+void MainWindow::connectPanels()
+{
     qDebug() << "gMac.var.language：" << gMac.var.language;
 
     connect(mUITitleBar, SIGNAL(send_Signals_Connect()), this, SLOT(recUITitleBar_Signals_Connect()));
@@ -102,7 +124,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     mUIMEQ->setStyleSheet(pageStyle());
     mUIMEQ->updateUI();
+}
 
+void MainWindow::buildDialogs()
+{
     mDialogEncryption = new DialogEncryption(this);
     connect(mDialogEncryption, &DialogEncryption::sendSignals_ShowMsg, this, &MainWindow::RecSignals_ShowMsg);
     mDialogDeciphering = new DialogDeciphering(this);
@@ -125,7 +150,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     mDialogOutLink = new DialogOutLink(this);
     connect(mDialogOutLink, SIGNAL(sendClickOK()), this, SLOT(recDialogOutLinkRes()));
     mDialogNoiseT = new DialogNoiseT(this);
+}
 
+void MainWindow::startLink()
+{
     mCOMThread = new COMThread(this);
     mConn = std::make_unique<ConnectionCore>(mCOMThread);
     watchWorkSetEdits();
@@ -137,7 +165,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // Made now, so every whole-device read that ends (the File menu's or the
     // system page's) has its file written.
     setUpPresetFiles();
+}
 
+void MainWindow::buildBanner()
+{
     encryptedBanner = new QPushButton(this);
     encryptedBanner->setObjectName(QStringLiteral("encryptedBanner"));
     encryptedBanner->setFont(QFont(QStringLiteral("Microsoft YaHei"), 50));
@@ -147,13 +178,19 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     encryptedBanner->setContentsMargins(2, 2, 2, 2);
     encryptedBanner->hide();
     connect(encryptedBanner, SIGNAL(clicked()), this, SLOT(onENPageClicked()));
+}
 
+void MainWindow::startUpdateTimer()
+{
     mTimer = new QTimer(this);
     mTimer->setInterval(100);
     connect(mTimer, SIGNAL(timeout()), this, SLOT(timeoutSlot()));
     mTimer->start();
     startCountdown = 1;
+}
 
+void MainWindow::showStartPage()
+{
     curFunId = Page::Eq;
     mStackedWidget->setCurrentIndex(int(Page::Eq));
     mUIMMainVol->updateFunButtons(Page::Eq);

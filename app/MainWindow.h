@@ -116,6 +116,17 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    // The constructor's steps, in this order.
+    void initModel();
+    void setUpFrame();
+    void buildPanels();
+    void connectPanels();
+    void buildDialogs();
+    void startLink();
+    void buildBanner();
+    void startUpdateTimer();
+    void showStartPage();
+
     static QString pageStyle();
     static void takeButtonsOutOfFocusChain(QWidget *root);
     void placeProgress();
