@@ -1,15 +1,14 @@
 #include "app/DialogNoiseT.h"
 
 #include "common/DialogStyle.h"
+#include "common/EntryGroup.h"
 #include "common/TextTable.h"
 #include "device/edits/ServiceEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogNoiseT.h"
 
 #include <QDebug>
-#include <QKeyEvent>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -32,11 +31,31 @@ DialogNoiseT::DialogNoiseT(QWidget *parent) : QDialog(parent), ui(new Ui::Dialog
     ui->leNoise->setFocus();
     ui->leNoise->setMaxLength(6);
     ui->BtnOK->setText(translateText(QStringLiteral("退出")));
-    ui->leNoise->installEventFilter(this);
     ui->leNoise->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-.dB0-9]+$")), this));
-    connect(ui->leNoise, &QLineEdit::returnPressed, this, &DialogNoiseT::leNoise_returnPress);
-    connect(ui->leNoise, &QLineEdit::textChanged, this, &DialogNoiseT::leNoise_textChanged);
+    setUpEntry();
+}
+
+// Arrows wait while firmware goes up or a transfer runs; typing and the wheel
+// do not.
+void DialogNoiseT::setUpEntry()
+{
+    EntryGroup::Options o;
+    o.keysAllowed = [] { return !gMac.iapMode && !gMac.transferring; };
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    entries.reset(new EntryGroup(o));
+    EntryGroup::Field f;
+    f.entry = ui->leNoise;
+    f.step = [this](bool up) {
+        stepNoiseGate(up);
+        showValue();
+    };
+    f.commit = [this](bool) { leNoise_returnPress(); };
+    f.typed = [](const QString &text) {
+        qDebug() << "leNoise_textChanged:" << text;
+        gMac.curPage = kNoisePage;
+    };
+    entries->add(f);
 }
 
 DialogNoiseT::~DialogNoiseT()
@@ -68,13 +87,6 @@ void DialogNoiseT::on_BtnOK_clicked()
     close();
 }
 
-void DialogNoiseT::leNoise_textChanged(QString edit)
-{
-    qDebug() << "leNoise_textChanged:" << edit;
-    editPending = true;
-    gMac.curPage = kNoisePage;
-}
-
 void DialogNoiseT::leNoise_returnPress()
 {
     quint8 byte = 0;
@@ -83,44 +95,7 @@ void DialogNoiseT::leNoise_returnPress()
     showValue();
 }
 
-bool DialogNoiseT::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->leNoise) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            ui->leNoise->setFocus();
-            QTimer::singleShot(0, ui->leNoise, &QLineEdit::selectAll);
-            break;
-        case QEvent::FocusOut:
-            if (editPending) {
-                editPending = false;
-                leNoise_returnPress();
-            }
-            break;
-        case QEvent::KeyPress:
-            if (!gMac.iapMode && !gMac.transferring) {
-                const int key = static_cast<QKeyEvent *>(event)->key();
-                if (key == Qt::Key_Up || key == Qt::Key_Right) {
-                    stepNoiseGate(true);
-                    showValue();
-                } else if (key == Qt::Key_Down || key == Qt::Key_Left) {
-                    stepNoiseGate(false);
-                    showValue();
-                }
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void DialogNoiseT::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    stepNoiseGate(event->angleDelta().y() > 0);
-    showValue();
+    entries->wheel(event);
 }

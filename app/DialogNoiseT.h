@@ -2,9 +2,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class DialogNoiseT;
 }
+class EntryGroup;
 
 // Noise-gate threshold: typed, stepped with the arrow keys or the wheel.
 // Edits the working set only; the worker sends the changed record.
@@ -19,18 +22,17 @@ public:
     void updateUI();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private slots:
     void on_BtnOK_clicked();
-    void leNoise_textChanged(QString edit);
-    void leNoise_returnPress();
 
 private:
+    void setUpEntry();
+    void leNoise_returnPress();
     void showValue();
 
     Ui::DialogNoiseT *ui;
-    bool editPending = false;
+    std::unique_ptr<EntryGroup> entries;
     int lastLanguage = 255;
 };

@@ -1,6 +1,7 @@
 #include "app/DialogShutDownDelay.h"
 
 #include "common/DialogStyle.h"
+#include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
 #include "device/edits/ServiceEdits.h"
@@ -39,8 +40,23 @@ DialogShutDownDelay::DialogShutDownDelay(QWidget *parent) : QDialog(parent), ui(
         "QSlider::sub-page:horizontal{background:rgba(71, 140, 182);}"
         "QSlider::add-page:horizontal{background:gray;}"));
     ui->hsVol->setMaximum(255);
-    ui->leVol->installEventFilter(this);
+    setUpWheel();
     updateUI();
+}
+
+// The value shown is not typed: only the wheel steps it, by a second.
+void DialogShutDownDelay::setUpWheel()
+{
+    EntryGroup::Options o;
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    wheelSteps.reset(new EntryGroup(o));
+    EntryGroup::Field f;
+    f.step = [this](bool up) {
+        setShutdownDelay(shutdownDelay() + (up ? 1 : -1));
+        ui->hsVol->setValue(shutdownDelay());
+        showValue();
+    };
+    wheelSteps->add(f);
 }
 
 DialogShutDownDelay::~DialogShutDownDelay()
@@ -79,17 +95,7 @@ void DialogShutDownDelay::on_hsVol_valueChanged(int value)
     showValue();
 }
 
-bool DialogShutDownDelay::eventFilter(QObject *watched, QEvent *event)
-{
-    return QDialog::eventFilter(watched, event);
-}
-
 void DialogShutDownDelay::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    setShutdownDelay(shutdownDelay() + (event->angleDelta().y() > 0 ? 1 : -1));
-    ui->hsVol->setValue(shutdownDelay());
-    showValue();
+    wheelSteps->wheel(event);
 }

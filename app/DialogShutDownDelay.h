@@ -2,9 +2,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class DialogShutDownDelay;
 }
+class EntryGroup;
 
 // Shutdown delay of 0..255 seconds (system record 5 byte 7).
 class DialogShutDownDelay : public QDialog
@@ -18,7 +21,6 @@ public:
     void updateUI();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private slots:
@@ -27,7 +29,9 @@ private slots:
     void on_hsVol_valueChanged(int value);
 
 private:
+    void setUpWheel();
     void showValue();
 
     Ui::DialogShutDownDelay *ui;
+    std::unique_ptr<EntryGroup> wheelSteps;
 };

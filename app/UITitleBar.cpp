@@ -1,6 +1,7 @@
 #include "app/UITitleBar.h"
 #include <mutex>
 
+#include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/MaximizeButton.h"
 #include "common/TextTable.h"
@@ -110,12 +111,7 @@ UITitleBar::UITitleBar(QWidget *parent) : QWidget(parent), ui(new Ui::UITitleBar
         e->installEventFilter(this);
         e->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    connect(ui->leS1, &QLineEdit::returnPressed, this, &UITitleBar::leS1_returnPress);
-    connect(ui->leS2, &QLineEdit::returnPressed, this, &UITitleBar::leS2_returnPress);
-    connect(ui->leS3, &QLineEdit::returnPressed, this, &UITitleBar::leS3_returnPress);
-    connect(ui->leS1, &QLineEdit::textChanged, this, &UITitleBar::leS1_textChanged);
-    connect(ui->leS2, &QLineEdit::textChanged, this, &UITitleBar::leS2_textChanged);
-    connect(ui->leS3, &QLineEdit::textChanged, this, &UITitleBar::leS3_textChanged);
+    setUpSeqEntries();
 
     buildMenus();
 }
@@ -301,7 +297,8 @@ void UITitleBar::showSeqValues()
         edits[i]->setText(text);
         edits[i]->setCursorPosition(0);
         fitSeqFont(edits[i]);
-        mSeqEdited[i] = false;
+        if (seqEntries)
+            seqEntries->clearEdited(i);
     }
 }
 
@@ -309,24 +306,6 @@ void UITitleBar::fitSeqFont(QLineEdit *edit)
 {
     // Less the 1 px border and the line edit's own 2 px on each side.
     edit->setFont(fittingFont(mSeqFont, edit->text(), edit->width() - 6));
-}
-
-void UITitleBar::stepSeqValue1(bool up)
-{
-    stepSeqValue(0, up);
-    showSeqValues();
-}
-
-void UITitleBar::stepSeqValue2(bool up)
-{
-    stepSeqValue(1, up);
-    showSeqValues();
-}
-
-void UITitleBar::stepSeqValue3(bool up)
-{
-    stepSeqValue(2, up);
-    showSeqValues();
 }
 
 void UITitleBar::commitSeq(int index)
@@ -338,13 +317,8 @@ void UITitleBar::commitSeq(int index)
     showSeqValues();
 }
 
-void UITitleBar::leS1_returnPress() { commitSeq(0); }
-void UITitleBar::leS2_returnPress() { commitSeq(1); }
-void UITitleBar::leS3_returnPress() { commitSeq(2); }
-
 void UITitleBar::seqTyped(int index)
 {
-    mSeqEdited[index] = true;
     // Typing admits one digit; a longer value shown from the amplifier can
     // only be replaced or cut down.
     QLineEdit *edits[3] = {ui->leS1, ui->leS2, ui->leS3};
@@ -352,22 +326,30 @@ void UITitleBar::seqTyped(int index)
     fitSeqFont(edits[index]);
 }
 
-void UITitleBar::leS1_textChanged(QString edit)
+// The three sequence values: arrows step (Left / Right too), the wheel steps
+// the one last pressed, an emptied entry shows the stored value on Return.
+void UITitleBar::setUpSeqEntries()
 {
-    qDebug() << "leS1_textChanged:" << edit;
-    seqTyped(0);
-}
-
-void UITitleBar::leS2_textChanged(QString edit)
-{
-    qDebug() << "leS2_textChanged:" << edit;
-    seqTyped(1);
-}
-
-void UITitleBar::leS3_textChanged(QString edit)
-{
-    qDebug() << "leS3_textChanged:" << edit;
-    seqTyped(2);
+    EntryGroup::Options o;
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    o.refusedReturn = EntryGroup::RefusedReturn::CommitOnce;
+    seqEntries.reset(new EntryGroup(o, &mSeqFocus));
+    QLineEdit *edits[3] = {ui->leS1, ui->leS2, ui->leS3};
+    for (int i = 0; i < 3; ++i) {
+        EntryGroup::Field f;
+        f.entry = edits[i];
+        f.id = i + 1;
+        f.step = [this, i](bool up) {
+            stepSeqValue(i, up);
+            showSeqValues();
+        };
+        f.commit = [this, i](bool) { commitSeq(i); };
+        f.typed = [this, i](const QString &text) {
+            qDebug() << QStringLiteral("leS%1_textChanged:").arg(i + 1).toUtf8().constData() << text;
+            seqTyped(i);
+        };
+        seqEntries->add(f);
+    }
 }
 
 void UITitleBar::on_btnS1_clicked()
@@ -446,53 +428,9 @@ void UITitleBar::fadeOutClose()
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-int UITitleBar::seqIndexOf(QObject *watched) const
-{
-    if (watched == ui->leS1)
-        return 1;
-    if (watched == ui->leS2)
-        return 2;
-    if (watched == ui->leS3)
-        return 3;
-    return 0;
-}
-
 bool UITitleBar::eventFilter(QObject *watched, QEvent *event)
 {
-    const int seq = seqIndexOf(watched);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (seq) {
-            mSeqFocus = seq;
-            auto *edit = static_cast<QLineEdit *>(watched);
-            edit->setFocus();
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-        }
-        break;
-    case QEvent::KeyPress:
-        if (seq) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            const bool up = key == Qt::Key_Up || key == Qt::Key_Right;
-            const bool down = key == Qt::Key_Down || key == Qt::Key_Left;
-            if (up || down) {
-                stepSeqValue(seq - 1, up);
-                showSeqValues();
-            } else if ((key == Qt::Key_Return || key == Qt::Key_Enter)
-                       && !static_cast<QLineEdit *>(watched)->hasAcceptableInput()) {
-                // The validator keeps Qt from reporting Return on an empty
-                // entry; the commit still has to show the stored value again,
-                // and only once.
-                commitSeq(seq - 1);
-                return true;
-            }
-        }
-        break;
-    case QEvent::FocusOut:
-        if (seq && mSeqEdited[seq - 1]) {
-            mSeqEdited[seq - 1] = false;
-            commitSeq(seq - 1);
-        }
-        break;
     case QEvent::Enter:
         if (auto *b = qobject_cast<QPushButton *>(watched))
             if (b == ui->btnOption || b == ui->btnFile || b == ui->btnLink || b == ui->btnEncrypt)
@@ -547,14 +485,5 @@ void UITitleBar::mouseDoubleClickEvent(QMouseEvent *)
 
 void UITitleBar::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    const bool up = event->angleDelta().y() > 0;
-    switch (mSeqFocus) {
-    case 1: stepSeqValue1(up); break;
-    case 2: stepSeqValue2(up); break;
-    case 3: stepSeqValue3(up); break;
-    default: break;
-    }
+    seqEntries->wheel(event);
 }

@@ -7,10 +7,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class UITitleBar;
 }
 
+class EntryGroup;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -54,12 +57,6 @@ public slots:
     void on_btnS1_clicked();
     void on_btnS2_clicked();
     void on_btnS3_clicked();
-    void leS1_returnPress();
-    void leS2_returnPress();
-    void leS3_returnPress();
-    void leS1_textChanged(QString edit);
-    void leS2_textChanged(QString edit);
-    void leS3_textChanged(QString edit);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,23 +70,20 @@ private:
     void updateEncryptButton();
     void showSeqSwitches();
     void showSeqValues();
-    void stepSeqValue1(bool up);
-    void stepSeqValue2(bool up);
-    void stepSeqValue3(bool up);
     void commitSeq(int index);
+    void setUpSeqEntries();
     void seqTyped(int index);
     void fitSeqFont(QLineEdit *edit);
     void buildMenus();
     void updateMaxIcon();
     void fadeOutClose();
     QMenu *newMenu(QWidget *under, int minWidth);
-    int seqIndexOf(QObject *watched) const;
 
     Ui::UITitleBar *ui;
     QPoint mLastMousePos;
     bool mMousePressed = false;
-    int mSeqFocus = 0;
-    bool mSeqEdited[3] = {false, false, false};
+    int mSeqFocus = 0;  // the sequence value the wheel steps, 1..3; 0 none
+    std::unique_ptr<EntryGroup> seqEntries;
     QFont mSeqFont;
     QAction *mActFactoryReset = nullptr;
     QAction *mActFirmwareUpdate = nullptr;

@@ -1,6 +1,7 @@
 #include "delay/UIDelayItemI.h"
 #include "ui_UIDelayItemI.h"
 
+#include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
 #include "device/edits/DelayEdits.h"
@@ -9,12 +10,10 @@
 #include "device/model/MacModel.h"
 
 #include <QDebug>
-#include <QKeyEvent>
 #include <QRegExpValidator>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -117,20 +116,8 @@ UIDelayItemI::UIDelayItemI(QWidget *parent) : QWidget(parent), ui(new Ui::UIDela
         fields[i]->setMaxLength(i < 3 ? 6 : 3);
         fields[i]->setStyleSheet(kEntry);
         fields[i]->setContextMenuPolicy(Qt::NoContextMenu);
-        fields[i]->installEventFilter(this);
     }
-    connect(ui->leMS, SIGNAL(returnPressed()), this, SLOT(leMS_returnPress()));
-    connect(ui->leCM, SIGNAL(returnPressed()), this, SLOT(leCM_returnPress()));
-    connect(ui->leINCH, SIGNAL(returnPressed()), this, SLOT(leINCH_returnPress()));
-    connect(ui->lePressVal_1, SIGNAL(returnPressed()), this, SLOT(lePressVal_1_returnPress()));
-    connect(ui->lePressVal_2, SIGNAL(returnPressed()), this, SLOT(lePressVal_2_returnPress()));
-    connect(ui->lePressVal_3, SIGNAL(returnPressed()), this, SLOT(lePressVal_3_returnPress()));
-    connect(ui->leMS, SIGNAL(textChanged(QString)), this, SLOT(leMS_textChanged(QString)));
-    connect(ui->leCM, SIGNAL(textChanged(QString)), this, SLOT(leCM_textChanged(QString)));
-    connect(ui->leINCH, SIGNAL(textChanged(QString)), this, SLOT(leINCH_textChanged(QString)));
-    connect(ui->lePressVal_1, SIGNAL(textChanged(QString)), this, SLOT(lePressVal_1_textChanged(QString)));
-    connect(ui->lePressVal_2, SIGNAL(textChanged(QString)), this, SLOT(lePressVal_2_textChanged(QString)));
-    connect(ui->lePressVal_3, SIGNAL(textChanged(QString)), this, SLOT(lePressVal_3_textChanged(QString)));
+    setUpEntries();
 
     {
         const QSignalBlocker block(ui->slider);
@@ -354,10 +341,6 @@ void UIDelayItemI::applyDelayEntry(int unit)
     emit sendDelayItem_Signals_Fun_UpdateChannelData(channel);
 }
 
-void UIDelayItemI::leMS_returnPress() { applyDelayEntry(0); }
-void UIDelayItemI::leCM_returnPress() { applyDelayEntry(1); }
-void UIDelayItemI::leINCH_returnPress() { applyDelayEntry(2); }
-
 void UIDelayItemI::on_btnMute_clicked()
 {
     toggleOutMute(channel);
@@ -393,10 +376,6 @@ void UIDelayItemI::limiterCommit(Limiter k)
         emit sendDelayItem_Signals_Fun_UpdateChannelUI(channel);
 }
 
-void UIDelayItemI::lePressVal_1_returnPress() { limiterCommit(Limiter::Threshold); }
-void UIDelayItemI::lePressVal_2_returnPress() { limiterCommit(Limiter::Release); }
-void UIDelayItemI::lePressVal_3_returnPress() { limiterCommit(Limiter::Attack); }
-
 void UIDelayItemI::limiterStep(Limiter k, bool up)
 {
     stepLimiter(channel, k, up);
@@ -411,20 +390,6 @@ void UIDelayItemI::on_btnPressInc_3_clicked() { limiterStep(Limiter::Attack, tru
 void UIDelayItemI::on_btnPressSub_1_clicked() { limiterStep(Limiter::Threshold, false); }
 void UIDelayItemI::on_btnPressSub_2_clicked() { limiterStep(Limiter::Release, false); }
 void UIDelayItemI::on_btnPressSub_3_clicked() { limiterStep(Limiter::Attack, false); }
-
-void UIDelayItemI::textEdited(int field, const char *slot, const QString &text)
-{
-    qDebug().noquote() << slot << text;
-    edited[field] = true;
-    typing[field] = true;
-}
-
-void UIDelayItemI::leMS_textChanged(const QString &edit) { textEdited(0, kTextLog[0], edit); }
-void UIDelayItemI::leCM_textChanged(const QString &edit) { textEdited(1, kTextLog[1], edit); }
-void UIDelayItemI::leINCH_textChanged(const QString &edit) { textEdited(2, kTextLog[2], edit); }
-void UIDelayItemI::lePressVal_1_textChanged(const QString &edit) { textEdited(3, kTextLog[3], edit); }
-void UIDelayItemI::lePressVal_2_textChanged(const QString &edit) { textEdited(4, kTextLog[4], edit); }
-void UIDelayItemI::lePressVal_3_textChanged(const QString &edit) { textEdited(5, kTextLog[5], edit); }
 
 // ---- keys and wheel --------------------------------------------------------
 
@@ -450,66 +415,46 @@ void UIDelayItemI::stepKind(int delayEdit, bool up)
     }
 }
 
-int UIDelayItemI::fieldOf(QObject *watched) const
+// The six entries; the wheel steps the kind last chosen in any strip, Left /
+// Right walk the outputs without wrapping.
+void UIDelayItemI::setUpEntries()
 {
-    for (int i = 0; i < FieldCount; ++i)
-        if (fields[i] == watched)
-            return i;
-    return -1;
-}
-
-bool UIDelayItemI::eventFilter(QObject *watched, QEvent *event)
-{
-    const int field = fieldOf(watched);
-    if (field < 0)
-        return QWidget::eventFilter(watched, event);
-    QLineEdit *le = fields[field];
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        gMac.delayItemFocus = kFieldKind[field];
-        QTimer::singleShot(0, le, &QLineEdit::selectAll);
-        emit sendDelayItem_Signals_Fun_UpdateChannelUI(channel);
-        le->setFocus(Qt::OtherFocusReason);
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+    EntryGroup::Options o;
+    o.sideKeys = EntryGroup::SideKeys::Move;
+    o.moveSideways = [this](bool right) {
         const int last = std::max(0, int(gMac.OutMaxCh) - 1);
-        if (key == Qt::Key_Left) {
-            gMac.curOutCh = quint16(std::min(std::max(0, int(gMac.curOutCh) - 1), last));
-            qDebug() << "Key_Left";
-            emit sendDelayItem_Signals_Fun_UpdateChannelUI(gMac.curOutCh);
-        } else if (key == Qt::Key_Right) {
+        if (right) {
             gMac.curOutCh = quint16(std::min(int(gMac.curOutCh) + 1, last));
             qDebug() << "Key_Right";
-            emit sendDelayItem_Signals_Fun_UpdateChannelUI(gMac.curOutCh);
-        } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            stepKind(kFieldKind[field], key == Qt::Key_Up);
+        } else {
+            gMac.curOutCh = quint16(std::min(std::max(0, int(gMac.curOutCh) - 1), last));
+            qDebug() << "Key_Left";
         }
-        break;
-    }
-    case QEvent::FocusOut:
-        typing[field] = false;
-        if (edited[field]) {
-            edited[field] = false;
-            if (field < 3)
-                applyDelayEntry(field);
+        emit sendDelayItem_Signals_Fun_UpdateChannelUI(gMac.curOutCh);
+    };
+    entries.reset(new EntryGroup(o, &gMac.delayItemFocus));
+    for (int i = 0; i < FieldCount; ++i) {
+        EntryGroup::Field f;
+        f.entry = fields[i];
+        f.id = kFieldKind[i];
+        f.step = [this, kind = kFieldKind[i]](bool up) { stepKind(kind, up); };
+        f.commit = [this, i](bool) {
+            if (i < 3)
+                applyDelayEntry(i);
             else
-                limiterCommit(Limiter(field - 3));
-        }
-        break;
-    default:
-        break;
+                limiterCommit(Limiter(i - 3));
+        };
+        f.chosen = [this] { emit sendDelayItem_Signals_Fun_UpdateChannelUI(channel); };
+        f.typed = [this, i](const QString &text) {
+            qDebug().noquote() << kTextLog[i] << text;
+            typing[i] = true;
+        };
+        f.focusLost = [this, i] { typing[i] = false; };
+        entries->add(f);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void UIDelayItemI::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return;  // touch-pad phase events carry no turn
-    stepKind(gMac.delayItemFocus, delta > 0);
+    entries->wheel(event);
 }

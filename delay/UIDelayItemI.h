@@ -4,9 +4,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class UIDelayItemI;
 }
+class EntryGroup;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -55,28 +58,15 @@ private slots:
     void on_btnPressSub_1_clicked();
     void on_btnPressSub_2_clicked();
     void on_btnPressSub_3_clicked();
-    void leMS_returnPress();
-    void leCM_returnPress();
-    void leINCH_returnPress();
-    void lePressVal_1_returnPress();
-    void lePressVal_2_returnPress();
-    void lePressVal_3_returnPress();
-    void leMS_textChanged(const QString &edit);
-    void leCM_textChanged(const QString &edit);
-    void leINCH_textChanged(const QString &edit);
-    void lePressVal_1_textChanged(const QString &edit);
-    void lePressVal_2_textChanged(const QString &edit);
-    void lePressVal_3_textChanged(const QString &edit);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     // The six visible entries: 0..2 delay ms, cm, inch; 3..5 threshold,
     // release, attack.
     enum { FieldCount = 6 };
-    int fieldOf(QObject *watched) const;
+    void setUpEntries();
     QLineEdit *fieldFor(int delayEdit) const;
 
     void toggleDelayGroup(int group);
@@ -94,14 +84,13 @@ private:
     void limiterCommit(Limiter k);
     void limiterStep(Limiter k, bool up);
     void stepKind(int delayEdit, bool up);
-    void textEdited(int field, const char *slot, const QString &text);
 
     Ui::UIDelayItemI *ui;
     int channel = 0;
     int lastLanguage = 255;
     QLineEdit *fields[FieldCount] = {};
     QSlider *limiterSliders[3] = {};
-    bool edited[FieldCount] = {};
+    std::unique_ptr<EntryGroup> entries;
     bool typing[FieldCount] = {};  // typed text not yet committed
     // Icons are loaded once; a refresh only sets the ones that change.
     enum { SpeakOn, SpeakOff, LedOn, LedOff, IconCount };

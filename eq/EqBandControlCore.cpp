@@ -1,11 +1,11 @@
 #include "eq/EqBandControlCore.h"
 
+#include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "device/edits/EqBandEdit.h"
 #include "device/model/MacModel.h"
 
 #include <QDebug>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +39,8 @@ EqBandControlCore::EqBandControlCore(const Target &target, const Widgets &widget
     styleFixed = QStringLiteral("color: rgb(87, 104, 120);background-color:rgba(255, 255, 255,0);");
 }
 
+EqBandControlCore::~EqBandControlCore() = default;
+
 void EqBandControlCore::setUp(QWidget *host)
 {
     hostWidget = host;
@@ -52,17 +54,11 @@ void EqBandControlCore::setUp(QWidget *host)
     ui.q->setMaxLength(6);
     ui.gain->setMaxLength(5);
     for (QLineEdit *le : {ui.freq, ui.q, ui.gain}) {
-        le->installEventFilter(host);
         le->setContextMenuPolicy(Qt::NoContextMenu);
         le->setFrame(false);  // five digits fit the narrow column
     }
 
-    QObject::connect(ui.freq, SIGNAL(returnPressed()), host, SLOT(leF_returnPress()));
-    QObject::connect(ui.q, SIGNAL(returnPressed()), host, SLOT(leQ_returnPress()));
-    QObject::connect(ui.gain, SIGNAL(returnPressed()), host, SLOT(leG_returnPress()));
-    QObject::connect(ui.freq, SIGNAL(textChanged(QString)), host, SLOT(leF_textChanged(QString)));
-    QObject::connect(ui.q, SIGNAL(textChanged(QString)), host, SLOT(leQ_textChanged(QString)));
-    QObject::connect(ui.gain, SIGNAL(textChanged(QString)), host, SLOT(leG_textChanged(QString)));
+    setUpEntries();
 
     ui.slider->setStyleSheet(QString::fromLatin1(kSliderStyle));
     ui.slider->setRange(0, *target.gainSpan);
@@ -248,7 +244,6 @@ void EqBandControlCore::textEdited(int column, const QString &text)
     if (column < 1 || column > 3)
         return;
     qDebug().noquote() << kEditedLog[column] << text;
-    edited[column] = true;
     shown[column] = -1;
 }
 
@@ -295,60 +290,35 @@ void EqBandControlCore::resetClicked()
     });
 }
 
-bool EqBandControlCore::entryEvent(QObject *watched, QEvent *event)
+// Frequency, Q and gain: keys wait for the EQ page's focusOwner (when the
+// side claims it); a graphic EQ fixes frequency and Q; a focus loss without
+// the keys shows the stored value instead of storing.
+void EqBandControlCore::setUpEntries()
 {
-    const int column = watched == ui.freq ? 1 : watched == ui.q ? 2 : watched == ui.gain ? 3 : 0;
-    if (column == 0)
-        return false;
-    QLineEdit *le = static_cast<QLineEdit *>(watched);
-    const bool fixedColumn = column != 3 && geqMode();
-
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (fixedColumn)
-            break;
-        *target.itemFocus = column;
-        QTimer::singleShot(0, le, &QLineEdit::selectAll);
-        announceSelection();
-        le->setFocus();
-        takeKeys();
-        break;
-    case QEvent::FocusOut:
-        if (!edited[column])
-            break;
-        edited[column] = false;
-        if (!hasKeys() || fixedColumn)
-            showColumn(column);  // not stored: show what the model holds again
-        else
-            commit(column);
-        break;
-    case QEvent::KeyPress: {
-        if (!hasKeys()) {
-            qDebug().noquote() << "Not in PAGE_FUN_EQ!->" << gMac.focusOwner;
-            break;
-        }
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Left)
-            moveSideways(false);
-        else if (key == Qt::Key_Right)
-            moveSideways(true);
-        else if ((key == Qt::Key_Up || key == Qt::Key_Down) && !fixedColumn)
-            stepColumn(column, key == Qt::Key_Up);
-        break;
+    EntryGroup::Options o;
+    o.keysAllowed = [this] { return hasKeys(); };
+    o.keysRefused = [] { qDebug().noquote() << "Not in PAGE_FUN_EQ!->" << gMac.focusOwner; };
+    o.sideKeys = EntryGroup::SideKeys::Move;
+    o.moveSideways = [this](bool right) { moveSideways(right); };
+    o.focusOutCommits = o.keysAllowed;
+    entries.reset(new EntryGroup(o, target.itemFocus));
+    for (int column = 1; column <= 3; ++column) {
+        EntryGroup::Field f;
+        f.entry = entry(column);
+        f.id = column;
+        f.step = [this, column](bool up) { stepColumn(column, up); };
+        f.commit = [this, column](bool) { commit(column); };
+        f.show = [this, column] { showColumn(column); };
+        f.typed = [this, column](const QString &text) { textEdited(column, text); };
+        if (column != 3)
+            f.fixed = [this] { return geqMode(); };
+        f.chosen = [this] { announceSelection(); };
+        f.focused = [this] { takeKeys(); };
+        entries->add(f);
     }
-    default:
-        break;
-    }
-    return true;
 }
 
 void EqBandControlCore::wheel(QWheelEvent *event)
 {
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return;  // phase-only events of touch pads carry no turn
-    stepColumn(*target.itemFocus, delta > 0);
+    entries->wheel(event);
 }

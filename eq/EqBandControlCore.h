@@ -3,7 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
+class EntryGroup;
 class QEvent;
 class QLabel;
 class QLineEdit;
@@ -40,8 +42,7 @@ public:
         bool claimsKeys;
     };
 
-    // The form's children. The host declares the slots leF_returnPress,
-    // leQ_returnPress, leG_returnPress and leF/leQ/leG_textChanged(QString).
+    // The form's children.
     struct Widgets {
         QLabel *id;
         QLineEdit *freq;
@@ -52,6 +53,7 @@ public:
     };
 
     EqBandControlCore(const Target &target, const Widgets &widgets);
+    ~EqBandControlCore();
 
     std::function<void(int type, int band)> sendUpdate;  // the host's update signal
     std::function<void(bool right)> moveSideways;        // Left / Right in an entry
@@ -71,12 +73,11 @@ public:
     void sliderMoved(int value);
     void resetClicked();
 
-    // The host's event filter for the entries: true when watched is one of
-    // them (the event still goes on to it), false for any other object.
-    bool entryEvent(QObject *watched, QEvent *event);
+    // The host's wheelEvent forwards here.
     void wheel(QWheelEvent *event);
 
 private:
+    void setUpEntries();
     EqBand band() const;
     bool geqMode() const;
     void takeKeys();
@@ -103,6 +104,6 @@ private:
     QString styleSelected;
     QString styleNormal;
     QString styleFixed;
-    bool edited[4] = {};  // by column; 0 unused
     int shown[4] = {-1, -1, -1, -1};  // value each entry shows; -1 unknown
+    std::unique_ptr<EntryGroup> entries;
 };

@@ -62,36 +62,6 @@ void UIEQItem::setSelected(bool selected)
     core->setSelected(selected);
 }
 
-void UIEQItem::leF_returnPress()
-{
-    core->commit(1);
-}
-
-void UIEQItem::leQ_returnPress()
-{
-    core->commit(2);
-}
-
-void UIEQItem::leG_returnPress()
-{
-    core->commit(3);
-}
-
-void UIEQItem::leF_textChanged(const QString &edit)
-{
-    core->textEdited(1, edit);
-}
-
-void UIEQItem::leQ_textChanged(const QString &edit)
-{
-    core->textEdited(2, edit);
-}
-
-void UIEQItem::leG_textChanged(const QString &edit)
-{
-    core->textEdited(3, edit);
-}
-
 void UIEQItem::on_sbG_valueChanged(int value)
 {
     core->sliderMoved(value);
@@ -127,13 +97,6 @@ void UIEQItem::moveSideways(bool right)
     for (QLineEdit *le : findChildren<QLineEdit *>())
         le->deselect();
     emit sendEQItem_singals_Update(0, target);
-}
-
-bool UIEQItem::eventFilter(QObject *watched, QEvent *event)
-{
-    if (core->entryEvent(watched, event))
-        return false;
-    return QWidget::eventFilter(watched, event);
 }
 
 void UIEQItem::wheelEvent(QWheelEvent *event)

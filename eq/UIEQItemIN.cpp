@@ -61,36 +61,6 @@ void UIEQItemIN::setSelected(bool selected)
     core->setSelected(selected);
 }
 
-void UIEQItemIN::leF_returnPress()
-{
-    core->commit(1);
-}
-
-void UIEQItemIN::leQ_returnPress()
-{
-    core->commit(2);
-}
-
-void UIEQItemIN::leG_returnPress()
-{
-    core->commit(3);
-}
-
-void UIEQItemIN::leF_textChanged(const QString &edit)
-{
-    core->textEdited(1, edit);
-}
-
-void UIEQItemIN::leQ_textChanged(const QString &edit)
-{
-    core->textEdited(2, edit);
-}
-
-void UIEQItemIN::leG_textChanged(const QString &edit)
-{
-    core->textEdited(3, edit);
-}
-
 void UIEQItemIN::on_sbG_valueChanged(int value)
 {
     core->sliderMoved(value);
@@ -112,13 +82,6 @@ void UIEQItemIN::moveSideways(bool right)
         sel = sel - 1 < 0 ? maxBand - 1 : std::min(sel - 1, maxBand - 1);
     gMac.curInBand = quint16(sel);
     emit sendEQItem_singals_Update(0, sel);
-}
-
-bool UIEQItemIN::eventFilter(QObject *watched, QEvent *event)
-{
-    if (core->entryEvent(watched, event))
-        return false;
-    return QWidget::eventFilter(watched, event);
 }
 
 void UIEQItemIN::wheelEvent(QWheelEvent *event)

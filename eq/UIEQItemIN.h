@@ -29,15 +29,8 @@ signals:
 private slots:
     void on_sbG_valueChanged(int value);
     void on_btnRG_clicked();
-    void leF_returnPress();
-    void leQ_returnPress();
-    void leG_returnPress();
-    void leF_textChanged(const QString &edit);
-    void leQ_textChanged(const QString &edit);
-    void leG_textChanged(const QString &edit);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:

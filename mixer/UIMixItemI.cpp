@@ -1,15 +1,15 @@
 #include "mixer/UIMixItemI.h"
 #include "ui_UIMixItemI.h"
 
+#include "common/EntryGroup.h"
 #include "device/edits/MixEdits.h"
 #include "device/model/MacModel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRegExpValidator>
-#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -60,6 +60,31 @@ UIMixItemI::UIMixItemI(QWidget *parent)
         "#groupBox{background-color:#333333;color:#ffffff;border-color:#666666;border-radius:0px;"
         "border-width:1px;border-style: solid;}");
     setCursor(Qt::PointingHandCursor);
+    setUpEntry();
+}
+
+// The value field: the cell steps and stores through it; Left / Right walk
+// the matrix. The field itself is made at the first show.
+void UIMixItemI::setUpEntry()
+{
+    EntryGroup::Options o;
+    o.sideKeys = EntryGroup::SideKeys::Move;
+    o.moveSideways = [this](bool right) { walk(right); };
+    o.horizontalWheel = true;
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    o.ctrlFromApplication = true;
+    o.pressSkipped = [this] { return ch == gMac.curOutCh && id == gMac.curMixCh; };
+    o.refusedReturn = EntryGroup::RefusedReturn::Commit;
+    entries.reset(new EntryGroup(o));
+    EntryGroup::Field f;
+    f.step = [this](bool up) { up ? stepUp() : stepDown(); };
+    f.commit = [this](bool) { leVal_returnPress(); };
+    f.typed = [](const QString &text) { qDebug() << "leVal_textChanged:" << text; };
+    f.focused = [this] {
+        qDebug() << "eventFilter MouseButtonPress sendOpt";
+        emit sendOpt(ch, id);
+    };
+    entries->add(f);
 }
 
 UIMixItemI::~UIMixItemI()
@@ -88,9 +113,7 @@ void UIMixItemI::build()
     ui->leVal->setMaxLength(3);
     ui->leVal->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$")), this));
 
-    ui->leVal->installEventFilter(this);
-    connect(ui->leVal, SIGNAL(returnPressed()), this, SLOT(leVal_returnPress()));
-    connect(ui->leVal, SIGNAL(textChanged(QString)), this, SLOT(leVal_textChanged(QString)));
+    entries->attach(0, ui->leVal);
 
     updateUI();
     // Made inside a shown cell, so shown by hand (inside a hidden one it then
@@ -188,12 +211,6 @@ void UIMixItemI::on_btnSW_clicked()
     emit sendOpt(ch, id);
 }
 
-void UIMixItemI::leVal_textChanged(const QString &edit)
-{
-    qDebug() << "leVal_textChanged:" << edit;
-    edited = true;
-}
-
 void UIMixItemI::leVal_returnPress()
 {
     qDebug() << "UIMixItemI::leVal_returnPress()";
@@ -206,14 +223,8 @@ void UIMixItemI::leVal_returnPress()
 
 void UIMixItemI::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if ((event->modifiers() | QApplication::keyboardModifiers()) & Qt::ControlModifier)
+    if (!entries->wheel(event))
         return;
-    const QPoint d = event->angleDelta();
-    if ((d.y() != 0 ? d.y() : d.x()) > 0)
-        stepUp();
-    else
-        stepDown();
     qDebug() << "wheelEvent sendOpt";
     emit sendOpt(ch, id);
 }
@@ -270,55 +281,4 @@ void UIMixItemI::walk(bool right)
         gMac.curMixCh = quint16(s);
         emit sendOpt(o, s);
     }
-}
-
-bool UIMixItemI::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!ui || watched != ui->leVal)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (ch == gMac.curOutCh && id == gMac.curMixCh)
-            break;
-        ui->leVal->setFocus(Qt::OtherFocusReason);
-        // After the press itself has placed the cursor.
-        QTimer::singleShot(0, ui->leVal, &QLineEdit::selectAll);
-        qDebug() << "eventFilter MouseButtonPress sendOpt";
-        emit sendOpt(ch, id);
-        break;
-    case QEvent::FocusOut:
-        if (edited) {
-            edited = false;
-            leVal_returnPress();
-        }
-        break;
-    case QEvent::KeyPress:
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Up:
-            stepUp();
-            break;
-        case Qt::Key_Down:
-            stepDown();
-            break;
-        case Qt::Key_Right:
-            walk(true);
-            break;
-        case Qt::Key_Left:
-            walk(false);
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // The field sends returnPressed only for text its validator
-            // accepts; an emptied field must still show the stored value.
-            if (!ui->leVal->hasAcceptableInput())
-                leVal_returnPress();
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-    return false;
 }

@@ -3,9 +3,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class UIMixItemI;
 }
+class EntryGroup;
 
 // One cell of a mix matrix: the level of source `id` on output `ch`, a value
 // field and an on/off switch. The level lives in the working set (MixEdits);
@@ -36,17 +39,16 @@ signals:
     void sendOpt(int ch, int id);
 
 private slots:
-    void leVal_textChanged(const QString &edit);
-    void leVal_returnPress();
     void on_btnSW_clicked();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    void setUpEntry();
+    void leVal_returnPress();
     QString cellStyle(bool selected) const;
     int value() const;
     void showValue(int v);
@@ -58,7 +60,7 @@ private:
     Ui::UIMixItemI *ui = nullptr;
     int ch = 0;
     int id = 0;
-    bool edited = false;
+    std::unique_ptr<EntryGroup> entries;
     bool selected = false;
     int switchShown = -1;  // icon state last set: -1 none yet, 0 off, 1 on
     QString selectedStyle;

@@ -1,5 +1,6 @@
 #include "output/UIOutChItem.h"
 
+#include "common/EntryGroup.h"
 #include "common/TextTable.h"
 #include "device/edits/DelayEdits.h"
 #include "device/edits/OutputEdits.h"
@@ -8,11 +9,9 @@
 #include "ui_UIOutChItem.h"
 
 #include <QDebug>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QStyle>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -122,10 +121,6 @@ UIOutChItem::UIOutChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutChI
     ui->gbVol->setStyleSheet(css(kTransparent));
     ui->gbPM->setStyleSheet(css(kTransparent));
 
-    ui->leOutVol->installEventFilter(this);
-    ui->leDelayVal->installEventFilter(this);
-    ui->lePhase->installEventFilter(this);
-
     ui->leOutVol->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-dB.0-9]+$")), this));
     ui->leDelayVal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[.0-9]+$")), this));
     ui->lePhase->setValidator(
@@ -134,15 +129,74 @@ UIOutChItem::UIOutChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutChI
     ui->leDelayVal->setMaxLength(6);
     ui->lePhase->setMaxLength(4);
 
-    connect(ui->leOutVol, SIGNAL(returnPressed()), this, SLOT(leOutVol_returnPress()));
-    connect(ui->leDelayVal, SIGNAL(returnPressed()), this, SLOT(leDelayVal_returnPress()));
-    connect(ui->lePhase, SIGNAL(returnPressed()), this, SLOT(lePhase_returnPress()));
-    connect(ui->leOutVol, SIGNAL(textChanged(QString)), this, SLOT(leOutVol_textChanged(QString)));
-    connect(ui->leDelayVal, SIGNAL(textChanged(QString)), this, SLOT(leDelayVal_textChanged(QString)));
-    connect(ui->lePhase, SIGNAL(textChanged(QString)), this, SLOT(lePhase_textChanged(QString)));
+    setUpEntries();
 
     buildSpeakerTypeActions();
     ch = 0;
+}
+
+// The volume, delay and phase entries; the wheel steps the one last chosen in
+// any strip.
+void UIOutChItem::setUpEntries()
+{
+    EntryGroup::Options o;
+    o.keysAllowed = [] { return gMac.focusOwner == PAGE_FUN_OUTPUT; };
+    o.keysRefused = [] { qDebug() << "Not in PAGE_FUN_OUTPUT!->" << gMac.curPage; };
+    o.sideKeys = EntryGroup::SideKeys::Move;
+    o.moveSideways = [this](bool right) { moveToNeighbour(right); };
+    o.horizontalWheel = true;
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    entries.reset(new EntryGroup(o, &gMac.outItemFocus));
+
+    struct Spec {
+        int id;
+        const char *chosenLog;
+        void (UIOutChItem::*step)(bool);
+        void (UIOutChItem::*commit)(bool);
+        const char *typedLog;
+    };
+    const Spec specs[3] = {
+        {VolumeField, "调节音量", &UIOutChItem::stepVolume, &UIOutChItem::commitVolume, "leOutVol_textChanged:"},
+        {DelayField, "调节延时", &UIOutChItem::stepDelay, &UIOutChItem::commitDelay, "leDelayVal_textChanged:"},
+        {PhaseField, "调节相位", &UIOutChItem::stepPhase, &UIOutChItem::commitPhase, nullptr},
+    };
+    for (const Spec &s : specs) {
+        EntryGroup::Field f;
+        f.entry = edit(s.id);
+        f.id = s.id;
+        f.step = [this, step = s.step](bool up) { (this->*step)(up); };
+        f.commit = [this, commit = s.commit](bool fromFocusOut) { (this->*commit)(fromFocusOut); };
+        f.chosen = [this, log = s.chosenLog] {
+            qDebug() << log;
+            reportSelected();
+            gMac.curPage = PAGE_FUN_OUTPUT;
+        };
+        f.typed = [log = s.typedLog](const QString &text) {
+            if (log)
+                qDebug() << log << text;
+            gMac.focusOwner = PAGE_FUN_OUTPUT;
+        };
+        entries->add(f);
+    }
+}
+
+// Left / Right run through the outputs in use and wrap around.
+void UIOutChItem::moveToNeighbour(bool right)
+{
+    const int outs = outputsInUse();
+    if (right) {
+        gMac.curOutCh = gMac.curOutCh + 1 >= outs ? quint16(0) : quint16(gMac.curOutCh + 1);
+        qDebug() << "UIOutChItem Key_Right";
+    } else {
+        gMac.curOutCh = gMac.curOutCh == 0 ? quint16(outs - 1) : quint16(gMac.curOutCh - 1);
+        qDebug() << "UIOutChItem Key_Left";
+    }
+    emit sendOutItem_singals_Update(1, gMac.curOutCh);
+}
+
+void UIOutChItem::wheelEvent(QWheelEvent *event)
+{
+    entries->wheel(event);
 }
 
 UIOutChItem::~UIOutChItem()
@@ -384,21 +438,6 @@ void UIOutChItem::on_btnDelayType_clicked()
     emit sendOutItem_singals_Update(3, ch);
 }
 
-void UIOutChItem::leDelayVal_returnPress()
-{
-    commitDelay(false);
-}
-
-void UIOutChItem::leOutVol_returnPress()
-{
-    commitVolume(false);
-}
-
-void UIOutChItem::lePhase_returnPress()
-{
-    commitPhase(false);
-}
-
 void UIOutChItem::commitVolume(bool fromFocusOut)
 {
     qDebug() << "UIOutChItem::leOutVol_returnPress()";
@@ -444,26 +483,6 @@ void UIOutChItem::commitPhase(bool fromFocusOut)
     updatePhase();
     if (!fromFocusOut)
         reportSelected();
-}
-
-void UIOutChItem::leOutVol_textChanged(const QString &text)
-{
-    qDebug() << "leOutVol_textChanged:" << text;
-    edited[VolumeField] = true;
-    gMac.focusOwner = PAGE_FUN_OUTPUT;
-}
-
-void UIOutChItem::leDelayVal_textChanged(const QString &text)
-{
-    qDebug() << "leDelayVal_textChanged:" << text;
-    edited[DelayField] = true;
-    gMac.focusOwner = PAGE_FUN_OUTPUT;
-}
-
-void UIOutChItem::lePhase_textChanged(const QString &)
-{
-    edited[PhaseField] = true;
-    gMac.focusOwner = PAGE_FUN_OUTPUT;
 }
 
 void UIOutChItem::stepVolume(bool up)
@@ -527,84 +546,3 @@ void UIOutChItem::showSpeakTypeMenu()
     menu->popup(at);
 }
 
-bool UIOutChItem::eventFilter(QObject *watched, QEvent *event)
-{
-    int field = -1;
-    if (watched == ui->leOutVol)
-        field = VolumeField;
-    else if (watched == ui->leDelayVal)
-        field = DelayField;
-    else if (watched == ui->lePhase)
-        field = PhaseField;
-    if (field < 0)
-        return QWidget::eventFilter(watched, event);
-
-    QLineEdit *le = edit(field);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        static const char *const kLog[3] = {"调节音量", "调节延时", "调节相位"};
-        gMac.outItemFocus = field;
-        qDebug() << kLog[field];
-        reportSelected();
-        QTimer::singleShot(0, le, &QLineEdit::selectAll);
-        gMac.curPage = PAGE_FUN_OUTPUT;
-        le->setFocus(Qt::OtherFocusReason);
-        break;
-    }
-    case QEvent::FocusOut:
-        if (edited[field]) {
-            edited[field] = false;
-            if (field == VolumeField)
-                commitVolume(true);
-            else if (field == DelayField)
-                commitDelay(true);
-            else
-                commitPhase(true);
-        }
-        break;
-    case QEvent::KeyPress: {
-        if (gMac.focusOwner != PAGE_FUN_OUTPUT) {
-            qDebug() << "Not in PAGE_FUN_OUTPUT!->" << gMac.curPage;
-            break;
-        }
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const int outs = outputsInUse();
-        if (key == Qt::Key_Left) {
-            gMac.curOutCh = gMac.curOutCh == 0 ? quint16(outs - 1) : quint16(gMac.curOutCh - 1);
-            qDebug() << "UIOutChItem Key_Left";
-            emit sendOutItem_singals_Update(1, gMac.curOutCh);
-        } else if (key == Qt::Key_Right) {
-            gMac.curOutCh = gMac.curOutCh + 1 >= outs ? quint16(0) : quint16(gMac.curOutCh + 1);
-            qDebug() << "UIOutChItem Key_Right";
-            emit sendOutItem_singals_Update(1, gMac.curOutCh);
-        } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            const bool up = key == Qt::Key_Up;
-            if (field == VolumeField)
-                stepVolume(up);
-            else if (field == DelayField)
-                stepDelay(up);
-            else
-                stepPhase(up);
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return false;
-}
-
-void UIOutChItem::wheelEvent(QWheelEvent *event)
-{
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    const QPoint d = event->angleDelta();
-    const bool up = (d.y() != 0 ? d.y() : d.x()) > 0;
-    switch (gMac.outItemFocus) {
-    case VolumeField: stepVolume(up); break;
-    case DelayField: stepDelay(up); break;
-    case PhaseField: stepPhase(up); break;
-    default: break;
-    }
-}

@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class UIOutChItem;
 }
+class EntryGroup;
 class QLineEdit;
 
 // The control strip of one output: mute, polarity, volume (with volume sync
@@ -50,20 +53,15 @@ private slots:
     void on_btnPhase_clicked();
     void on_sbOutVol_valueChanged(int value);
     void on_btnDelayType_clicked();
-    void leDelayVal_returnPress();
-    void leOutVol_returnPress();
-    void lePhase_returnPress();
-    void leOutVol_textChanged(const QString &edit);
-    void leDelayVal_textChanged(const QString &edit);
-    void lePhase_textChanged(const QString &edit);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     enum Field { VolumeField = 0, DelayField = 1, PhaseField = 2 };
 
+    void setUpEntries();
+    void moveToNeighbour(bool right);
     void buildSpeakerTypeActions();
     void showPolarity(bool inverted);
     void showSync();
@@ -80,7 +78,7 @@ private:
     Ui::UIOutChItem *ui;
     int ch = 0;
     int lastLanguage = 255;
-    bool edited[3] = {false, false, false};
+    std::unique_ptr<EntryGroup> entries;
     int muteIconOn = 1;   // the form starts with the sound-on icon
     QList<QAction *> speakerTypeActions;
 };

@@ -3,6 +3,7 @@
 #include "common/DialogACK.h"
 #include "common/DialogRunner.h"
 #include "common/DialogShowMsg.h"
+#include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
 #include "device/edits/OutputEdits.h"
@@ -13,7 +14,6 @@
 #include "ui_UIOutHLFilter.h"
 
 #include <QDebug>
-#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QWheelEvent>
@@ -80,14 +80,8 @@ UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOu
         le->setMaxLength(7);
         le->setValidator(validator);
     }
-    connect(ui->leFreqH, SIGNAL(returnPressed()), this, SLOT(leFreqH_returnPress()));
-    connect(ui->leFreqL, SIGNAL(returnPressed()), this, SLOT(leFreqL_returnPress()));
-
     setMouseTracking(true);
-    ui->leFreqH->installEventFilter(this);
-    ui->leFreqL->installEventFilter(this);
-    connect(ui->leFreqH, SIGNAL(textChanged(QString)), this, SLOT(leFreqH_textChanged(QString)));
-    connect(ui->leFreqL, SIGNAL(textChanged(QString)), this, SLOT(leFreqL_textChanged(QString)));
+    setUpEntries();
 
     for (QWidget *w : {ui->lbHT, ui->lbHS, ui->lbHF, ui->lbLT, ui->lbLS, ui->lbLF})
         w->setStyleSheet(css(kLabel));
@@ -264,36 +258,12 @@ void UIOutHLFilter::commitFreq(int entry, int ch, const QString &text)
     OutputEdits::copyToLinkedPartner(ch);
 }
 
-void UIOutHLFilter::leFreqH_returnPress()
+void UIOutHLFilter::commitEntry(int e)
 {
-    qDebug() << "UIOutHLFilter::leFreqH_returnPress()";
-    const bool elsewhere = edited[HpEntry] && editedFor[HpEntry] != gMac.curOutCh;
-    commitFreq(HpEntry, elsewhere ? editedFor[HpEntry] : gMac.curOutCh,
-               elsewhere ? editedText[HpEntry] : ui->leFreqH->text());
-}
-
-void UIOutHLFilter::leFreqL_returnPress()
-{
-    qDebug() << "UIOutHLFilter::leFreqL_returnPress()";
-    const bool elsewhere = edited[LpEntry] && editedFor[LpEntry] != gMac.curOutCh;
-    commitFreq(LpEntry, elsewhere ? editedFor[LpEntry] : gMac.curOutCh,
-               elsewhere ? editedText[LpEntry] : ui->leFreqL->text());
-}
-
-void UIOutHLFilter::leFreqH_textChanged(const QString &text)
-{
-    qDebug() << "leFreqH_textChanged:" << text;
-    edited[HpEntry] = true;
-    editedFor[HpEntry] = gMac.curOutCh;
-    editedText[HpEntry] = text;
-}
-
-void UIOutHLFilter::leFreqL_textChanged(const QString &text)
-{
-    qDebug() << "leFreqL_textChanged:" << text;
-    edited[LpEntry] = true;
-    editedFor[LpEntry] = gMac.curOutCh;
-    editedText[LpEntry] = text;
+    qDebug() << (e == HpEntry ? "UIOutHLFilter::leFreqH_returnPress()" : "UIOutHLFilter::leFreqL_returnPress()");
+    const bool elsewhere = edited[e] && editedFor[e] != gMac.curOutCh;
+    const QString typed = (e == HpEntry ? ui->leFreqH : ui->leFreqL)->text();
+    commitFreq(e, elsewhere ? editedFor[e] : gMac.curOutCh, elsewhere ? editedText[e] : typed);
 }
 
 void UIOutHLFilter::stepHPFreq(bool up)
@@ -312,78 +282,59 @@ void UIOutHLFilter::stepLPFreq(bool up)
     OutputEdits::copyToLinkedPartner(gMac.curOutCh);
 }
 
-void UIOutHLFilter::focusFreqEntry(QLineEdit *entry)
+// The two frequency entries: they step on the frequency grid and answer
+// only while the panel's page has the keys; Left / Right step too.
+void UIOutHLFilter::setUpEntries()
 {
-    const bool hp = entry == ui->leFreqH;
-    activeEntry = hp ? HpEntry : LpEntry;
-    entry->setFocus();
-    gMac.curPage = kPanelPage;
-    QTimer::singleShot(0, entry, &QLineEdit::selectAll);
-    const OutputEdits::Crossover c = OutputEdits::crossover(gMac.curOutCh);
-    if (hp)
-        hpStepPos = OutputEdits::freqToIndex(c.hpFreq);
-    else
-        lpStepPos = OutputEdits::freqToIndex(c.lpFreq);
-}
-
-bool UIOutHLFilter::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != ui->leFreqH && watched != ui->leFreqL)
-        return QWidget::eventFilter(watched, event);
-    auto *entry = static_cast<QLineEdit *>(watched);
-    const bool hp = entry == ui->leFreqH;
-    const int e = hp ? HpEntry : LpEntry;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        focusFreqEntry(entry);
-        break;
-    case QEvent::FocusOut:
-        if (edited[e]) {
+    EntryGroup::Options o;
+    o.keyArrived = [](int key) { qDebug() << "UIOutHLFilter KeyPress:" << key; };
+    o.keysAllowed = [] { return gMac.curPage == kPanelPage; };
+    o.keysRefused = [] { qDebug() << "curPage:" << gMac.curPage; };
+    o.focusAfterKey = true;
+    o.wheelAllowed = o.keysAllowed;
+    o.horizontalWheel = true;
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    o.wheelFocuses = true;
+    entries.reset(new EntryGroup(o, &activeEntry));
+    for (int e : {HpEntry, LpEntry}) {
+        const bool hp = e == HpEntry;
+        EntryGroup::Field f;
+        f.entry = hp ? ui->leFreqH : ui->leFreqL;
+        f.id = e;
+        f.step = [this, hp](bool up) { hp ? stepHPFreq(up) : stepLPFreq(up); };
+        f.commit = [this, e](bool fromFocusOut) {
+            // Typing already handed to its output when the output changed
+            // is not stored again.
+            if (fromFocusOut && !edited[e])
+                return;
+            commitEntry(e);
+            if (fromFocusOut)
+                edited[e] = false;
+        };
+        f.focused = [this, hp] {
+            gMac.curPage = kPanelPage;
+            const OutputEdits::Crossover c = OutputEdits::crossover(gMac.curOutCh);
             if (hp)
-                leFreqH_returnPress();
+                hpStepPos = OutputEdits::freqToIndex(c.hpFreq);
             else
-                leFreqL_returnPress();
-            edited[e] = false;
-        }
-        qDebug() << (hp ? "UIOutHLFilter FocusOut leFreqH" : "UIOutHLFilter FocusOut leFreqL");
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        qDebug() << "UIOutHLFilter KeyPress:" << key;
-        if (gMac.curPage != kPanelPage) {
-            qDebug() << "curPage:" << gMac.curPage;
-            break;
-        }
-        if (key == Qt::Key_Left || key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Right) {
-            const bool up = key == Qt::Key_Up || key == Qt::Key_Right;
-            if (hp)
-                stepHPFreq(up);
-            else
-                stepLPFreq(up);
-        }
-        entry->setFocus();
-        break;
+                lpStepPos = OutputEdits::freqToIndex(c.lpFreq);
+        };
+        f.typed = [this, e, hp](const QString &text) {
+            qDebug() << (hp ? "leFreqH_textChanged:" : "leFreqL_textChanged:") << text;
+            edited[e] = true;
+            editedFor[e] = gMac.curOutCh;
+            editedText[e] = text;
+        };
+        f.focusLost = [hp] {
+            qDebug() << (hp ? "UIOutHLFilter FocusOut leFreqH" : "UIOutHLFilter FocusOut leFreqL");
+        };
+        entries->add(f);
     }
-    default:
-        break;
-    }
-    return false;
 }
 
 void UIOutHLFilter::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if ((event->modifiers() & Qt::ControlModifier) || gMac.curPage != kPanelPage)
-        return;
-    const QPoint d = event->angleDelta();
-    const bool up = (d.y() != 0 ? d.y() : d.x()) > 0;
-    if (activeEntry == HpEntry) {
-        stepHPFreq(up);
-        ui->leFreqH->setFocus();
-    } else if (activeEntry == LpEntry) {
-        stepLPFreq(up);
-        ui->leFreqL->setFocus();
-    }
+    entries->wheel(event);
 }
 
 void UIOutHLFilter::on_btnMS_clicked()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class UIOutHLFilter;
 }
@@ -11,6 +13,7 @@ class DialogACK;
 class DialogOutLink;
 class DialogOutSpeakType;
 class DialogShowMsg;
+class EntryGroup;
 class QLineEdit;
 class QTimer;
 
@@ -38,10 +41,6 @@ public slots:
     void on_cbTypeL_currentIndexChanged(int index);
     void on_cbDBH_currentIndexChanged(int index);
     void on_cbDBL_currentIndexChanged(int index);
-    void leFreqH_returnPress();
-    void leFreqL_returnPress();
-    void leFreqH_textChanged(const QString &edit);
-    void leFreqL_textChanged(const QString &edit);
     void on_btnMS_clicked();
     void on_btnCM_clicked();
     void on_btnINCH_clicked();
@@ -52,7 +51,6 @@ public slots:
     void recDialogOutSpeakType_Signals_Fun_SpeakTypeChange();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
@@ -62,7 +60,8 @@ private:
     void showLPFreq(quint16 freq);
     void stepHPFreq(bool up);
     void stepLPFreq(bool up);
-    void focusFreqEntry(QLineEdit *entry);
+    void setUpEntries();
+    void commitEntry(int e);
     void showMsg(MessageKind type, const QString &title, const QString &text);
     void updateDelayUnitButtons();
     void setLink(bool on);
@@ -84,7 +83,8 @@ private:
     int editedFor[3] = {0, 0, 0};            // output the typing belongs to
     QString editedText[3];
     int msgCountdown = 0;
-    int activeEntry = NoEntry;
+    int activeEntry = NoEntry;  // the entry the wheel steps
+    std::unique_ptr<EntryGroup> entries;
     int hpStepPos = 0;
     int lpStepPos = 0;
     int lastLanguage = 255;

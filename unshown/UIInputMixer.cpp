@@ -1,4 +1,5 @@
 #include "unshown/UIInputMixer.h"
+#include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
 #include "device/edits/EffectEdits.h"
@@ -6,9 +7,7 @@
 #include "ui_UIInputMixer.h"
 
 #include <QDebug>
-#include <QKeyEvent>
 #include <QRegExpValidator>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -50,15 +49,12 @@ UIInputMixer::UIInputMixer(QWidget *parent)
         le->setStyleSheet(kTransparent);
         le->setMaxLength(3);
         le->setValidator(validator);
-        le->installEventFilter(this);
-        const QByteArray base = "leVal_" + QByteArray::number(n + 1);
-        connect(le, SIGNAL(returnPressed()), this, QByteArray("1" + base + "_returnPress()").constData());
-        connect(le, SIGNAL(textChanged(QString)), this, QByteArray("1" + base + "_textChanged(QString)").constData());
         sw[n]->setStyleSheet(kTransparent);
         sw[n]->setIcon(IconCache::icon(kSwitchOff));
         sw[n]->setIconSize(QSize(24, 24));
         cell[n]->setStyleSheet(styleNormal);
     }
+    setUpEntries();
     for (int n = RowCount; n < CellCount; ++n) {
         edit[n]->setEnabled(false);
         sw[n]->setEnabled(false);
@@ -166,69 +162,38 @@ void UIInputMixer::stepValue(bool up)
     showValue(curIndex, getValue(curIndex));
 }
 
-int UIInputMixer::rowOf(QObject *watched) const
+// Arrows and the wheel step the selected row; Left / Right move the selection
+// round the rows.
+void UIInputMixer::setUpEntries()
 {
-    for (int n = 0; n < RowCount; ++n)
-        if (watched == edit[n])
-            return n;
-    return -1;
-}
-
-bool UIInputMixer::eventFilter(QObject *watched, QEvent *event)
-{
-    const int row = rowOf(watched);
-    if (row < 0)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        curIndex = row;
-        setSelected(row);
-        edit[row]->setFocus();
-        QTimer::singleShot(0, edit[row], &QLineEdit::selectAll);
-        break;
-    case QEvent::FocusOut:
-        if (editFlag[row]) {
-            editFlag[row] = false;
-            commitValue(row, false);
-        }
-        break;
-    case QEvent::KeyPress:
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Left:
-            curIndex = curIndex <= 0 ? RowCount - 1 : curIndex - 1;
-            setSelected(curIndex);
-            break;
-        case Qt::Key_Right:
+    EntryGroup::Options o;
+    o.sideKeys = EntryGroup::SideKeys::Move;
+    o.moveSideways = [this](bool right) {
+        if (right)
             curIndex = curIndex >= RowCount - 1 ? 0 : curIndex + 1;
-            setSelected(curIndex);
-            break;
-        case Qt::Key_Up:
-            stepValue(true);
-            break;
-        case Qt::Key_Down:
-            stepValue(false);
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
+        else
+            curIndex = curIndex <= 0 ? RowCount - 1 : curIndex - 1;
+        setSelected(curIndex);
+    };
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    entries.reset(new EntryGroup(o, &curIndex));
+    for (int n = 0; n < RowCount; ++n) {
+        EntryGroup::Field f;
+        f.entry = edit[n];
+        f.id = n;
+        f.step = [this](bool up) { stepValue(up); };
+        f.commit = [this, n](bool fromFocusOut) { commitValue(n, !fromFocusOut); };
+        f.chosen = [this, n] { setSelected(n); };
+        entries->add(f);
     }
-    return false;
 }
 
 void UIInputMixer::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    stepValue(event->angleDelta().y() > 0);
+    entries->wheel(event);
 }
 
 #define ROW_SLOTS(n)                                                                                                  \
-    void UIInputMixer::leVal_##n##_textChanged(const QString &) { editFlag[n - 1] = true; }                          \
-    void UIInputMixer::leVal_##n##_returnPress() { commitValue(n - 1, true); }                                       \
     void UIInputMixer::on_btnSW_##n##_clicked() { switchClicked(n - 1); }
 
 ROW_SLOTS(1)

@@ -1,9 +1,12 @@
 #pragma once
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class UIInputMixer;
 }
+class EntryGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,28 +28,6 @@ public:
     void updateUI();
 
 private slots:
-    void leVal_1_textChanged(const QString &edit);
-    void leVal_2_textChanged(const QString &edit);
-    void leVal_3_textChanged(const QString &edit);
-    void leVal_4_textChanged(const QString &edit);
-    void leVal_5_textChanged(const QString &edit);
-    void leVal_6_textChanged(const QString &edit);
-    void leVal_7_textChanged(const QString &edit);
-    void leVal_8_textChanged(const QString &edit);
-    void leVal_9_textChanged(const QString &edit);
-    void leVal_10_textChanged(const QString &edit);
-    void leVal_11_textChanged(const QString &edit);
-    void leVal_1_returnPress();
-    void leVal_2_returnPress();
-    void leVal_3_returnPress();
-    void leVal_4_returnPress();
-    void leVal_5_returnPress();
-    void leVal_6_returnPress();
-    void leVal_7_returnPress();
-    void leVal_8_returnPress();
-    void leVal_9_returnPress();
-    void leVal_10_returnPress();
-    void leVal_11_returnPress();
     void on_btnSW_1_clicked();
     void on_btnSW_2_clicked();
     void on_btnSW_3_clicked();
@@ -60,7 +41,6 @@ private slots:
     void on_btnSW_11_clicked();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
@@ -71,7 +51,7 @@ private:
     void switchClicked(int index);
     void commitValue(int index, bool byReturn);
     void stepValue(bool up);
-    int rowOf(QObject *watched) const;
+    void setUpEntries();
 
     Ui::UIInputMixer *ui;
     QGroupBox *cell[CellCount];
@@ -81,7 +61,7 @@ private:
     int channel = 0;
     int lastLanguage = 255;
     int curIndex = 0;
-    bool editFlag[CellCount] = {};
+    std::unique_ptr<EntryGroup> entries;
     QString styleSelected;
     QString styleNormal;
 };

@@ -1,4 +1,5 @@
 #include "unshown/UIInputMixerItem.h"
+#include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
 #include "device/edits/EffectEdits.h"
@@ -7,9 +8,7 @@
 #include "ui_UIInputMixerItem.h"
 
 #include <QDebug>
-#include <QKeyEvent>
 #include <QRegExpValidator>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -43,7 +42,6 @@ UIInputMixerItem::UIInputMixerItem(QWidget *parent) : QWidget(parent), ui(new Ui
     for (QLineEdit *le : {ui->leOutVol, ui->leDelayVal}) {
         le->setStyleSheet(kEntry);
         le->setContextMenuPolicy(Qt::NoContextMenu);
-        le->installEventFilter(this);
     }
     ui->leOutVol->setValidator(new QRegExpValidator(QRegExp("[-dB.0-9]+$"), this));
     ui->leOutVol->setMaxLength(7);
@@ -61,10 +59,49 @@ UIInputMixerItem::UIInputMixerItem(QWidget *parent) : QWidget(parent), ui(new Ui
     // Only a caption: the unit is chosen elsewhere.
     ui->btnDelayType->setEnabled(false);
 
-    connect(ui->leOutVol, SIGNAL(returnPressed()), this, SLOT(leOutVol_returnPress()));
-    connect(ui->leDelayVal, SIGNAL(returnPressed()), this, SLOT(leDelayVal_returnPress()));
-    connect(ui->leOutVol, SIGNAL(textChanged(QString)), this, SLOT(leOutVol_textChanged(QString)));
-    connect(ui->leDelayVal, SIGNAL(textChanged(QString)), this, SLOT(leDelayVal_textChanged(QString)));
+    setUpEntries();
+}
+
+// Volume and delay: keys only while the input page has them; Left / Right
+// walk the surround channels without wrapping.
+void UIInputMixerItem::setUpEntries()
+{
+    EntryGroup::Options o;
+    o.keysAllowed = [] { return gMac.curPage == PAGE_FUN_INPUT; };
+    o.keysRefused = [] { qDebug().noquote() << "Not in PAGE_FUN_INPUT!->" << gMac.curPage; };
+    o.sideKeys = EntryGroup::SideKeys::Move;
+    o.moveSideways = [this](bool right) {
+        if (right) {
+            if (gMac.curSurroundCh < EffectBlock::ChannelCount - 1)
+                ++gMac.curSurroundCh;
+            qDebug() << "Key_Right";
+        } else {
+            if (gMac.curSurroundCh > 0)
+                --gMac.curSurroundCh;
+            qDebug() << "Key_Left";
+        }
+        emit sendAtomsItem_singals_Update(1, gMac.curSurroundCh);
+    };
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    entries.reset(new EntryGroup(o, &editTarget));
+    for (int target : {0, 1}) {
+        const bool volume = target == 0;
+        EntryGroup::Field f;
+        f.entry = volume ? ui->leOutVol : ui->leDelayVal;
+        f.id = target;
+        f.step = [this, volume](bool up) { volume ? stepVolume(up) : stepDelay(up); };
+        f.commit = [this, volume](bool) { volume ? leOutVol_returnPress() : leDelayVal_returnPress(); };
+        f.chosen = [this, volume] {
+            qDebug() << (volume ? "调节音量" : "调节延时");
+            takeKeys();
+            announceIfNotSelected();
+        };
+        f.typed = [this, volume](const QString &text) {
+            takeKeys();
+            qDebug().noquote() << (volume ? "leOutVol_textChanged:" : "leDelayVal_textChanged:") << text;
+        };
+        entries->add(f);
+    }
 }
 
 UIInputMixerItem::~UIInputMixerItem()
@@ -237,90 +274,7 @@ void UIInputMixerItem::leDelayVal_returnPress()
     emit sendAtomsItem_singals_Update(1, channel);
 }
 
-void UIInputMixerItem::leOutVol_textChanged(const QString &edit)
-{
-    takeKeys();
-    volumeEdited = true;
-    qDebug().noquote() << "leOutVol_textChanged:" << edit;
-}
-
-void UIInputMixerItem::leDelayVal_textChanged(const QString &edit)
-{
-    takeKeys();
-    delayEdited = true;
-    qDebug().noquote() << "leDelayVal_textChanged:" << edit;
-}
-
-bool UIInputMixerItem::eventFilter(QObject *watched, QEvent *event)
-{
-    QLineEdit *entry = watched == ui->leOutVol ? ui->leOutVol : watched == ui->leDelayVal ? ui->leDelayVal : nullptr;
-    if (!entry)
-        return QWidget::eventFilter(watched, event);
-    const bool isVolume = entry == ui->leOutVol;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        editTarget = isVolume ? 0 : 1;
-        qDebug() << (isVolume ? "调节音量" : "调节延时");
-        QTimer::singleShot(0, entry, &QLineEdit::selectAll);
-        takeKeys();
-        announceIfNotSelected();
-        entry->setFocus(Qt::OtherFocusReason);
-        break;
-    case QEvent::FocusOut:
-        if (isVolume && volumeEdited) {
-            volumeEdited = false;
-            leOutVol_returnPress();
-        } else if (!isVolume && delayEdited) {
-            delayEdited = false;
-            leDelayVal_returnPress();
-        }
-        break;
-    case QEvent::KeyPress: {
-        if (gMac.curPage != PAGE_FUN_INPUT) {
-            qDebug().noquote() << "Not in PAGE_FUN_INPUT!->" << gMac.curPage;
-            break;
-        }
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Left:
-            if (gMac.curSurroundCh > 0)
-                --gMac.curSurroundCh;
-            qDebug() << "Key_Left";
-            emit sendAtomsItem_singals_Update(1, gMac.curSurroundCh);
-            break;
-        case Qt::Key_Right:
-            if (gMac.curSurroundCh < EffectBlock::ChannelCount - 1)
-                ++gMac.curSurroundCh;
-            qDebug() << "Key_Right";
-            emit sendAtomsItem_singals_Update(1, gMac.curSurroundCh);
-            break;
-        case Qt::Key_Up:
-        case Qt::Key_Down: {
-            const bool up = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Up;
-            if (isVolume)
-                stepVolume(up);
-            else
-                stepDelay(up);
-            break;
-        }
-        default:
-            break;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return false;
-}
-
 void UIInputMixerItem::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    const bool up = event->angleDelta().y() > 0;
-    if (editTarget == 0)
-        stepVolume(up);
-    else
-        stepDelay(up);
+    entries->wheel(event);
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class UIInputMixerItem;
 }
+class EntryGroup;
 
 // Strip of one surround output channel of the effect block: selection,
 // mute, phase, delay entry, volume slider and entry.
@@ -33,25 +36,22 @@ private slots:
     void on_btnPhase_clicked();
     void on_sbOutVol_valueChanged(int value);
     void on_btnDelayType_clicked();
-    void leDelayVal_returnPress();
-    void leOutVol_returnPress();
-    void leOutVol_textChanged(const QString &edit);
-    void leDelayVal_textChanged(const QString &edit);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     bool isSelectedChannel() const;
     void announceIfNotSelected();
     void takeKeys();
+    void setUpEntries();
+    void leDelayVal_returnPress();
+    void leOutVol_returnPress();
     void showMute(int soundOn);
     void showPhase(int phase);
 
     Ui::UIInputMixerItem *ui;
     int channel = 0;
     int editTarget = 0;   // 0 volume entry, 1 delay entry
-    bool volumeEdited = false;
-    bool delayEdited = false;
+    std::unique_ptr<EntryGroup> entries;
 };

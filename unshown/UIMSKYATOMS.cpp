@@ -1,13 +1,12 @@
 #include "unshown/UIMSKYATOMS.h"
+#include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
 #include "device/edits/EffectEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_UIMSKYATOMS.h"
 
-#include <QKeyEvent>
 #include <QRegExpValidator>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -74,12 +73,6 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
         le->setStyleSheet(kSubEntry);
         le->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    connect(ui->leSubFreq, SIGNAL(returnPressed()), this, SLOT(leSubFreq_returnPress()));
-    connect(ui->leSubDepth, SIGNAL(returnPressed()), this, SLOT(leSubDepth_returnPress()));
-    connect(ui->leSubStr, SIGNAL(returnPressed()), this, SLOT(leSubStr_returnPress()));
-    connect(ui->leSubFreq, SIGNAL(textChanged(QString)), this, SLOT(leSubFreq_textChanged(QString)));
-    connect(ui->leSubDepth, SIGNAL(textChanged(QString)), this, SLOT(leSubDepth_textChanged(QString)));
-    connect(ui->leSubStr, SIGNAL(textChanged(QString)), this, SLOT(leSubStr_textChanged(QString)));
     ui->leSubFreq->setValidator(new QRegExpValidator(QRegExp("[Hz0-9]+$"), this));
     auto *tenths = new QRegExpValidator(QRegExp("[.0-9]+$"), this);
     ui->leSubDepth->setValidator(tenths);
@@ -87,8 +80,7 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
     ui->leSubFreq->setMaxLength(5);
     ui->leSubDepth->setMaxLength(3);
     ui->leSubStr->setMaxLength(3);
-    for (QLineEdit *le : subEdit)
-        le->installEventFilter(this);
+    setUpSubEntries();
 
     switchOff.addFile(":/images/switch1_normal.png", QSize(), QIcon::Normal, QIcon::Off);
     switchOn.addFile(":/images/switch1_press.png", QSize(), QIcon::Normal, QIcon::Off);
@@ -227,61 +219,25 @@ void UIMSKYATOMS::stepSubField(int field, bool up)
     showSubField(field);
 }
 
-void UIMSKYATOMS::leSubFreq_returnPress() { commitSubField(SubFreq); }
-void UIMSKYATOMS::leSubDepth_returnPress() { commitSubField(SubDepth); }
-void UIMSKYATOMS::leSubStr_returnPress() { commitSubField(SubStr); }
-void UIMSKYATOMS::leSubFreq_textChanged(const QString &) { edited[SubFreq] = true; }
-void UIMSKYATOMS::leSubDepth_textChanged(const QString &) { edited[SubDepth] = true; }
-void UIMSKYATOMS::leSubStr_textChanged(const QString &) { edited[SubStr] = true; }
-
-int UIMSKYATOMS::fieldOf(QObject *watched) const
+// Frequency, depth and strength of the subwoofer block: Left / Right step
+// too, the wheel steps the entry last pressed.
+void UIMSKYATOMS::setUpSubEntries()
 {
-    for (int f = SubFreq; f <= SubStr; ++f)
-        if (watched == subEdit[f])
-            return f;
-    return -1;
-}
-
-bool UIMSKYATOMS::eventFilter(QObject *watched, QEvent *event)
-{
-    const int field = fieldOf(watched);
-    if (field < 0)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        wheelTarget = field;
-        QTimer::singleShot(0, subEdit[field], &QLineEdit::selectAll);
-        break;
-    case QEvent::FocusOut:
-        if (edited[field]) {
-            edited[field] = false;
-            commitSubField(field);
-        }
-        break;
-    case QEvent::KeyPress:
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Down:
-            stepSubField(field, false);
-            break;
-        case Qt::Key_Up:
-        case Qt::Key_Right:
-            stepSubField(field, true);
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
+    EntryGroup::Options o;
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    o.pressFocuses = false;
+    subEntries.reset(new EntryGroup(o, &wheelTarget));
+    for (int field = SubFreq; field <= SubStr; ++field) {
+        EntryGroup::Field f;
+        f.entry = subEdit[field];
+        f.id = field;
+        f.step = [this, field](bool up) { stepSubField(field, up); };
+        f.commit = [this, field](bool) { commitSubField(field); };
+        subEntries->add(f);
     }
-    return false;
 }
 
 void UIMSKYATOMS::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    stepSubField(wheelTarget, event->angleDelta().y() > 0);
+    subEntries->wheel(event);
 }

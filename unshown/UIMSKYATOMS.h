@@ -2,9 +2,12 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class UIMSKYATOMS;
 }
+class EntryGroup;
 class QLineEdit;
 class UIInputMixerItem;
 
@@ -25,15 +28,8 @@ private slots:
     void on_cbAtomsEff_currentIndexChanged(int index);
     void on_btnAtomsStr_clicked();
     void on_btnSubSW_clicked();
-    void leSubFreq_returnPress();
-    void leSubDepth_returnPress();
-    void leSubStr_returnPress();
-    void leSubFreq_textChanged(const QString &edit);
-    void leSubDepth_textChanged(const QString &edit);
-    void leSubStr_textChanged(const QString &edit);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
@@ -45,14 +41,14 @@ private:
     void showSubField(int field);
     void commitSubField(int field);
     void stepSubField(int field, bool up);
-    int fieldOf(QObject *watched) const;
+    void setUpSubEntries();
 
     Ui::UIMSKYATOMS *ui;
     UIInputMixerItem *items[7];
     QLineEdit *subEdit[3];
     int lastLanguage = 255;
     int wheelTarget = SubFreq;
-    bool edited[3] = {};
+    std::unique_ptr<EntryGroup> subEntries;
     QIcon switchOff;
     QIcon switchOn;
     QString styleStrong;

@@ -4,6 +4,7 @@
 #include "common/DialogRunner.h"
 #include "common/DialogShowMsg.h"
 #include "common/DialogStyle.h"
+#include "common/EntryGroup.h"
 #include "common/TextTable.h"
 #include "device/edits/NoiseGateEdits.h"
 #include "device/edits/SystemRecordEdits.h"
@@ -172,14 +173,13 @@ UIMSYS::UIMSYS(QWidget *parent) : QWidget(parent), ui(new Ui::UIMSYS)
     for (QWidget *w : {static_cast<QWidget *>(ui->btnEff_7), static_cast<QWidget *>(ui->btnEff_8),
                        static_cast<QWidget *>(ui->btnEff_9), static_cast<QWidget *>(ui->btnEff_10),
                        static_cast<QWidget *>(ui->btnAdvFun_2), static_cast<QWidget *>(ui->btnAdvFun_3),
-                       static_cast<QWidget *>(ui->btnAdvFun_4), static_cast<QWidget *>(ui->leNoise)})
+                       static_cast<QWidget *>(ui->btnAdvFun_4)})
         w->installEventFilter(this);
     ui->leNoise->setMaxLength(6);
     ui->leNoise->setFrame(false);
     ui->leNoise->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-.dB0-9]+$")), ui->leNoise));
-    connect(ui->leNoise, SIGNAL(returnPressed()), this, SLOT(leNoise_returnPress()));
-    connect(ui->leNoise, SIGNAL(textChanged(QString)), this, SLOT(leNoise_textChanged(QString)));
+    setUpNoiseEntry();
 
     ui->groupBox_23->hide();
     ui->groupBox_21->hide();
@@ -710,11 +710,28 @@ void UIMSYS::showNoiseValue()
     ui->leNoise->setText(NoiseGateEdits::levelText(NoiseGateEdits::level()));
 }
 
-void UIMSYS::leNoise_textChanged(QString edit)
+// Keys and wheel wait while firmware goes up or a transfer runs; what is typed
+// is stored only while the page may operate.
+void UIMSYS::setUpNoiseEntry()
 {
-    qDebug() << "leNoise_textChanged:" << edit;
-    noiseEdited = true;
-    gMac.curPage = kNoiseEntryPage;  // the arrow keys leave the other panels alone
+    EntryGroup::Options o;
+    o.keysAllowed = [] { return !gMac.iapMode && !gMac.transferring; };
+    o.wheelAllowed = o.keysAllowed;
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    o.focusOutCommits = [this] { return canOperate(); };
+    noiseEntry.reset(new EntryGroup(o));
+    EntryGroup::Field f;
+    f.entry = ui->leNoise;
+    f.step = [this](bool up) {
+        NoiseGateEdits::stepLevel(up);
+        showNoiseValue();
+    };
+    f.commit = [this](bool fromFocusOut) { fromFocusOut ? commitNoise() : leNoise_returnPress(); };
+    f.typed = [](const QString &text) {
+        qDebug() << "leNoise_textChanged:" << text;
+        gMac.curPage = kNoiseEntryPage;  // the arrow keys leave the other panels alone
+    };
+    noiseEntry->add(f);
 }
 
 void UIMSYS::leNoise_returnPress()
@@ -727,7 +744,7 @@ void UIMSYS::leNoise_returnPress()
 void UIMSYS::commitNoise()
 {
     qDebug() << "UIMSYS::leNoise_returnPress()";
-    noiseEdited = false;
+    noiseEntry->clearEdited(0);
     NoiseGateEdits::setLevelFromText(ui->leNoise->text());
     showNoiseValue();
 }
@@ -735,25 +752,6 @@ void UIMSYS::commitNoise()
 bool UIMSYS::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == ui->leNoise) {
-        if (type == QEvent::MouseButtonPress) {
-            ui->leNoise->setFocus();
-            QTimer::singleShot(0, ui->leNoise, &QLineEdit::selectAll);
-        } else if (type == QEvent::FocusOut) {
-            if (noiseEdited && canOperate())
-                commitNoise();
-        } else if (type == QEvent::KeyPress && !gMac.iapMode && !gMac.transferring) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Left || key == Qt::Key_Down) {
-                NoiseGateEdits::stepLevel(false);
-                showNoiseValue();
-            } else if (key == Qt::Key_Up || key == Qt::Key_Right) {
-                NoiseGateEdits::stepLevel(true);
-                showNoiseValue();
-            }
-        }
-        return QWidget::eventFilter(watched, event);
-    }
     const bool press = type == QEvent::MouseButtonPress;
     if (press || type == QEvent::MouseButtonRelease) {
         if (watched == ui->btnEff_7 || watched == ui->btnEff_8 || watched == ui->btnEff_9 || watched == ui->btnEff_10)
@@ -770,9 +768,5 @@ bool UIMSYS::eventFilter(QObject *watched, QEvent *event)
 
 void UIMSYS::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if ((event->modifiers() & Qt::ControlModifier) || gMac.iapMode || gMac.transferring)
-        return;
-    NoiseGateEdits::stepLevel(event->angleDelta().y() > 0);
-    showNoiseValue();
+    noiseEntry->wheel(event);
 }

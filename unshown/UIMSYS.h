@@ -5,12 +5,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class UIMSYS;
 }
 class DialogACK;
 class DialogInputStr;
 class DialogShowMsg;
+class EntryGroup;
 class QPushButton;
 class QTimer;
 
@@ -72,7 +75,6 @@ private slots:
     void timeoutSlot();
     void recInputStr(QString Str);
     void leNoise_returnPress();
-    void leNoise_textChanged(QString edit);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -92,6 +94,7 @@ private:
     bool readPresetChosen(const QString &path, QByteArray &plain);
     void watchWholeSave();
     void showNoiseValue();
+    void setUpNoiseEntry();
     void commitNoise();
     void appendProgramInfo(bool clear, const QString &text);
     void selectGroupOperation(int op);
@@ -104,7 +107,7 @@ private:
     DialogACK *ackDialog = nullptr;
     QTimer *timer = nullptr;
     QByteArray programBytes;
-    bool noiseEdited = false;
+    std::unique_ptr<EntryGroup> noiseEntry;
     int msgCountdown = 0;
     int selectedGroup = 0;
     int groupOpt = 0;

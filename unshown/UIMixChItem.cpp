@@ -1,6 +1,7 @@
 #include "unshown/UIMixChItem.h"
 #include "ui_UIMixChItem.h"
 
+#include "common/EntryGroup.h"
 #include "device/edits/MixSettingsEdits.h"
 
 #include <QDebug>
@@ -41,6 +42,18 @@ UIMixChItem::UIMixChItem(QWidget *parent)
     styleNormal = frameStyle("#627790");
     styleSelected = frameStyle("#0D8BE7");
     setStyleSheet(styleNormal);
+    setUpWheel();
+}
+
+// The level is typed with Return only; the wheel steps it.
+void UIMixChItem::setUpWheel()
+{
+    EntryGroup::Options o;
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    wheelSteps.reset(new EntryGroup(o));
+    EntryGroup::Field f;
+    f.step = [this](bool up) { step(up); };
+    wheelSteps->add(f);
 }
 
 UIMixChItem::~UIMixChItem()
@@ -135,15 +148,7 @@ void UIMixChItem::on_hsVal_sliderPressed()
     emit sendOpt(ch, id);
 }
 
-bool UIMixChItem::eventFilter(QObject *watched, QEvent *event)
-{
-    return QWidget::eventFilter(watched, event);
-}
-
 void UIMixChItem::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    step(event->angleDelta().y() > 0);
+    wheelSteps->wheel(event);
 }

@@ -2,9 +2,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class UIMixChItem;
 }
+class EntryGroup;
 
 // One cell of the mix-settings matrix: minus, slider, plus and a value field
 // for the level of source `id` on output `ch` (MixSettingsEdits). The level
@@ -40,7 +43,6 @@ private slots:
     void on_hsVal_sliderPressed();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
@@ -48,8 +50,10 @@ private:
     // writes (a stored byte above 100 shows as 100 and stays as stored).
     void showLevel(int sliderValue, int textValue);
     void step(bool up);
+    void setUpWheel();
 
     Ui::UIMixChItem *ui = nullptr;
+    std::unique_ptr<EntryGroup> wheelSteps;
     int ch = 0;
     int id = 0;
     int value = 0;

@@ -1,5 +1,6 @@
 #include "unshown/UIOSCH.h"
 
+#include "common/EntryGroup.h"
 #include "common/TextTable.h"
 #include "device/edits/SpeakerPositionEdits.h"
 #include "ui_UIOSCH.h"
@@ -19,8 +20,8 @@ UIOSCH::UIOSCH(QWidget *parent) : QWidget(parent), ui(new Ui::UIOSCH)
     ui->btnCh->setStyleSheet(m_normalStyle);
     ui->leVol->setAlignment(Qt::AlignCenter);
     ui->leVol->setContextMenuPolicy(Qt::NoContextMenu);
-    ui->leVol->installEventFilter(this);
     connect(ui->leVol, &QLineEdit::returnPressed, this, &UIOSCH::on_leVol_returnPress);
+    setUpWheel();
     updatePhase();
     updateVolume();
 }
@@ -82,17 +83,22 @@ void UIOSCH::on_btnCh_clicked()
     emit send_Signals_Fun_ChannelChange(m_ch);
 }
 
-bool UIOSCH::eventFilter(QObject *watched, QEvent *event)
+// The volume is typed with Return only; the wheel steps it.
+void UIOSCH::setUpWheel()
 {
-    return QWidget::eventFilter(watched, event);
+    EntryGroup::Options o;
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    wheelSteps.reset(new EntryGroup(o));
+    EntryGroup::Field f;
+    f.step = [this](bool up) {
+        E::stepRowVolume(m_ch, up);
+        emit send_Signals_Fun_VolChange(m_ch);
+        updateVolume();
+    };
+    wheelSteps->add(f);
 }
 
 void UIOSCH::wheelEvent(QWheelEvent *event)
 {
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier)
-        return;
-    E::stepRowVolume(m_ch, event->angleDelta().y() > 0);
-    emit send_Signals_Fun_VolChange(m_ch);
-    updateVolume();
+    wheelSteps->wheel(event);
 }

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui { class UIOSCH; }
+class EntryGroup;
 
 // One output's column in the output-settings dialog: channel, volume, phase.
 class UIOSCH : public QWidget
@@ -29,13 +32,14 @@ private slots:
     void on_btnCh_clicked();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     // Return in the volume entry (connected by hand, not by name).
     void on_leVol_returnPress();
+    void setUpWheel();
     Ui::UIOSCH *ui;
+    std::unique_ptr<EntryGroup> wheelSteps;
     int m_ch = 0;
     QString m_selectedStyle;
     QString m_normalStyle;
