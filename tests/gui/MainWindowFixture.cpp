@@ -7,6 +7,7 @@
 #include "app/UIDialogTitleBar.h"
 #include "device/COMThread.h"
 #include "device/FrameCodec.h"
+#include "kit/Input.h"
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -164,12 +165,8 @@ void MainWindowFixture::clickThroughWindow(QWidget *w)
 
 void MainWindowFixture::typeAndReturn(QWidget *lineEdit, const QString &text)
 {
-    auto *e = qobject_cast<QLineEdit *>(lineEdit);
-    if (!e)
-        return;
-    e->clear();
-    QTest::keyClicks(e, text);
-    QTest::keyClick(e, Qt::Key_Return);
+    if (auto *e = qobject_cast<QLineEdit *>(lineEdit))
+        kit::typeReturn(e, text);
 }
 
 QString MainWindowFixture::settingsFile() const

@@ -6,6 +6,7 @@
 #include "LinkController.h"
 #include "device/CommandBuilders.h"
 #include "device/FrameCodec.h"
+#include "kit/Frames.h"
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
@@ -16,16 +17,11 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-bool isPoll(const EmuFrame &f)
-{
-    return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE && f.channelId == LED_DATA;
-}
-
 int nonPollFrames()
 {
     int n = 0;
     for (const EmuFrame &f : hidemu::frames())
-        n += !isPoll(f);
+        n += !kit::isStatusPoll(f);
     return n;
 }
 
@@ -98,7 +94,7 @@ bool syncComesFirst(const std::vector<EmuFrame> &f)
     if (f.size() < 33 || f[0].dataType != SYSTEM_TYPE || f[0].channelId != SOFTWARE_VERSION)
         return false;
     for (size_t k = 0; k < 33; ++k)
-        if (f[k].frameType != FRAME_READ || isPoll(f[k]))
+        if (f[k].frameType != FRAME_READ || kit::isStatusPoll(f[k]))
             return false;
     return true;
 }
@@ -431,7 +427,7 @@ private slots:
         const std::vector<EmuFrame> all = hidemu::frames();
         int sent = 0;
         for (size_t k = mark; k < all.size(); ++k)
-            sent += !isPoll(all[k]);
+            sent += !kit::isStatusPoll(all[k]);
         QCOMPARE(sent, 35);   // the first head twice, then the whole new list
         expectInStep();
     }
@@ -506,7 +502,7 @@ private slots:
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
         QTest::qWait(100);
-        hidemu::setAnswerFilter([](const EmuFrame &f) { return !isPoll(f); });
+        hidemu::setAnswerFilter([](const EmuFrame &f) { return !kit::isStatusPoll(f); });
         const size_t mark = hidemu::frames().size();
         QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, 2000));
         hidemu::unplug(0, true);
@@ -537,7 +533,7 @@ private slots:
         QVERIFY(connectAndSync());
         QTest::qWait(100);
         ctl->failureLateByMs = 2000;
-        hidemu::setAnswerFilter([](const EmuFrame &f) { return !isPoll(f); });
+        hidemu::setAnswerFilter([](const EmuFrame &f) { return !kit::isStatusPoll(f); });
         const size_t mark = hidemu::frames().size();
         QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, 2000));
         hidemu::unplug(0, false);
@@ -618,7 +614,7 @@ private slots:
         int sent = 0;
         const std::vector<EmuFrame> all = hidemu::frames();
         for (size_t k = mark; k < all.size(); ++k)
-            sent += !isPoll(all[k]);
+            sent += !kit::isStatusPoll(all[k]);
         QCOMPARE(sent, 33);
         QCOMPARE(int(ctl->events.first().type), 3);
         QCOMPARE(int(ctl->events.first().channelId), int(SOFTWARE_VERSION));

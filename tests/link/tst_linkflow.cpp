@@ -8,6 +8,7 @@
 #include "device/CommandBuilders.h"
 #include "device/FirmwarePackets.h"
 #include "device/FrameCodec.h"
+#include "kit/Frames.h"
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -22,22 +23,6 @@
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
-
-bool isPoll(const EmuFrame &f)
-{
-    return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE && f.channelId == LED_DATA;
-}
-
-// Frames the amplifier received from index `from` on, status polls left out.
-std::vector<EmuFrame> framesSince(size_t from)
-{
-    const std::vector<EmuFrame> all = hidemu::frames();
-    std::vector<EmuFrame> out;
-    for (size_t i = from; i < all.size(); ++i)
-        if (!isPoll(all[i]))
-            out.push_back(all[i]);
-    return out;
-}
 
 // Amplifier vs working set, then working set vs device image.
 QString diffAll()
@@ -190,7 +175,7 @@ private slots:
                 QCOMPARE(int(f[25 + j].channelId), j);
             }
             for (size_t k = 33; k < f.size(); ++k)
-                QVERIFY(isPoll(f[k]));
+                QVERIFY(kit::isStatusPoll(f[k]));
             // One event 3 per answered frame, however fast the answer came,
             // and the sync ends with 3, 4 (nothing left), 2.
             QCOMPARE(ctl->count(3), 33);
@@ -233,7 +218,7 @@ private slots:
             QTest::qWait(200);
             const std::vector<EmuFrame> all = hidemu::frames();
             QVERIFY(all.size() >= mark + 2);
-            QVERIFY(framesSince(mark).empty());
+            QVERIFY(kit::framesSince(mark, kit::isStatusPoll).empty());
         }
     }
 
@@ -264,7 +249,7 @@ private slots:
                  qPrintable(d));
         QTest::qWait(100);
 
-        const std::vector<EmuFrame> sent = framesSince(mark);
+        const std::vector<EmuFrame> sent = kit::framesSince(mark, kit::isStatusPoll);
         QCOMPARE(int(sent.size()), 1);
         const EmuFrame &f = sent.front();
         QCOMPARE(int(f.frameType), int(FRAME_WRITE));
@@ -342,7 +327,7 @@ private slots:
             const int seen = hidemu::stats().frames;
             Clock::time_point polled;
             QVERIFY(catchFrame(seen, &polled));
-            QVERIFY(isPoll(hidemu::frames().at(size_t(seen))));
+            QVERIFY(kit::isStatusPoll(hidemu::frames().at(size_t(seen))));
             // The worker can act on nothing before the poll's answer is in.
             const Clock::time_point answered = polled + Ms(latency);
             if (!duringPoll)
@@ -359,7 +344,7 @@ private slots:
                 queueCommand(FRAME_READ, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
             Clock::time_point sent;
             QVERIFY(catchFrame(seen + 1, &sent));
-            QVERIFY(!isPoll(hidemu::frames().at(size_t(seen + 1))));
+            QVERIFY(!kit::isStatusPoll(hidemu::frames().at(size_t(seen + 1))));
             const auto waited = std::chrono::duration_cast<Ms>(sent - std::max(acted, answered));
             QVERIFY2(waited < pause * 3 / 5, qPrintable(QString("%1 ms").arg(waited.count())));
             QString d;
@@ -420,8 +405,9 @@ private slots:
         sendSaveEff(2);
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil(
-            [&] { return framesSince(mark).size() >= 19 && sendQueueLength() == 0; }, 5000));
-        std::vector<EmuFrame> sent = framesSince(mark);
+            [&] { return kit::framesSince(mark, kit::isStatusPoll).size() >= 19 && sendQueueLength() == 0; },
+            5000));
+        std::vector<EmuFrame> sent = kit::framesSince(mark, kit::isStatusPoll);
         QCOMPARE(int(sent.size()), 19);
         QCOMPARE(int(sent[0].dataType), int(SYSTEM_TYPE));
         QCOMPARE(int(sent[0].channelId), int(USER_GROUP_NAME));
@@ -456,7 +442,7 @@ private slots:
         sendCallEff(3);
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 5000));
-        sent = framesSince(mark);
+        sent = kit::framesSince(mark, kit::isStatusPoll);
         QVERIFY(sent.size() >= 20);
         QCOMPARE(int(sent[0].frameType), int(FRAME_WRITE));
         QCOMPARE(int(sent[0].channelId), int(MAIN_VOLUME_DATA));
@@ -492,7 +478,7 @@ private slots:
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil(
             [&] { return !gMac.wholeReadActive && sendQueueLength() == 0; }, 10000));
-        QCOMPARE(int(framesSince(mark).size()), 114);
+        QCOMPARE(int(kit::framesSince(mark, kit::isStatusPoll).size()), 114);
         // Written on this thread when the worker's hand-off arrives.
         QVERIFY(LinkController::waitUntil([&] { return QFileInfo(path).size() > 0; }, 3000));
 
@@ -571,7 +557,7 @@ private slots:
         QCOMPARE(ctl->countAck(IAP_ENTER), 1);
         QCOMPARE(ctl->countAck(IAP_ERASE), 1);
         QCOMPARE(ctl->countAck(IAP_PROGRAM), 3);
-        const std::vector<EmuFrame> sent = framesSince(mark);
+        const std::vector<EmuFrame> sent = kit::framesSince(mark, kit::isStatusPoll);
         const std::vector<int> records = {54, 55, 56, 56, 56, 57};
         QCOMPARE(int(sent.size()), int(records.size()));
         for (size_t k = 0; k < sent.size(); ++k)
@@ -595,7 +581,7 @@ private slots:
             QVERIFY(appLink.size() >= 33);
             QCOMPARE(int(appLink[0].channelId), int(SOFTWARE_VERSION));
             for (size_t k = 0; k < 33; ++k)
-                QVERIFY(!isPoll(appLink[k]));
+                QVERIFY(!kit::isStatusPoll(appLink[k]));
         }
         QCOMPARE(ctl->count(0), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);

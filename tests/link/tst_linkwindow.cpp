@@ -7,6 +7,7 @@
 #include "device/COMThread.h"
 #include "device/FrameCodec.h"
 #include "device/MacModel.h"
+#include "kit/Frames.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
 #include <QComboBox>
@@ -23,11 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
-
-bool isPoll(const EmuFrame &f)
-{
-    return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE && f.channelId == LED_DATA;
-}
 
 // Waits, without letting events run, until the amplifier has received more
 // than `seen` frames; *f is frame number `seen`.
@@ -176,7 +172,7 @@ private slots:
             const int seen = hidemu::stats().frames;
             EmuFrame poll;
             QVERIFY(catchFrame(seen, &poll));
-            QVERIFY(isPoll(poll));
+            QVERIFY(kit::isStatusPoll(poll));
             QThread::usleep(6000);
             const Clock::time_point typed = Clock::now();
             if (typed >= poll.at + pause - Ms(10))
