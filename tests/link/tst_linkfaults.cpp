@@ -4,6 +4,7 @@
 #include "HidEmu.h"
 #include "LinkCheck.h"
 #include "LinkController.h"
+#include "LinkTiming.h"
 #include "device/CommandBuilders.h"
 #include "device/FrameCodec.h"
 #include "kit/Frames.h"
@@ -180,7 +181,7 @@ class TestLinkFaults : public QObject {
     {
         return LinkController::waitUntil(pred, ms);
     }
-    bool connectAndSync(int timeoutMs = 8000)
+    bool connectAndSync(int timeoutMs = linktime::syncMs)
     {
         ctl->start();
         return waitFor([this] { return ctl->count(2) >= 1; }, timeoutMs);
@@ -188,7 +189,7 @@ class TestLinkFaults : public QObject {
     void expectInStep(int amp = 0)
     {
         QString d;
-        QVERIFY2(waitFor([&] { d = diffAll(amp); return d.isEmpty(); }, 4000), qPrintable(d));
+        QVERIFY2(waitFor([&] { d = diffAll(amp); return d.isEmpty(); }, linktime::inStepMs), qPrintable(d));
     }
 
 private slots:
@@ -216,8 +217,8 @@ private slots:
         ctl->clearLog();
         editOutputVolume(4);
 
-        QVERIFY(waitFor([&] { return ctl->count(0) >= 1; }, 6000));
-        QTest::qWait(150);
+        QVERIFY(waitFor([&] { return ctl->count(0) >= 1; }, linktime::failedMs));
+        QTest::qWait(linktime::quietMs(3));
         QCOMPARE(ctl->count(0), 1);
         QCOMPARE(ctl->count(3), 0);
         int writes = 0;
@@ -238,12 +239,12 @@ private slots:
         QCOMPARE(int(gMac.autoConnectOff), 1);
         // Suspended: nothing more goes out.
         const size_t count = hidemu::frames().size();
-        QTest::qWait(150);
+        QTest::qWait(linktime::quietMs(3));
         QCOMPARE(hidemu::frames().size(), count);
 
         hidemu::setAnswerFilter(nullptr);
         ctl->connectButton();
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::failedMs));
         QCOMPARE(hidemu::stats().opens, 1);   // the suspended handle was read again
         expectInStep();
     }
@@ -268,23 +269,23 @@ private slots:
         hidemu::setLatencyMs(1);
         ctl->start();
         if (accepted) {
-            QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+            QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::syncMs));
             QCOMPARE(ctl->count(6), 0);
             QCOMPARE(int(gMac.deviceVariant), variant);
             return;
         }
-        QVERIFY(waitFor([&] { return ctl->count(6) >= 1; }, 3000));
+        QVERIFY(waitFor([&] { return ctl->count(6) >= 1; }, linktime::failMs));
         QCOMPARE(int(ctl->events[0].type), 3);
         QCOMPARE(int(ctl->events[0].channelId), int(SOFTWARE_VERSION));
         QCOMPARE(int(ctl->events[1].type), 6);
-        QTest::qWait(150);
+        QTest::qWait(linktime::quietMs(3));
         QCOMPARE(ctl->count(2), 0);
         QCOMPARE(int(gMac.firmwareOk), 0);
         QCOMPARE(int(gMac.usbConnected), 0);
         QCOMPARE(int(gMac.autoConnectOff), 1);
         const size_t count = hidemu::frames().size();
         QVERIFY(count < 33);
-        QTest::qWait(200);
+        QTest::qWait(linktime::quietMs(4));
         QCOMPARE(hidemu::frames().size(), count);
     }
 
@@ -293,12 +294,12 @@ private slots:
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
         // The first poll reports the amplifier's source against none yet.
-        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
+        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, linktime::pollMs));
         ctl->clearLog();
 
         hidemu::setMainSource(3);
-        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
-        QTest::qWait(250);
+        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, linktime::pollMs));
+        QTest::qWait(linktime::quietMs(5));
         QCOMPARE(ctl->count(5), 1);
         for (const LinkController::Event &e : ctl->events)
             if (e.type == 5) {
@@ -325,20 +326,20 @@ private slots:
         QFETCH(bool, writesFail);
         hidemu::setLatencyMs(5);
         ctl->start();
-        QVERIFY(waitFor([&] { return hidemu::frames().size() >= 10; }, 3000));
+        QVERIFY(waitFor([&] { return hidemu::frames().size() >= 10; }, linktime::failMs));
         hidemu::unplug(0, writesFail);
 
         if (writesFail) {
             // A failed write is reported once and the dead handle is closed.
-            QVERIFY(waitFor([&] { return ctl->sendErrors >= 1; }, 3000));
-            QTest::qWait(300);
+            QVERIFY(waitFor([&] { return ctl->sendErrors >= 1; }, linktime::failMs));
+            QTest::qWait(linktime::quietMs(6));
             QCOMPARE(ctl->sendErrors, 1);
             QCOMPARE(ctl->count(0), 0);
             QCOMPARE(hidemu::openHandleCount(), 0);
             hidemu::plug(0);
         } else {
             // Writes vanish: three sends, event 0, the frame stays queued.
-            QVERIFY(waitFor([&] { return ctl->count(0) >= 1; }, 6000));
+            QVERIFY(waitFor([&] { return ctl->count(0) >= 1; }, linktime::failedMs));
             QCOMPARE(ctl->count(0), 1);
             QVERIFY(sendQueueLength() > 0);
             QCOMPARE(int(gMac.autoConnectOff), 1);
@@ -348,7 +349,7 @@ private slots:
             ctl->connectButton();
         }
         QCOMPARE(ctl->count(2), 0);
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(hidemu::openHandleCount(), 1);
         QCOMPARE(hidemu::stats().opens, 2);
@@ -382,7 +383,7 @@ private slots:
         case 4: hidemu::nakNext(1); break;
         default: hidemu::shortAnswerNext(1); break;
         }
-        QVERIFY(connectAndSync(10000));
+        QVERIFY(connectAndSync(linktime::syncMs + linktime::pollMs));
         QCOMPARE(nonPollFrames(), frames);
         QCOMPARE(ctl->count(3), 33);
         QCOMPARE(ctl->count(0), 0);
@@ -401,7 +402,7 @@ private slots:
     {
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         auto isVersionRead = [](const EmuFrame &f) {
             return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE
                    && f.channelId == SOFTWARE_VERSION;
@@ -418,11 +419,11 @@ private slots:
         };
         syncInitList();
         ctl->showProgress();
-        QVERIFY(waitFor([&] { return versionReads() >= 1; }, 2000));
+        QVERIFY(waitFor([&] { return versionReads() >= 1; }, linktime::pollMs));
         syncInitList();
         ctl->showProgress();
         hidemu::setAnswerFilter(nullptr);
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::failedMs));
         QCOMPARE(versionReads(), 3);
         const std::vector<EmuFrame> all = hidemu::frames();
         int sent = 0;
@@ -441,13 +442,13 @@ private slots:
         hidemu::setRestartMs(500);
         setPreResetSource();
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         ctl->clearLog();
         const int resetLink = hidemu::stats().opens;
         sendRestoreFactory();
-        QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
-        QTest::qWait(200);
+        QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, linktime::failMs));
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::syncMs));
+        QTest::qWait(linktime::quietMs(4));
         QVERIFY(!anyWrite(framesAfterReset()));
         QVERIFY(hidemu::stats().opens > resetLink);
         QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
@@ -466,18 +467,18 @@ private slots:
         hidemu::setRestartMs(20);
         setPreResetSource();
         QVERIFY(connectAndSync());
-        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
+        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, linktime::pollMs));
         ctl->clearLog();
         sendRestoreFactory();
-        QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
-        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, 2000));
-        QTest::qWait(200);
+        QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, linktime::failMs));
+        QVERIFY(waitFor([&] { return ctl->count(5) >= 1; }, linktime::pollMs));
+        QTest::qWait(linktime::quietMs(4));
         QVERIFY(!anyWrite(framesAfterReset()));
 
         ctl->connectButton();   // the user reconnects
         ctl->connectButton();
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
-        QTest::qWait(200);
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::failedMs));
+        QTest::qWait(linktime::quietMs(4));
         QVERIFY(!anyWrite(framesAfterReset()));
         expectFactorySource();
         expectInStep();
@@ -501,21 +502,21 @@ private slots:
         ctl->lateByMs = lateByMs;
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         hidemu::setAnswerFilter([](const EmuFrame &f) { return !kit::isStatusPoll(f); });
         const size_t mark = hidemu::frames().size();
-        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, 2000));
+        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, linktime::pollMs));
         hidemu::unplug(0, true);
-        QTest::qWait(150);
+        QTest::qWait(linktime::quietMs(3));
         hidemu::plug(0);
         hidemu::setAnswerFilter(nullptr);
         // A slow sync, so an old poll repeated at the next time-out would land in it.
         hidemu::setLatencyMs(40);
         ctl->clearLog();
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(ctl->count(0), 0);
-        QTest::qWait(1200);
+        QTest::qWait(linktime::answerMs + linktime::quietMs(4));
         QCOMPARE(hidemu::stats().opens, 2);
         QCOMPARE(ctl->count(2), 1);
         QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
@@ -531,21 +532,21 @@ private slots:
     {
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         ctl->failureLateByMs = 2000;
         hidemu::setAnswerFilter([](const EmuFrame &f) { return !kit::isStatusPoll(f); });
         const size_t mark = hidemu::frames().size();
-        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, 2000));
+        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, linktime::pollMs));
         hidemu::unplug(0, false);
-        QVERIFY(waitFor([&] { return hidemu::stats().swallowedWrites >= 2; }, 4000));
+        QVERIFY(waitFor([&] { return hidemu::stats().swallowedWrites >= 2; }, linktime::inStepMs));
         hidemu::plug(0);
         hidemu::setAnswerFilter(nullptr);
         ctl->clearLog();
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->count(0), 1);
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(hidemu::stats().opens, 2);
-        QTest::qWait(1200);
+        QTest::qWait(linktime::answerMs + linktime::quietMs(4));
         QCOMPARE(ctl->count(2), 1);
         QCOMPARE(ctl->count(0), 1);
         QVERIFY(gMac.usbConnected);
@@ -565,13 +566,13 @@ private slots:
         hidemu::setLatencyMs(1);
         ctl = new LinkController;
         ctl->start();
-        QVERIFY(waitFor([] { return hidemu::stats(0).refusedOpens >= 1; }, 3000));
+        QVERIFY(waitFor([] { return hidemu::stats(0).refusedOpens >= 1; }, linktime::failMs));
         hidemu::setOpenRefused(0, false);
-        QVERIFY(busyUntil([] { return hidemu::stats(0).opens == 1; }, 3000));
+        QVERIFY(busyUntil([] { return hidemu::stats(0).opens == 1; }, linktime::failMs));
         QCOMPARE(ctl->core->openChosen(1), ConnectionCore::ChoiceOpening);
         QCOMPARE(ctl->syncsStarted, 1);
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
-        QTest::qWait(300);
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::syncMs));
+        QTest::qWait(linktime::quietMs(6));
         QCOMPARE(ctl->connects, 2);
         QCOMPARE(ctl->syncsStarted, 1);
         QCOMPARE(ctl->count(2), 1);
@@ -594,10 +595,10 @@ private slots:
     {
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         ctl->connectButton();   // suspend
         QCOMPARE(int(gMac.usbConnected), 0);
-        QTest::qWait(50);
+        QTest::qWait(linktime::quietMs(1));
         EmuFrame longAnswer;
         longAnswer.frameType = FRAME_DATA;
         longAnswer.devAddr = 1;
@@ -606,11 +607,11 @@ private slots:
         longAnswer.dataId = WHOLE_RECORD;
         longAnswer.data.assign(296, 0x5A);
         hidemu::injectReport(longAnswer.pack(), 0);   // its first report only
-        QTest::qWait(50);
+        QTest::qWait(linktime::quietMs(1));
         const size_t mark = hidemu::frames().size();
         ctl->clearLog();
         ctl->connectButton();   // resume
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::failedMs));
         int sent = 0;
         const std::vector<EmuFrame> all = hidemu::frames();
         for (size_t k = mark; k < all.size(); ++k)
@@ -642,14 +643,14 @@ private slots:
         LogCapture log;
         ctl = new LinkController;
         ctl->start();
-        QVERIFY(waitFor([&] { return hidemu::stats(0).refusedOpens >= 5; }, 3000));
+        QVERIFY(waitFor([&] { return hidemu::stats(0).refusedOpens >= 5; }, linktime::failMs));
         if (amps == 1) {
             QCOMPARE(ctl->core->connectButton(false), ConnectionCore::ButtonOpenRefused);
         } else {
             QCOMPARE(ctl->core->connectButton(false), ConnectionCore::ButtonChooseDevice);
             QCOMPARE(ctl->core->openChosen(1), ConnectionCore::ChoiceRefused);
         }
-        QVERIFY(waitFor([&] { return hidemu::stats(0).refusedOpens >= 8; }, 3000));
+        QVERIFY(waitFor([&] { return hidemu::stats(0).refusedOpens >= 8; }, linktime::failMs));
         QCOMPARE(int(gMac.usbConnected), 0);
         QCOMPARE(log.count("==========================:->"), amps);
         QCOMPARE(log.count("打开USB失败"), amps);
@@ -657,7 +658,7 @@ private slots:
 
         for (int a = 0; a < amps; ++a)
             hidemu::setOpenRefused(a, false);
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->connects, 1);
         QCOMPARE(hidemu::stats(0).opens, 1);
         QCOMPARE(log.count("open_usb USB设备打开成功!"), 1);
@@ -674,7 +675,7 @@ private slots:
         ctl->clearLog();
         hidemu::failWritesNext(1);
         editOutputVolume(2);
-        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(2) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(ctl->count(0), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);

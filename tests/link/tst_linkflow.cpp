@@ -4,6 +4,7 @@
 #include "HidEmu.h"
 #include "LinkCheck.h"
 #include "LinkController.h"
+#include "LinkTiming.h"
 #include "device/ChannelRecords.h"
 #include "device/CommandBuilders.h"
 #include "device/FirmwarePackets.h"
@@ -81,7 +82,7 @@ using Ms = std::chrono::milliseconds;
 // than `seen` frames; *at is when frame number `seen` arrived.
 bool catchFrame(int seen, Clock::time_point *at)
 {
-    const Clock::time_point end = Clock::now() + Ms(2000);
+    const Clock::time_point end = Clock::now() + Ms(linktime::pollMs);
     while (hidemu::stats().frames <= seen) {
         if (Clock::now() > end)
             return false;
@@ -98,7 +99,7 @@ class TestLinkFlow : public QObject {
 
     LinkController *ctl = nullptr;
 
-    bool connectAndSync(int timeoutMs = 8000)
+    bool connectAndSync(int timeoutMs = linktime::syncMs)
     {
         ctl->start();
         return LinkController::waitUntil([this] { return ctl->count(2) >= 1; }, timeoutMs);
@@ -194,7 +195,7 @@ private slots:
         }
 
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 4000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::inStepMs),
                  qPrintable(d));
 
         const EmuMemory amp = hidemu::memory();
@@ -215,7 +216,7 @@ private slots:
         if (exact) {
             // Connected and in step: only status polls go out.
             const size_t mark = hidemu::frames().size();
-            QTest::qWait(200);
+            QTest::qWait(linktime::quietMs(4));
             const std::vector<EmuFrame> all = hidemu::frames();
             QVERIFY(all.size() >= mark + 2);
             QVERIFY(kit::framesSince(mark, kit::isStatusPoll).empty());
@@ -245,9 +246,9 @@ private slots:
 
         const EditCase e = applyEdit(kind);
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
 
         const std::vector<EmuFrame> sent = kit::framesSince(mark, kit::isStatusPoll);
         QCOMPARE(int(sent.size()), 1);
@@ -282,22 +283,22 @@ private slots:
         QVERIFY(LinkController::waitUntil([] {
             Lock lock(gMac.macMutex);
             return gMac.workSet.output[0].u16(OutParam::Volume) == 123;
-        }, 8000));
+        }, linktime::syncMs));
         {
             Lock lock(gMac.macMutex);
             QVERIFY(!gMac.syncDone);
             gMac.workSet.output[0].setU16(OutParam::Volume, 321);
         }
         *holdLast = false;
-        QVERIFY(LinkController::waitUntil([this] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(LinkController::waitUntil([this] { return ctl->count(2) >= 1; }, linktime::syncMs));
         QVERIFY(LinkController::waitUntil([] {
             quint16 vol = 0;
             const EmuMemory m = hidemu::memory();
             std::memcpy(&vol, &m.output[0][0][248 + OutParam::Volume], 2);
             return vol == 321;
-        }, 3000));
+        }, linktime::failMs));
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
     }
 
@@ -321,7 +322,7 @@ private slots:
         const Ms pause(COMThread::IdlePauseMs);
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         hidemu::setLatencyMs(latency);
         for (int attempt = 0; attempt < 5; ++attempt) {
             const int seen = hidemu::stats().frames;
@@ -348,7 +349,7 @@ private slots:
             const auto waited = std::chrono::duration_cast<Ms>(sent - std::max(acted, answered));
             QVERIFY2(waited < pause * 3 / 5, qPrintable(QString("%1 ms").arg(waited.count())));
             QString d;
-            QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+            QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                      qPrintable(d));
             return;
         }
@@ -375,10 +376,10 @@ private slots:
         gMac.firmwareOk = firmwareOk ? 1 : 0;
         enqueueFrame(iapPreamble());
         QVERIFY(LinkController::waitUntil(
-            [&] { return hidemu::stats().preambles > before && sendQueueLength() == 0; }, 3000));
+            [&] { return hidemu::stats().preambles > before && sendQueueLength() == 0; }, linktime::failMs));
         if (!firmwareOk)
-            QVERIFY(LinkController::waitUntil([&] { return ctl->count(6) >= 1; }, 3000));
-        QTest::qWait(100);
+            QVERIFY(LinkController::waitUntil([&] { return ctl->count(6) >= 1; }, linktime::failMs));
+        QTest::qWait(linktime::quietMs(2));
         QCOMPARE(hidemu::stats().preambles, before + 1);
         QCOMPARE(ctl->count(3), 0);
         QCOMPARE(ctl->count(6), firmwareOk ? 0 : 1);
@@ -399,14 +400,14 @@ private slots:
             std::memcpy(gMac.workSet.groupNameRaw[2], "Stored two", 10);
         }
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
         size_t mark = hidemu::frames().size();
         sendSaveEff(2);
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil(
             [&] { return kit::framesSince(mark, kit::isStatusPoll).size() >= 19 && sendQueueLength() == 0; },
-            5000));
+            linktime::queueMs));
         std::vector<EmuFrame> sent = kit::framesSince(mark, kit::isStatusPoll);
         QCOMPARE(int(sent.size()), 19);
         QCOMPARE(int(sent[0].dataType), int(SYSTEM_TYPE));
@@ -441,7 +442,7 @@ private slots:
         }
         sendCallEff(3);
         ctl->showProgress();
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 5000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, linktime::queueMs));
         sent = kit::framesSince(mark, kit::isStatusPoll);
         QVERIFY(sent.size() >= 20);
         QCOMPARE(int(sent[0].frameType), int(FRAME_WRITE));
@@ -455,7 +456,7 @@ private slots:
         QVERIFY(std::memcmp(sent[19].data.data(), volume, 8) == 0);
 
         amp = hidemu::memory();
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
         Lock lock(gMac.macMutex);
         for (int j = 0; j < 8; ++j)
@@ -477,10 +478,10 @@ private slots:
         readWholeDevice();
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil(
-            [&] { return !gMac.wholeReadActive && sendQueueLength() == 0; }, 10000));
+            [&] { return !gMac.wholeReadActive && sendQueueLength() == 0; }, linktime::syncMs + linktime::pollMs));
         QCOMPARE(int(kit::framesSince(mark, kit::isStatusPoll).size()), 114);
         // Written on this thread when the worker's hand-off arrives.
-        QVERIFY(LinkController::waitUntil([&] { return QFileInfo(path).size() > 0; }, 3000));
+        QVERIFY(LinkController::waitUntil([&] { return QFileInfo(path).size() > 0; }, linktime::failMs));
 
         const EmuMemory amp = hidemu::memory();
         {
@@ -506,11 +507,11 @@ private slots:
 
         // The acknowledgement comes at once; its event must not be lost.
         sendRestoreFactory();
-        QVERIFY(LinkController::waitUntil([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->factoryResetConfirmed == 1; }, linktime::failMs));
 
         // The amplifier restarts: the next write fails, the transport finds it
         // again and the controller syncs the factory sound.
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->factoryResetConfirmed, 1);
         QCOMPARE(ctl->sendErrors, 1);
         QVERIFY(ctl->syncsStarted >= 1);
@@ -522,7 +523,7 @@ private slots:
         const EmuMemory amp = hidemu::memory();
         QVERIFY(std::memcmp(amp.output[0][5], factory.output[0][5], 296) == 0);
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
     }
 
@@ -552,7 +553,7 @@ private slots:
         // Preamble, enter, restart, erase, three packets, end, restart.
         QVERIFY(LinkController::waitUntil(
             [&] { return hidemu::upgrades() == 1 && !gMac.iapMode && ctl->countAck(IAP_END) == 1; },
-            15000));
+            linktime::upgradeMs + linktime::queueMs));
         QCOMPARE(hidemu::stats().preambles - preamblesBefore, 1);
         QCOMPARE(ctl->countAck(IAP_ENTER), 1);
         QCOMPARE(ctl->countAck(IAP_ERASE), 1);
@@ -571,7 +572,7 @@ private slots:
 
         // Back in the application: the link comes back by itself and syncs,
         // and nothing goes out on it before the sync.
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, 8000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(2) >= 1; }, linktime::syncMs));
         QCOMPARE(int(hidemu::mode()), int(EmuAmplifier::App));
         {
             std::vector<EmuFrame> appLink;
@@ -586,7 +587,7 @@ private slots:
         QCOMPARE(ctl->count(0), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
     }
 
@@ -610,12 +611,14 @@ private slots:
             gMac.firmwareImage = QByteArray(48, '\x33');
         }
         syncProgramPackage(56);
-        QVERIFY(LinkController::waitUntil([&] { return enters->load() >= 1; }, 3000));
+        QVERIFY(LinkController::waitUntil([&] { return enters->load() >= 1; }, linktime::failMs));
         // An ordinary frame would have been sent again after 1.01 s.
-        QTest::qWait(1500);
+        QTest::qWait(linktime::answerMs + linktime::quietMs(10));
         QCOMPARE(enters->load(), 1);
-        QVERIFY(LinkController::waitUntil([&] { return enters->load() >= 2; }, 6000));
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; }, 8000));
+        QVERIFY(LinkController::waitUntil(
+            [&] { return enters->load() >= 2; }, linktime::upgradeAnswerMs + linktime::pollMs));
+        QVERIFY(LinkController::waitUntil(
+            [&] { return ctl->countAck(IAP_END) == 1; }, linktime::slack * linktime::upgradeAnswerMs));
         QCOMPARE(enters->load(), 2);
         QCOMPARE(ctl->countAck(IAP_ENTER), 1);
         QCOMPARE(hidemu::upgrades(), 1);
@@ -636,7 +639,7 @@ private slots:
             gMac.firmwareImage = QByteArray(96, '\x5A');
         }
         syncProgramPackage(56);
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, 3000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, linktime::failMs));
         EmuFrame stray;
         stray.frameType = FRAME_ACK;
         stray.devAddr = 1;
@@ -644,7 +647,7 @@ private slots:
         stray.channelId = 99;
         hidemu::injectAnswer(stray, 300);
 
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; }, 10000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; }, linktime::upgradeMs));
         QVERIFY(!gMac.iapMode);
         QCOMPARE(ctl->countAck(99), 0);
         QVector<int> acks;
@@ -666,7 +669,7 @@ private slots:
             gMac.firmwareImage = QByteArray(48, '\x11');
         }
         syncProgramPackage(56);
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, 3000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, linktime::failMs));
         ctl->worker->stop();
         ctl->worker->wait();
         for (const EmuFrame &f : hidemu::frames())
@@ -687,7 +690,8 @@ private slots:
         }
         syncProgramPackage(56);
         ctl->showProgress();
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_PROGRAM) >= 2; }, 8000));
+        QVERIFY(LinkController::waitUntil(
+            [&] { return ctl->countAck(IAP_PROGRAM) >= 2; }, linktime::slack * linktime::upgradeAnswerMs));
         ctl->worker->stop();
         ctl->worker->wait();
         bool reportedDone = false;
@@ -748,7 +752,7 @@ private slots:
             QTest::qWait(1 + rng.bounded(4));
         }
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 8000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::syncMs),
                  qPrintable(d));
         QVERIFY(edits > 100);
         QCOMPARE(ctl->count(0), 0);

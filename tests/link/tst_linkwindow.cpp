@@ -2,6 +2,7 @@
 // amplifier that may not be opened, and edits made on its pages, which reach
 // the amplifier without waiting for the idle pause.
 #include "HidEmu.h"
+#include "LinkTiming.h"
 #include "MainWindowFixture.h"
 #include "app/UIUSBDevSelect.h"
 #include "device/COMThread.h"
@@ -29,7 +30,7 @@ using Ms = std::chrono::milliseconds;
 // than `seen` frames; *f is frame number `seen`.
 bool catchFrame(int seen, EmuFrame *f)
 {
-    const Clock::time_point end = Clock::now() + Ms(2000);
+    const Clock::time_point end = Clock::now() + Ms(linktime::pollMs);
     while (hidemu::stats().frames <= seen) {
         if (Clock::now() > end)
             return false;
@@ -79,7 +80,7 @@ private slots:
         MainWindow *w = fx.start();
         if (english)
             w->setLanguageEnglish();
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, 3000));
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, linktime::failMs));
         w->recUITitleBar_Signals_Connect();
         if (amps > 1) {
             auto *choice = fx.find<UIUSBDevSelect>(QStringLiteral("UIUSBDevSelect"));
@@ -117,7 +118,7 @@ private slots:
         hidemu::setOpenRefused(0, true);
         hidemu::setLatencyMs(1);
         MainWindow *w = fx.start();
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, 3000));
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, linktime::failMs));
         hidemu::setEnumerateDelayMs(300);
         QTest::qWait(400);
         w->recUITitleBar_Signals_Connect();
@@ -161,7 +162,7 @@ private slots:
         auto *vol = row->strip(2)->findChild<QLineEdit *>(QStringLiteral("leOutVol"));
         QVERIFY(vol);
         MainWindowFixture::click(vol);
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         quint16 before = 0;
         {
             std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
