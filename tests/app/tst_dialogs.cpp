@@ -13,6 +13,7 @@
 #include "device/link/USBThread.h"
 #include "device/model/MacModel.h"
 #include "device/model/ProtocolConstants.h"
+#include "kit/Input.h"
 #include "output/DialogOutLink.h"
 #include "presets/InputSourceDialog.h"
 #include "unshown/AssistSourceDialog.h"
@@ -53,12 +54,6 @@ bool sameImage(const QPixmap &a, const QString &resource)
     // Both sides go through a pixmap, so the premultiplied round trip rounds alike.
     const QImage want = QPixmap(resource).toImage().convertToFormat(QImage::Format_ARGB32);
     return !want.isNull() && a.toImage().convertToFormat(QImage::Format_ARGB32) == want;
-}
-
-void sendMouse(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 // Sends a move whose screen position is given directly, as while the window
@@ -452,8 +447,8 @@ private slots:
         auto *bar = dlg.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
         const QPoint start = dlg.pos();
         const QPoint pressAt = bar->mapToGlobal(QPoint(20, 10));
-        sendMouse(bar, QEvent::MouseButtonPress, QPoint(20, 10), Qt::MouseButton(pressButton),
-                  Qt::MouseButtons(pressButton));
+        kit::mouse(bar, QEvent::MouseButtonPress, QPoint(20, 10), Qt::MouseButton(pressButton),
+                   Qt::MouseButtons(pressButton));
         sendMoveAt(bar, pressAt + QPoint(30, 12), Qt::MouseButtons(heldButtons));
         sendMoveAt(bar, pressAt + QPoint(45, 20), Qt::MouseButtons(heldButtons));
         QCOMPARE(dlg.pos(), moves ? start + QPoint(45, 20) : start);
@@ -467,11 +462,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         auto *bar = dlg.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
         const QPoint pressAt = bar->mapToGlobal(QPoint(20, 10));
-        sendMouse(bar, QEvent::MouseButtonPress, QPoint(20, 10), Qt::LeftButton, Qt::LeftButton);
+        kit::mouse(bar, QEvent::MouseButtonPress, QPoint(20, 10), Qt::LeftButton, Qt::LeftButton);
         sendMoveAt(bar, pressAt + QPoint(10, 0), Qt::LeftButton);
         const QPoint afterDrag = dlg.pos();
-        sendMouse(bar, QEvent::MouseButtonRelease, bar->mapFromGlobal(pressAt + QPoint(10, 0)), Qt::LeftButton,
-                  Qt::NoButton);
+        kit::mouse(bar, QEvent::MouseButtonRelease, bar->mapFromGlobal(pressAt + QPoint(10, 0)), Qt::LeftButton,
+                   Qt::NoButton);
         sendMoveAt(bar, pressAt + QPoint(60, 40), Qt::LeftButton);
         QCOMPARE(dlg.pos(), afterDrag);
         QCOMPARE(afterDrag, QPoint(110, 100));
@@ -490,10 +485,10 @@ private slots:
         const QImage maximiseIcon = QIcon(QStringLiteral(":/images/exp.png")).pixmap(20, 20).toImage();
         QCOMPARE(btnMax->icon().pixmap(20, 20).toImage(), maximiseIcon);
 
-        sendMouse(bar, QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::LeftButton, Qt::LeftButton);
+        kit::mouse(bar, QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::LeftButton, Qt::LeftButton);
         QVERIFY(dlg.isMaximized());
         QCOMPARE(btnMax->icon().pixmap(20, 20).toImage(), restoreIcon);
-        sendMouse(bar, QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::RightButton, Qt::RightButton);
+        kit::mouse(bar, QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::RightButton, Qt::RightButton);
         QVERIFY(!dlg.isMaximized());
         QCOMPARE(btnMax->icon().pixmap(20, 20).toImage(), maximiseIcon);
     }

@@ -1,10 +1,10 @@
 // The delay page in the running program: edits reach the emulated amplifier
 // and its indicator lamps follow the status poll.
-#include "GuiHelpers.h"
 #include "MainWindowFixture.h"
 #include "delay/UIDelayItemI.h"
 #include "delay/UIMDelay.h"
 #include "device/model/MacModel.h"
+#include "kit/Frames.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -63,7 +63,7 @@ private slots:
 
         QVERIFY2(MainWindowFixture::waitUntil([] { return ampDelay(2) == 121 && ampThreshold(2) == 145; }, 5000),
                  qPrintable(QStringLiteral("delay %1, threshold %2").arg(ampDelay(2)).arg(ampThreshold(2))));
-        const std::vector<EmuFrame> sent = framesSince(from);
+        const std::vector<EmuFrame> sent = kit::framesSince(from, kit::isStatusPoll);
         QVERIFY(wroteItem(sent, 2, 31));  // p+0..7: the delay
         QVERIFY(wroteItem(sent, 2, 35));  // p+32..39: the threshold
         for (const EmuFrame &f : sent)

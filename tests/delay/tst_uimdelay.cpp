@@ -4,6 +4,7 @@
 #include "delay/UIMDelay.h"
 #include "device/edits/DelayEdits.h"
 #include "device/model/MacModel.h"
+#include "kit/Input.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -53,21 +54,6 @@ bool sameImage(const QIcon &icon, const char *path)
 QPushButton *speaker(UIMDelay &page, int type)
 {
     return page.findChild<QPushButton *>(QStringLiteral("speak%1").arg(type));
-}
-
-void typeInto(QLineEdit *le, const QString &text)
-{
-    QTest::mouseClick(le, Qt::LeftButton);
-    le->selectAll();
-    le->del();
-    if (!text.isEmpty())
-        QTest::keyClicks(le, text);
-}
-
-void focusOut(QLineEdit *le)
-{
-    QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(le, &ev);
 }
 
 }  // namespace
@@ -152,11 +138,11 @@ private slots:
         UIDelayItemI *s = strip(page, 2);
         QSignalSpy data(s, SIGNAL(sendDelayItem_Signals_Fun_UpdateChannelData(int)));
         QLineEdit *le = s->findChild<QLineEdit *>(field);
-        typeInto(le, text);
+        kit::clearAndType(le, text);
         if (byReturn)
             QTest::keyClick(le, Qt::Key_Return);
         else
-            focusOut(le);
+            kit::focusOut(le);
 
         QCOMPARE(int(delayOf(2)), samples);
         QCOMPARE(QStringList({in<QLineEdit>(s, "leMS")->text(), in<QLineEdit>(s, "leCM")->text(),
@@ -169,7 +155,7 @@ private slots:
 
         // Committing the shown text again keeps the count.
         if (readable) {
-            typeInto(le, le->text());
+            kit::clearAndType(le, le->text());
             QTest::keyClick(le, Qt::Key_Return);
             QCOMPARE(int(delayOf(2)), samples);
         }
@@ -233,7 +219,7 @@ private slots:
 
         // A refresh never rewrites the text of a field being typed in.
         QLineEdit *ms = in<QLineEdit>(strip(page, 6), "leMS");
-        typeInto(ms, "7.5");
+        kit::clearAndType(ms, "7.5");
         QCOMPARE(int(gMac.curOutCh), 6);
         out(6).setU16(OutParam::Delay, 48);
         page.updateUI();
@@ -275,15 +261,10 @@ private slots:
         // with Ctrl nothing happens. A limiter step on another output selects it.
         QLineEdit *att = in<QLineEdit>(strip(page, 7), "lePressVal_3");
         QTest::mouseClick(att, Qt::LeftButton);
-        auto wheel = [](QWidget *w, int delta, Qt::KeyboardModifiers mods) {
-            QWheelEvent ev(QPointF(5, 5), w->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                           mods, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(w, &ev);
-        };
-        wheel(strip(page, 4), 120, Qt::NoModifier);
+        kit::wheelAt(strip(page, 4), QPointF(5, 5), 120, Qt::NoModifier);
         QCOMPARE(int(out(4).u16(OutParam::Attack)), 11);
         QCOMPARE(int(gMac.curOutCh), 4);
-        wheel(strip(page, 4), -120, Qt::ControlModifier);
+        kit::wheelAt(strip(page, 4), QPointF(5, 5), -120, Qt::ControlModifier);
         QCOMPARE(int(out(4).u16(OutParam::Attack)), 11);
     }
 

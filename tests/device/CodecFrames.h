@@ -3,6 +3,7 @@
 // their own, straight from the wire layout, so the tests never trust packFrame.
 #include "device/link/FrameCodec.h"
 #include "device/model/MacModel.h"
+#include "kit/Bytes.h"
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -32,10 +33,7 @@ inline QByteArray makeFrame(int ft, int user, int dt, int ch, int id, const QByt
     return hx("131313ee") + body + char(x) + char(0xAA);
 }
 
-inline QByteArray bytesOf(const void *p, int n)
-{
-    return QByteArray(static_cast<const char *>(p), n);
-}
+using kit::bytesOf;
 
 // The 136-byte input record of the wire: bands 0..14, block A, block B.
 inline QByteArray inputWire(const InputChannel &in)

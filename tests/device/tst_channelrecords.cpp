@@ -1,6 +1,7 @@
 #include "device/model/ChannelRecords.h"
 #include "device/edits/EqEdits.h"
 #include "device/model/MacModel.h"
+#include "kit/Bytes.h"
 
 #include <QTextCodec>
 #include <QtTest>
@@ -8,18 +9,13 @@
 
 namespace {
 
-QByteArray bytesOf(const void *p, int n)
-{
-    return QByteArray(static_cast<const char *>(p), n);
-}
-
 QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
 QByteArray inputWire(const MacData &d, int ch)
 {
     quint8 wire[InputChannel::WireSize];
     inputSlotToWire(d.input[ch], wire);
-    return bytesOf(wire, sizeof wire);
+    return kit::bytesOf(wire, sizeof wire);
 }
 
 // Where a factory check looks.
@@ -29,21 +25,21 @@ QByteArray area(const MacData &d, int kind, int index)
 {
     switch (kind) {
     case InWire: return inputWire(d, index);
-    case OutRecord: return bytesOf(&d.output[index], sizeof(OutputChannel));
+    case OutRecord: return kit::bytesOf(&d.output[index], sizeof(OutputChannel));
     default:
         switch (index) {
-        case 2: return bytesOf(d.mainSourceRec, 8);
-        case 5: return bytesOf(d.mainVolumeRec, 8);
-        case 6: return bytesOf(d.speakerTypeRec1, 8);
-        case 7: return bytesOf(d.speakerTypeRec2, 8);
-        default: return bytesOf(d.auxRec, 8);
+        case 2: return kit::bytesOf(d.mainSourceRec, 8);
+        case 5: return kit::bytesOf(d.mainVolumeRec, 8);
+        case 6: return kit::bytesOf(d.speakerTypeRec1, 8);
+        case 7: return kit::bytesOf(d.speakerTypeRec2, 8);
+        default: return kit::bytesOf(d.auxRec, 8);
         }
     }
 }
 
 void withOutputRelease(int ch, quint16 word, quint8 marker = 0x20)
 {
-    QByteArray rec = bytesOf(&gMac.workSet.output[ch], sizeof(OutputChannel));
+    QByteArray rec = kit::bytesOf(&gMac.workSet.output[ch], sizeof(OutputChannel));
     rec[248 + 36] = char(word & 0xff);
     rec[248 + 37] = char(word >> 8);
     rec[248 + 40] = char(marker);
@@ -143,13 +139,13 @@ void TestChannelRecords::upperOutputsWhenMoreThanEight()
     gMac.OutMaxCh = 10;
     loadFactoryDefaults();
     gMac.OutMaxCh = 8;
-    QCOMPARE(bytesOf(gMac.workSet.output[9].param, 48).toHex(),
+    QCOMPARE(kit::bytesOf(gMac.workSet.output[9].param, 48).toHex(),
              hex("0100580200000018" "14000201204e0201" "0000000000000000" "0064000000000000"
                  "0064006400000064" "0000000000000000").toHex());
     QCOMPARE(int(gMac.workSet.output[8].param[OutParam::Carried7]), 21);
     QCOMPARE(int(gMac.workSet.output[8].param[24]), 100);
     QCOMPARE(int(gMac.workSet.output[8].param[32]), 100);
-    QCOMPARE(bytesOf(&gMac.workSet.output[10], sizeof(OutputChannel)),
+    QCOMPARE(kit::bytesOf(&gMac.workSet.output[10], sizeof(OutputChannel)),
              QByteArray(sizeof(OutputChannel), '\0'));
 }
 
@@ -174,7 +170,7 @@ void TestChannelRecords::startUpState()
     QCOMPARE(int(gMac.dataEncrypted), 0);
     // The factory release word 10 reads as the password "\n".
     QCOMPARE(gMac.encryptionPasswordText, QString("\n"));
-    QCOMPARE(hex("0a000a000a000000"), bytesOf(gMac.workSet.encryptionPassword, 8));
+    QCOMPARE(hex("0a000a000a000000"), kit::bytesOf(gMac.workSet.encryptionPassword, 8));
     // The speaker types do not re-derive the factory crossovers.
     QCOMPARE(gMac.workSet.output[0].u16(OutParam::HpFreq), quint16(20));
     QCOMPARE(gMac.workSet.output[0].u16(OutParam::LpFreq), quint16(20000));
@@ -222,7 +218,7 @@ void TestChannelRecords::versionFamily()
     QCOMPARE(int(gMac.deviceVariant), variant);
     QCOMPARE(int(gMac.firmwareOk), ok);
     QCOMPARE(gMac.mcuVersionText, text);
-    QCOMPARE(bytesOf(gMac.workSet.mcuVersion, 16), bytesOf(rec, 16));
+    QCOMPARE(kit::bytesOf(gMac.workSet.mcuVersion, 16), kit::bytesOf(rec, 16));
 }
 
 void TestChannelRecords::encryptionPasswordAssembly()
@@ -233,7 +229,7 @@ void TestChannelRecords::encryptionPasswordAssembly()
     QCOMPARE(gMac.encryptionPasswordText, QString("\n"));
     withOutputRelease(2, '5' | ('6' << 8));
     QCOMPARE(gMac.encryptionPasswordText, QString("123456"));
-    QCOMPARE(bytesOf(gMac.workSet.encryptionPassword, 8), QByteArray("123456\0\0", 8));
+    QCOMPARE(kit::bytesOf(gMac.workSet.encryptionPassword, 8), QByteArray("123456\0\0", 8));
 
     withOutputRelease(1, '3');
     withOutputRelease(2, '5' | ('6' << 8));
@@ -273,8 +269,8 @@ void TestChannelRecords::systemPasswordsAndStatus()
     applyRecord(SYSTEM_TYPE, SYSTEM_SUPER_PASSWORD, lock);
     QCOMPARE(gMac.softwarePasswordText, QString("654321"));
     QCOMPARE(gMac.superPasswordText, QString("98"));
-    QCOMPARE(bytesOf(gMac.workSet.softwarePassword, 8), bytesOf(soft, 8));
-    QCOMPARE(bytesOf(gMac.workSet.lockPassword, 8), bytesOf(lock, 8));
+    QCOMPARE(kit::bytesOf(gMac.workSet.softwarePassword, 8), kit::bytesOf(soft, 8));
+    QCOMPARE(kit::bytesOf(gMac.workSet.lockPassword, 8), kit::bytesOf(lock, 8));
 
     quint8 led[20] = {};
     led[0] = 3;
@@ -284,7 +280,7 @@ void TestChannelRecords::systemPasswordsAndStatus()
     QCOMPARE(gMac.polledSource, 3);
     QCOMPARE(gMac.statusBits, 0xA5);
     QCOMPARE(gMac.voltage, 124);
-    QCOMPARE(bytesOf(gMac.outLed, 8), hex("0100010000010001"));
+    QCOMPARE(kit::bytesOf(gMac.outLed, 8), hex("0100010000010001"));
 
     const quint8 cur[8] = {4, 9, 9, 9, 9, 9, 9, 9};
     applyRecord(SYSTEM_TYPE, CUR_PROGRAM_INFO, cur);
@@ -292,8 +288,8 @@ void TestChannelRecords::systemPasswordsAndStatus()
 
     const quint8 rec8[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     applyRecord(SYSTEM_TYPE, AUX_DATA, rec8);
-    QCOMPARE(bytesOf(gMac.workSet.auxRec, 8), bytesOf(rec8, 8));
-    QCOMPARE(bytesOf(gMac.devImage.auxRec, 8), hex("00003c0000000000"));
+    QCOMPARE(kit::bytesOf(gMac.workSet.auxRec, 8), kit::bytesOf(rec8, 8));
+    QCOMPARE(kit::bytesOf(gMac.devImage.auxRec, 8), hex("00003c0000000000"));
 }
 
 void TestChannelRecords::logLines_data()
@@ -420,17 +416,17 @@ void TestChannelRecords::groupNames()
         QVERIFY(std::memcmp(&gMac.wholeDeviceBuf, &wholeBefore, sizeof wholeBefore) == 0);
         return;
     }
-    QCOMPARE(bytesOf(gMac.workSet.groupNameRaw[group], 16), stored);
+    QCOMPARE(kit::bytesOf(gMac.workSet.groupNameRaw[group], 16), stored);
     QCOMPARE(gMac.workSet.groupName[group], name);
     if (group <= 6)
-        QCOMPARE(bytesOf(gMac.wholeDeviceBuf.group[group].name, 16), stored);
+        QCOMPARE(kit::bytesOf(gMac.wholeDeviceBuf.group[group].name, 16), stored);
     else
         QVERIFY(std::memcmp(&gMac.wholeDeviceBuf, &wholeBefore, sizeof wholeBefore) == 0);
     // Only that group's entry changes.
     for (int g = 0; g < 21; ++g) {
         if (g == group)
             continue;
-        QCOMPARE(bytesOf(gMac.workSet.groupNameRaw[g], 16), bytesOf(before.groupNameRaw[g], 16));
+        QCOMPARE(kit::bytesOf(gMac.workSet.groupNameRaw[g], 16), kit::bytesOf(before.groupNameRaw[g], 16));
     }
 }
 
@@ -472,17 +468,17 @@ void TestChannelRecords::inputWireRoundTrip()
         wire[i] = quint8(i * 7 + 3);
     InputChannel &slot = gMac.devImage.input[4];
     std::memset(slot.bytes() + 256, 0xAB, 24);
-    const QByteArray before = bytesOf(slot.bytes(), InputChannel::SlotSize);
+    const QByteArray before = kit::bytesOf(slot.bytes(), InputChannel::SlotSize);
 
     unpackChannelRecord(INPUT_TYPE, 4, wire);
-    QCOMPARE(inputWire(gMac.devImage, 4), bytesOf(wire, sizeof wire));
-    QCOMPARE(bytesOf(slot.bytes() + 256, 24), QByteArray(24, char(0xAB)));
-    QCOMPARE(bytesOf(slot.bytes() + 120, 128), before.mid(120, 128));   // bands 15..30
+    QCOMPARE(inputWire(gMac.devImage, 4), kit::bytesOf(wire, sizeof wire));
+    QCOMPARE(kit::bytesOf(slot.bytes() + 256, 24), QByteArray(24, char(0xAB)));
+    QCOMPARE(kit::bytesOf(slot.bytes() + 120, 128), before.mid(120, 128));   // bands 15..30
     QCOMPARE(slot.blockA[InputChannel::EqModeByte], wire[122]);
     QCOMPARE(slot.blockB[0], wire[128]);
 
     applyRecord(INPUT_TYPE, 4, wire);
-    QCOMPARE(inputWire(gMac.workSet, 4), bytesOf(wire, sizeof wire));
+    QCOMPARE(inputWire(gMac.workSet, 4), kit::bytesOf(wire, sizeof wire));
     QCOMPARE(gMac.workSet.input[4].hpFreq, quint16(0));
 }
 
@@ -493,15 +489,15 @@ void TestChannelRecords::unpackGoesToDeviceImage()
         out[i] = char(i);
     const auto *p = reinterpret_cast<const quint8 *>(out.constData());
     unpackChannelRecord(OUTPUT_TYPE, 15, p);
-    QCOMPARE(bytesOf(&gMac.devImage.output[15], 296), out);
+    QCOMPARE(kit::bytesOf(&gMac.devImage.output[15], 296), out);
 
     const quint8 rec5[8] = {30, 0, 1, 1, 1, 0, 0, 1};
     unpackChannelRecord(SYSTEM_TYPE, MAIN_VOLUME_DATA, rec5);
-    QCOMPARE(bytesOf(gMac.devImage.mainVolumeRec, 8), bytesOf(rec5, 8));
-    const QByteArray versionBefore = bytesOf(gMac.devImage.mcuVersion, 16);
+    QCOMPARE(kit::bytesOf(gMac.devImage.mainVolumeRec, 8), kit::bytesOf(rec5, 8));
+    const QByteArray versionBefore = kit::bytesOf(gMac.devImage.mcuVersion, 16);
     unpackChannelRecord(SYSTEM_TYPE, SOFTWARE_VERSION, p);
     unpackChannelRecord(SYSTEM_TYPE, USER_GROUP_NAME, p);
-    QCOMPARE(bytesOf(gMac.devImage.mcuVersion, 16), versionBefore);
+    QCOMPARE(kit::bytesOf(gMac.devImage.mcuVersion, 16), versionBefore);
     QVERIFY(gMac.workSet.sameAs(gMac.backupSet));
 }
 
@@ -515,13 +511,13 @@ void TestChannelRecords::copyOutEqKeepsOtherBlocks()
     }
     for (int i = 0; i < 48; ++i)
         a.param[i] = quint8(200 + i);
-    const QByteArray target = bytesOf(gMac.workSet.output[6].param, 48);
+    const QByteArray target = kit::bytesOf(gMac.workSet.output[6].param, 48);
 
     copyOutEQ(1, 6);
     const OutputChannel &b = gMac.workSet.output[6];
     QVERIFY(std::memcmp(b.band, a.band, sizeof a.band) == 0);
-    const QByteArray after = bytesOf(b.param, 48);
-    QCOMPARE(after.mid(8, 8), bytesOf(a.param + 8, 8));
+    const QByteArray after = kit::bytesOf(b.param, 48);
+    QCOMPARE(after.mid(8, 8), kit::bytesOf(a.param + 8, 8));
     QCOMPARE(after.left(8), target.left(8));
     QCOMPARE(after.mid(16), target.mid(16));
 

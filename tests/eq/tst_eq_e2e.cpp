@@ -1,7 +1,6 @@
 // The EQ pages in the running program: a graph drag and a typed band on an
 // output (linked to its pair) and on an input reach the emulated amplifier
 // as the right write frames.
-#include "GuiHelpers.h"
 #include "HidEmu.h"
 #include "MainWindowFixture.h"
 #include "device/model/EqTables.h"
@@ -11,6 +10,8 @@
 #include "eq/UIEQItem.h"
 #include "eq/UIMEQ.h"
 #include "eq/UIMinput.h"
+#include "kit/Frames.h"
+#include "kit/Input.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
 
@@ -24,19 +25,13 @@
 
 namespace {
 
-void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
-
 void drag(QWidget *graph, const QString &handle, QPoint delta)
 {
     const QPoint from = graph->findChild<QLabel *>(handle)->pos() + QPoint(8, 8);
-    mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    mouse(graph, QEvent::MouseMove, from + delta / 2, Qt::NoButton, Qt::LeftButton);
-    mouse(graph, QEvent::MouseMove, from + delta, Qt::NoButton, Qt::LeftButton);
-    mouse(graph, QEvent::MouseButtonRelease, from + delta, Qt::LeftButton, Qt::NoButton);
+    kit::mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    kit::mouse(graph, QEvent::MouseMove, from + delta / 2, Qt::NoButton, Qt::LeftButton);
+    kit::mouse(graph, QEvent::MouseMove, from + delta, Qt::NoButton, Qt::LeftButton);
+    kit::mouse(graph, QEvent::MouseButtonRelease, from + delta, Qt::LeftButton, Qt::NoButton);
 }
 
 QByteArray bandBytes(const EqBand &b)
@@ -48,7 +43,7 @@ QByteArray bandBytes(const EqBand &b)
 QByteArray lastWrite(size_t from, int dataType, int ch, int item)
 {
     QByteArray got;
-    for (const EmuFrame &f : framesSince(from))
+    for (const EmuFrame &f : kit::framesSince(from, kit::isStatusPoll))
         if (f.frameType == FRAME_WRITE && f.dataType == dataType && f.channelId == ch && f.dataId == item
             && f.data.size() == 8)
             got = QByteArray(reinterpret_cast<const char *>(f.data.data()), 8);
@@ -238,7 +233,7 @@ private slots:
         QCOMPARE(lastWrite(from, INPUT_TYPE, ch, 2), bandBytes(dragged));
         QCOMPARE(lastWrite(from, INPUT_TYPE, ch, 1), bandBytes(typed));
         // No output is touched by an input edit.
-        for (const EmuFrame &f : framesSince(from))
+        for (const EmuFrame &f : kit::framesSince(from, kit::isStatusPoll))
             QVERIFY(!(f.frameType == FRAME_WRITE && f.dataType == OUTPUT_TYPE));
     }
 

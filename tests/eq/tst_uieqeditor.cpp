@@ -11,6 +11,7 @@
 #include "eq/UIEQInput.h"
 #include "eq/UIEQItem.h"
 #include "eq/UIEQItemIN.h"
+#include "kit/Input.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -109,27 +110,13 @@ void answerAlways(int answer)
     });
 }
 
-void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
-
 // Drags a graph handle by `delta` pixels.
 void dragHandle(QWidget *graph, const QString &handle, QPoint delta)
 {
     const QPoint from = graph->findChild<QLabel *>(handle)->pos() + QPoint(8, 8);
-    mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    mouse(graph, QEvent::MouseMove, from + delta, Qt::NoButton, Qt::LeftButton);
-    mouse(graph, QEvent::MouseButtonRelease, from + delta, Qt::LeftButton, Qt::NoButton);
-}
-
-void wheel(QWidget *w, int delta)
-{
-    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent ev(pos, w->mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &ev);
+    kit::mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    kit::mouse(graph, QEvent::MouseMove, from + delta, Qt::NoButton, Qt::LeftButton);
+    kit::mouse(graph, QEvent::MouseButtonRelease, from + delta, Qt::LeftButton, Qt::NoButton);
 }
 
 template <class Editor>
@@ -390,7 +377,7 @@ private slots:
             QTest::keyClick(le, Qt::Key_Up);
         } else if (edit == "wheel") {
             gMac.eqItemFocus = 2;
-            wheel(item, 120);
+            kit::wheel(item, 120);
         } else if (edit == "slider")
             item->findChild<QSlider *>("sbG")->setValue(40);
         else if (edit == "band reset button")
@@ -574,10 +561,10 @@ private slots:
         const QPoint from = graph->findChild<QLabel *>("F_11")->pos() + QPoint(8, 8);
         const double plotWidth = graph->width() - 50;
         const QPoint to(40 + int(std::ceil(80 * plotWidth / 240)), 10);  // grid index 80, top edge
-        mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        kit::mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         QCOMPARE(int(sd == Out ? gMac.curOutBand : gMac.curInBand), 10);
-        mouse(graph, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        mouse(graph, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        kit::mouse(graph, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        kit::mouse(graph, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 
         QCOMPARE(int(band(sd, 10).freq), int(eqFreqTable[80]));
         QCOMPARE(int(band(sd, 10).gain), 720);
@@ -621,15 +608,15 @@ private slots:
         auto *graph = editor->findChild<QWidget *>("eqGraph");
         const QPoint from = graph->findChild<QLabel *>("F_11")->pos() + QPoint(8, 8);
         const double plotWidth = graph->width() - 50;
-        mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        kit::mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         for (int index : {60, 70, 80}) {
             const QPoint to(40 + int(std::ceil(index * plotWidth / 240)), 10);
-            mouse(graph, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+            kit::mouse(graph, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
             QCOMPARE(column(10, "leF")->text(), EqBandEdit::freqText(eqFreqTable[index]));
             QCOMPARE(column(10, "leG")->text(), EqBandEdit::gainText(720));
             QCOMPARE(slider(10)->value(), 720 - gainMin);
         }
-        mouse(graph, QEvent::MouseButtonRelease, graph->mapFromGlobal(QCursor::pos()), Qt::LeftButton, Qt::NoButton);
+        kit::mouse(graph, QEvent::MouseButtonRelease, graph->mapFromGlobal(QCursor::pos()), Qt::LeftButton, Qt::NoButton);
 
         const int qBefore = band(sd, 10).q;
         QCoreApplication::processEvents();

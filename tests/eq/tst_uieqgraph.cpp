@@ -4,6 +4,7 @@
 #include "eq/EqCurveCalc.h"
 #include "eq/UIEQGraph.h"
 #include "eq/UIEQGraphIn.h"
+#include "kit/Input.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -14,16 +15,9 @@
 
 namespace {
 
-void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
-           Qt::MouseButtons held = Qt::LeftButton)
-{
-    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
-
-void press(QWidget *w, QPoint p) { mouse(w, QEvent::MouseButtonPress, p); }
-void moveTo(QWidget *w, QPoint p) { mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
-void release(QWidget *w, QPoint p) { mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+void press(QWidget *w, QPoint p) { kit::mouse(w, QEvent::MouseButtonPress, p); }
+void moveTo(QWidget *w, QPoint p) { kit::mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+void release(QWidget *w, QPoint p) { kit::mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
 
 QLabel *label(QWidget *g, const QString &name)
 {
@@ -186,7 +180,7 @@ private slots:
         gMac.workSet.output[1].band[2].freq = 5000;  // a stray frequency: the drag restores the factory one
         auto g = makeGraph<UIEQGraph>();
         const int handleX = label(g.get(), "F_3")->x();
-        mouse(g.get(), QEvent::MouseMove, centreOf(g.get(), "F_3"), Qt::NoButton, Qt::NoButton);
+        kit::mouse(g.get(), QEvent::MouseMove, centreOf(g.get(), "F_3"), Qt::NoButton, Qt::NoButton);
         QCOMPARE(g->cursor().shape(), Qt::SizeVerCursor);
         press(g.get(), centreOf(g.get(), "F_3"));
         moveTo(g.get(), QPoint(700, 20));
@@ -278,7 +272,7 @@ private slots:
     {
         auto g = makeGraph<UIEQGraph>();
         const QPoint c = centreOf(g.get(), "F_2");
-        mouse(g.get(), QEvent::MouseButtonPress, c, Qt::RightButton, Qt::RightButton);
+        kit::mouse(g.get(), QEvent::MouseButtonPress, c, Qt::RightButton, Qt::RightButton);
         moveTo(g.get(), QPoint(600, 12));
         QCOMPARE(gMac.workSet.output[1].band[1].gain, quint16(600));
         QCOMPARE(gMac.curOutBand, quint16(0));

@@ -3,6 +3,7 @@
 #include "device/edits/EqBandEdit.h"
 #include "eq/UIEQItem.h"
 #include "eq/UIEQItemIN.h"
+#include "kit/Input.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,27 +29,6 @@ QList<QPair<int, int>> signalsOf(const QSignalSpy &spy)
     for (const QList<QVariant> &args : spy)
         out.append({args.at(0).toInt(), args.at(1).toInt()});
     return out;
-}
-
-void typeInto(QLineEdit *le, const QString &text)
-{
-    QTest::mouseClick(le, Qt::LeftButton);
-    le->selectAll();
-    QTest::keyClicks(le, text);
-}
-
-void wheel(QWidget *w, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent ev(pos, w->mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-                   Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &ev);
-}
-
-void focusOut(QLineEdit *le)
-{
-    QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(le, &ev);
 }
 
 }  // namespace
@@ -119,7 +99,7 @@ private slots:
         item.updateUI();
         auto *le = item.findChild<QLineEdit *>(entry);
         QSignalSpy spy(&item, &UIEQItem::sendEQItem_singals_Update);
-        typeInto(le, text);
+        kit::typeInto(le, text);
         QCOMPARE(gMac.focusOwner, int(PAGE_FUN_EQ));
         QTest::keyClick(le, Qt::Key_Return);
 
@@ -156,12 +136,12 @@ private slots:
         auto *leG = item.findChild<QLineEdit *>("leG");
         QSignalSpy spy(&item, &UIEQItem::sendEQItem_singals_Update);
         QTest::ignoreMessage(QtDebugMsg, "leG_textChanged: 3");
-        typeInto(leG, "3");
+        kit::typeInto(leG, "3");
         QTest::keyClick(leG, Qt::Key_Return);
-        focusOut(leG);
+        kit::focusOut(leG);
         QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{0, 1}, {3, 1}, {3, 1}}));
         QCOMPARE(outBand(2, 1).gain, quint16(630));
-        focusOut(leG);  // nothing typed since: no third commit
+        kit::focusOut(leG);  // nothing typed since: no third commit
         QCOMPARE(spy.count(), 3);
     }
 
@@ -192,7 +172,7 @@ private slots:
         QSignalSpy spy(&item, &UIEQItem::sendEQItem_singals_Update);
         gMac.focusOwner = owner;
         le->setText("77");  // as typed: textChanged marks the entry edited
-        focusOut(le);
+        kit::focusOut(le);
         QCOMPARE(le->text(), shown);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(&outBand(2, 6)), 8),
                  QByteArray(reinterpret_cast<const char *>(&outBand(3, 6)), 8));
@@ -218,7 +198,7 @@ private slots:
 
         // The wheel works whoever owns the keys; a frequency step leaves the owner alone.
         gMac.eqItemFocus = 1;
-        wheel(&item, 120);
+        kit::wheel(&item, 120);
         QCOMPARE(outBand(2, 5).freq, quint16(1001));
         QCOMPARE(gMac.focusOwner, int(PAGE_FUN_OUTPUT));
         QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{1, 5}}));
@@ -319,12 +299,12 @@ private slots:
         UIEQItem item;
         item.setIndex(2);
         gMac.eqItemFocus = 3;
-        wheel(&item, 120, Qt::ControlModifier);
+        kit::wheel(&item, 120, Qt::ControlModifier);
         QCOMPARE(outBand(2, 2).gain, quint16(600));
-        wheel(&item, 120);
+        kit::wheel(&item, 120);
         QCOMPARE(outBand(2, 2).gain, quint16(601));
         gMac.eqItemFocus = 2;
-        wheel(&item, -120);
+        kit::wheel(&item, -120);
         QCOMPARE(outBand(2, 2).q, quint16(94));
         QCOMPARE(gMac.focusOwner, int(PAGE_FUN_EQ));
     }
@@ -395,12 +375,12 @@ private slots:
         UIEQItemIN item;
         item.setIndex(9);
         auto *leF = item.findChild<QLineEdit *>("leF");
-        typeInto(leF, "99999");
+        kit::typeInto(leF, "99999");
         QTest::keyClick(leF, Qt::Key_Return);
         QCOMPARE(inBand(3, 9).freq, quint16(20000));
         auto *leG = item.findChild<QLineEdit *>("leG");
-        typeInto(leG, "-4.5");
-        focusOut(leG);
+        kit::typeInto(leG, "-4.5");
+        kit::focusOut(leG);
         QCOMPARE(inBand(3, 9).gain, quint16(555));
         QTest::mouseClick(item.findChild<QPushButton *>("btnRG"), Qt::LeftButton);
         QCOMPARE(inBand(3, 9).gain, quint16(600));

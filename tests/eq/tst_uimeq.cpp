@@ -5,6 +5,7 @@
 #include "eq/UIEQ.h"
 #include "eq/UIEQGraph.h"
 #include "eq/UIMEQ.h"
+#include "kit/Input.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
 #include "output/UIOutHLFilter.h"
@@ -15,12 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
 
 QString shownGain(UIMEQ &page, int band)
 {
@@ -97,9 +92,9 @@ private slots:
 
         auto *graph = page.eqEditor()->findChild<UIEQGraph *>("eqGraph");
         const QPoint h = graph->findChild<QLabel *>("PassH")->pos() + QPoint(8, 8);
-        mouse(graph, QEvent::MouseButtonPress, h, Qt::LeftButton, Qt::LeftButton);
-        mouse(graph, QEvent::MouseMove, h + QPoint(150, 0), Qt::NoButton, Qt::LeftButton);
-        mouse(graph, QEvent::MouseButtonRelease, h + QPoint(150, 0), Qt::LeftButton, Qt::NoButton);
+        kit::mouse(graph, QEvent::MouseButtonPress, h, Qt::LeftButton, Qt::LeftButton);
+        kit::mouse(graph, QEvent::MouseMove, h + QPoint(150, 0), Qt::NoButton, Qt::LeftButton);
+        kit::mouse(graph, QEvent::MouseButtonRelease, h + QPoint(150, 0), Qt::LeftButton, Qt::NoButton);
         const int hp = gMac.workSet.output[0].u16(OutParam::HpFreq);
         QCOMPARE(shownHighPass(page), OutputEdits::freqText(quint16(hp)));
 

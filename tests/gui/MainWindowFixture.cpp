@@ -8,6 +8,7 @@
 #include "device/link/COMThread.h"
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkReset.h"
+#include "kit/Input.h"
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -165,12 +166,8 @@ void MainWindowFixture::clickThroughWindow(QWidget *w)
 
 void MainWindowFixture::typeAndReturn(QWidget *lineEdit, const QString &text)
 {
-    auto *e = qobject_cast<QLineEdit *>(lineEdit);
-    if (!e)
-        return;
-    e->clear();
-    QTest::keyClicks(e, text);
-    QTest::keyClick(e, Qt::Key_Return);
+    if (auto *e = qobject_cast<QLineEdit *>(lineEdit))
+        kit::typeReturn(e, text);
 }
 
 QString MainWindowFixture::settingsFile() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/MainWindow.h"
+#include "link/LinkTiming.h"
 #include <QDialog>
 #include <QList>
 #include <QObject>
@@ -43,14 +44,14 @@ public:
     // Back to a freshly started program: defaults, empty queue, flags clear.
     static void resetModel();
     // Processes events until pred() holds or the time is up.
-    static bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
+    static bool waitUntil(const std::function<bool()> &pred, int timeoutMs = linktime::syncMs + linktime::pollMs);
 
     MainWindow *start(bool show = true);
     MainWindow *window() const { return mWindow; }
     // Ends the window (and both threads) now; the emulator keeps its state.
     void destroyWindow();
     // Waits for the next completed connection sync (worker event 2).
-    bool waitForSync(int timeoutMs = 10000);
+    bool waitForSync(int timeoutMs = linktime::syncMs + linktime::pollMs);
 
     // Answers, in order, for the next modal dialogs / file choices.
     void answerNext(const std::function<void(QDialog *)> &answer);

@@ -1,7 +1,6 @@
 // A dialog the program waits for blocks the rest of it: clicks elsewhere
 // change nothing and send nothing, whether a test answers the dialog or the
 // real modal run waits for the user.
-#include "GuiHelpers.h"
 #include "MainWindowFixture.h"
 #include "app/DialogDeciphering.h"
 #include "app/DialogEncryption.h"
@@ -10,6 +9,7 @@
 #include "device/link/FrameCodec.h"
 #include "device/model/MacModel.h"
 #include "device/model/OutputChannel.h"
+#include "kit/Frames.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
 #include "unshown/DialogOutSettings.h"
@@ -184,7 +184,7 @@ private slots:
         for (const QString &line : WarningLog::lines())
             QVERIFY2(!line.contains(QLatin1String("Recursive call")), qPrintable(line));
         QTest::qWait(300);
-        QCOMPARE(framesSince(mark).size(), size_t(0));
+        QCOMPARE(kit::framesSince(mark, kit::isStatusPoll).size(), size_t(0));
         gMac.outConfigLocked = 0;
     }
 };

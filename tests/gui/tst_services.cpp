@@ -1,6 +1,5 @@
 // Service flows end to end: factory reset, firmware upgrade, sound-data
 // encryption, device lock, shutdown delay, and shutting down mid-upgrade.
-#include "GuiHelpers.h"
 #include "MainWindowFixture.h"
 #include "app/DialogDeciphering.h"
 #include "app/DialogEncryption.h"
@@ -11,6 +10,7 @@
 #include "common/UIDialogTitleBar.h"
 #include "device/model/MacModel.h"
 #include "device/model/OutputChannel.h"
+#include "kit/Frames.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(fx.modals.size(), 1);
         QCOMPARE(fx.modals[0].className, QStringLiteral("DialogACK"));
         QTest::qWait(300);
-        for (const EmuFrame &f : framesSince(mark))
+        for (const EmuFrame &f : kit::framesSince(mark, kit::isStatusPoll))
             QVERIFY(f.channelId != RESTORE_FACTORY_DEVICE);
 
         mark = hidemu::frames().size();
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(fx.waitForSync(10000));
         QVERIFY(gMac.usbConnected);
         int resets = 0;
-        for (const EmuFrame &f : framesSince(mark))
+        for (const EmuFrame &f : kit::framesSince(mark, kit::isStatusPoll))
             resets += f.dataType == SYSTEM_TYPE && f.channelId == RESTORE_FACTORY_DEVICE;
         QCOMPARE(resets, 1);
         bool acked = false;
@@ -174,7 +174,7 @@ private slots:
         MainWindowFixture::click(start);
         QCOMPARE(fx.modals.last().text, QStringLiteral("未加载程序！"));
         QVERIFY(!gMac.iapMode);
-        for (const EmuFrame &f : framesSince(mark))
+        for (const EmuFrame &f : kit::framesSince(mark, kit::isStatusPoll))
             QVERIFY(f.channelId < IAP_ENTER || f.channelId > DSP_IAP_END);
         QVERIFY(fx.waitForSync(10000));
     }
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(gMac.dataEncrypted);
         QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().output[0][0][kMarker] == 0; }, 3000));
         std::vector<std::pair<int, int>> order;
-        for (const EmuFrame &f : framesSince(mark))
+        for (const EmuFrame &f : kit::framesSince(mark, kit::isStatusPoll))
             if (f.dataType == OUTPUT_TYPE && (f.dataId == 35 || f.dataId == 36))
                 order.push_back({f.channelId, f.dataId});
         const std::vector<std::pair<int, int>> want = {{0, 35}, {1, 35}, {2, 35}, {0, 36}};
@@ -336,7 +336,7 @@ private slots:
             QVERIFY(MainWindowFixture::waitUntil(
                 [clicked] {
                     const std::vector<EmuFrame> all = hidemu::frames();
-                    return std::count_if(all.begin() + qint64(clicked), all.end(), isStatusPoll) >= 2;
+                    return std::count_if(all.begin() + qint64(clicked), all.end(), kit::isStatusPoll) >= 2;
                 },
                 3000));
         });
@@ -349,7 +349,7 @@ private slots:
             [marker] { return hidemu::memory().output[0][0][kMarker] == marker && sendQueueLength() == 0; },
             3000));
         QStringList sent;   // output/item of every output write
-        for (const EmuFrame &f : framesSince(mark))
+        for (const EmuFrame &f : kit::framesSince(mark, kit::isStatusPoll))
             if (f.dataType == OUTPUT_TYPE)
                 sent << QStringLiteral("%1/%2").arg(f.channelId).arg(f.dataId);
         QCOMPARE(sent, (QStringList{"0/35", "1/35", "2/35", "0/36"}));

@@ -1,9 +1,9 @@
 // The main window end to end: start, connection states, language, top bar,
 // about box, noise gate, focus.
-#include "GuiHelpers.h"
 #include "MainWindowFixture.h"
 #include "app/DialogAboutUs.h"
 #include "app/DialogNoiseT.h"
+#include "kit/Frames.h"
 #include "output/DialogOutLink.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(int(gMac.workSet.auxRec[5]), stored);
         QCOMPARE(le1->text(), QString::number(stored));
         QVERIFY(le1->fontMetrics().horizontalAdvance(le1->text()) <= le1->width() - 6);   // not cut
-        for (const EmuFrame &f : framesSince(mark))
+        for (const EmuFrame &f : kit::framesSince(mark, kit::isStatusPoll))
             QVERIFY(!(f.dataType == SYSTEM_TYPE && f.channelId == 8));
         QCOMPARE(int(hidemu::memory().system[8][5]), stored);
     }
@@ -240,7 +240,7 @@ private slots:
         MainWindowFixture::click(fx.find<QLineEdit>(QStringLiteral("leFreqH")));
         QTest::qWait(300);
         QCOMPARE(int(gMac.workSet.auxRec[5]), 9);
-        for (const EmuFrame &f : framesSince(mark))
+        for (const EmuFrame &f : kit::framesSince(mark, kit::isStatusPoll))
             QVERIFY(!(f.dataType == SYSTEM_TYPE && f.channelId == 8));
     }
 
@@ -343,7 +343,7 @@ private slots:
             std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
             QVERIFY(gMac.workSet.sameAs(before));
         }
-        QCOMPARE(int(framesSince(mark).size()), 0);
+        QCOMPARE(int(kit::framesSince(mark, kit::isStatusPoll).size()), 0);
     }
 
     void linkRightToLeftThenUnlink()

@@ -7,6 +7,8 @@
 #include "device/link/CommandBuilders.h"
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkReset.h"
+#include "LinkTiming.h"
+#include "kit/Frames.h"
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
@@ -17,16 +19,11 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-bool isPoll(const EmuFrame &f)
-{
-    return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE && f.channelId == LED_DATA;
-}
-
 int nonPollFrames()
 {
     int n = 0;
     for (const EmuFrame &f : hidemu::frames())
-        n += !isPoll(f);
+        n += !kit::isStatusPoll(f);
     return n;
 }
 
@@ -99,7 +96,7 @@ bool syncComesFirst(const std::vector<EmuFrame> &f)
     if (f.size() < 33 || f[0].dataType != SYSTEM_TYPE || f[0].channelId != SOFTWARE_VERSION)
         return false;
     for (size_t k = 0; k < 33; ++k)
-        if (f[k].frameType != FRAME_READ || isPoll(f[k]))
+        if (f[k].frameType != FRAME_READ || kit::isStatusPoll(f[k]))
             return false;
     return true;
 }
@@ -185,7 +182,7 @@ class TestLinkFaults : public QObject {
     {
         return LinkController::waitUntil(pred, ms);
     }
-    bool connectAndSync(int timeoutMs = 8000)
+    bool connectAndSync(int timeoutMs = linktime::syncMs)
     {
         ctl->start();
         return waitFor([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, timeoutMs);
@@ -193,7 +190,7 @@ class TestLinkFaults : public QObject {
     void expectInStep(int amp = 0)
     {
         QString d;
-        QVERIFY2(waitFor([&] { d = diffAll(amp); return d.isEmpty(); }, 4000), qPrintable(d));
+        QVERIFY2(waitFor([&] { d = diffAll(amp); return d.isEmpty(); }, linktime::inStepMs), qPrintable(d));
     }
 
 private slots:
@@ -221,8 +218,8 @@ private slots:
         ctl->clearLog();
         editOutputVolume(4);
 
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::CommFailure) >= 1; }, 6000));
-        QTest::qWait(150);
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::CommFailure) >= 1; }, linktime::failedMs));
+        QTest::qWait(linktime::quietMs(3));
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 1);
         QCOMPARE(ctl->count(WorkerEvent::Answer), 0);
         int writes = 0;
@@ -243,12 +240,12 @@ private slots:
         QCOMPARE(int(gMac.autoConnectOff), 1);
         // Suspended: nothing more goes out.
         const size_t count = hidemu::frames().size();
-        QTest::qWait(150);
+        QTest::qWait(linktime::quietMs(3));
         QCOMPARE(hidemu::frames().size(), count);
 
         hidemu::setAnswerFilter(nullptr);
         ctl->connectButton();
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
         QCOMPARE(hidemu::stats().opens, 1);   // the suspended handle was read again
         expectInStep();
     }
@@ -273,23 +270,23 @@ private slots:
         hidemu::setLatencyMs(1);
         ctl->start();
         if (accepted) {
-            QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+            QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
             QCOMPARE(ctl->count(WorkerEvent::VersionRejected), 0);
             QCOMPARE(int(gMac.deviceVariant), variant);
             return;
         }
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::VersionRejected) >= 1; }, 3000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::VersionRejected) >= 1; }, linktime::failMs));
         QCOMPARE(int(ctl->events[0].type), int(WorkerEvent::Answer));
         QCOMPARE(int(ctl->events[0].channelId), int(SOFTWARE_VERSION));
         QCOMPARE(int(ctl->events[1].type), int(WorkerEvent::VersionRejected));
-        QTest::qWait(150);
+        QTest::qWait(linktime::quietMs(3));
         QCOMPARE(ctl->count(WorkerEvent::SyncDone), 0);
         QCOMPARE(int(gMac.firmwareOk), 0);
         QCOMPARE(int(gMac.usbConnected), 0);
         QCOMPARE(int(gMac.autoConnectOff), 1);
         const size_t count = hidemu::frames().size();
         QVERIFY(count < 33);
-        QTest::qWait(200);
+        QTest::qWait(linktime::quietMs(4));
         QCOMPARE(hidemu::frames().size(), count);
     }
 
@@ -298,12 +295,12 @@ private slots:
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
         // The first poll reports the amplifier's source against none yet.
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, 2000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
         ctl->clearLog();
 
         hidemu::setMainSource(3);
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, 2000));
-        QTest::qWait(250);
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
+        QTest::qWait(linktime::quietMs(5));
         QCOMPARE(ctl->count(WorkerEvent::SourceChanged), 1);
         for (const LinkController::Event &e : ctl->events)
             if (e.type == WorkerEvent::SourceChanged) {
@@ -330,20 +327,20 @@ private slots:
         QFETCH(bool, writesFail);
         hidemu::setLatencyMs(5);
         ctl->start();
-        QVERIFY(waitFor([&] { return hidemu::frames().size() >= 10; }, 3000));
+        QVERIFY(waitFor([&] { return hidemu::frames().size() >= 10; }, linktime::failMs));
         hidemu::unplug(0, writesFail);
 
         if (writesFail) {
             // A failed write is reported once and the dead handle is closed.
-            QVERIFY(waitFor([&] { return ctl->sendErrors >= 1; }, 3000));
-            QTest::qWait(300);
+            QVERIFY(waitFor([&] { return ctl->sendErrors >= 1; }, linktime::failMs));
+            QTest::qWait(linktime::quietMs(6));
             QCOMPARE(ctl->sendErrors, 1);
             QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
             QCOMPARE(hidemu::openHandleCount(), 0);
             hidemu::plug(0);
         } else {
             // Writes vanish: three sends, event 0, the frame stays queued.
-            QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::CommFailure) >= 1; }, 6000));
+            QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::CommFailure) >= 1; }, linktime::failedMs));
             QCOMPARE(ctl->count(WorkerEvent::CommFailure), 1);
             QVERIFY(sendQueueLength() > 0);
             QCOMPARE(int(gMac.autoConnectOff), 1);
@@ -353,7 +350,7 @@ private slots:
             ctl->connectButton();
         }
         QCOMPARE(ctl->count(WorkerEvent::SyncDone), 0);
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(hidemu::openHandleCount(), 1);
         QCOMPARE(hidemu::stats().opens, 2);
@@ -387,7 +384,7 @@ private slots:
         case 4: hidemu::nakNext(1); break;
         default: hidemu::shortAnswerNext(1); break;
         }
-        QVERIFY(connectAndSync(10000));
+        QVERIFY(connectAndSync(linktime::syncMs + linktime::pollMs));
         QCOMPARE(nonPollFrames(), frames);
         QCOMPARE(ctl->count(WorkerEvent::Answer), 33);
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
@@ -406,7 +403,7 @@ private slots:
     {
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         auto isVersionRead = [](const EmuFrame &f) {
             return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE
                    && f.channelId == SOFTWARE_VERSION;
@@ -423,16 +420,16 @@ private slots:
         };
         syncInitList();
         ctl->showProgress();
-        QVERIFY(waitFor([&] { return versionReads() >= 1; }, 2000));
+        QVERIFY(waitFor([&] { return versionReads() >= 1; }, linktime::pollMs));
         syncInitList();
         ctl->showProgress();
         hidemu::setAnswerFilter(nullptr);
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
         QCOMPARE(versionReads(), 3);
         const std::vector<EmuFrame> all = hidemu::frames();
         int sent = 0;
         for (size_t k = mark; k < all.size(); ++k)
-            sent += !isPoll(all[k]);
+            sent += !kit::isStatusPoll(all[k]);
         QCOMPARE(sent, 35);   // the first head twice, then the whole new list
         expectInStep();
     }
@@ -446,13 +443,13 @@ private slots:
         hidemu::setRestartMs(500);
         setPreResetSource();
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         ctl->clearLog();
         const int resetLink = hidemu::stats().opens;
         sendRestoreFactory();
-        QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
-        QTest::qWait(200);
+        QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, linktime::failMs));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
+        QTest::qWait(linktime::quietMs(4));
         QVERIFY(!anyWrite(framesAfterReset()));
         QVERIFY(hidemu::stats().opens > resetLink);
         QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
@@ -471,18 +468,18 @@ private slots:
         hidemu::setRestartMs(20);
         setPreResetSource();
         QVERIFY(connectAndSync());
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, 2000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
         ctl->clearLog();
         sendRestoreFactory();
-        QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, 2000));
-        QTest::qWait(200);
+        QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, linktime::failMs));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
+        QTest::qWait(linktime::quietMs(4));
         QVERIFY(!anyWrite(framesAfterReset()));
 
         ctl->connectButton();   // the user reconnects
         ctl->connectButton();
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 6000));
-        QTest::qWait(200);
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
+        QTest::qWait(linktime::quietMs(4));
         QVERIFY(!anyWrite(framesAfterReset()));
         expectFactorySource();
         expectInStep();
@@ -506,21 +503,21 @@ private slots:
         ctl->lateByMs = lateByMs;
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
-        hidemu::setAnswerFilter([](const EmuFrame &f) { return !isPoll(f); });
+        QTest::qWait(linktime::quietMs(2));
+        hidemu::setAnswerFilter([](const EmuFrame &f) { return !kit::isStatusPoll(f); });
         const size_t mark = hidemu::frames().size();
-        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, 2000));
+        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, linktime::pollMs));
         hidemu::unplug(0, true);
-        QTest::qWait(150);
+        QTest::qWait(linktime::quietMs(3));
         hidemu::plug(0);
         hidemu::setAnswerFilter(nullptr);
         // A slow sync, so an old poll repeated at the next time-out would land in it.
         hidemu::setLatencyMs(40);
         ctl->clearLog();
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
-        QTest::qWait(1200);
+        QTest::qWait(linktime::answerMs + linktime::quietMs(4));
         QCOMPARE(hidemu::stats().opens, 2);
         QCOMPARE(ctl->count(WorkerEvent::SyncDone), 1);
         QVERIFY(syncComesFirst(framesOnLink(hidemu::stats().opens)));
@@ -536,21 +533,21 @@ private slots:
     {
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         ctl->failureLateByMs = 2000;
-        hidemu::setAnswerFilter([](const EmuFrame &f) { return !isPoll(f); });
+        hidemu::setAnswerFilter([](const EmuFrame &f) { return !kit::isStatusPoll(f); });
         const size_t mark = hidemu::frames().size();
-        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, 2000));
+        QVERIFY(waitFor([&] { return hidemu::frames().size() > mark; }, linktime::pollMs));
         hidemu::unplug(0, false);
-        QVERIFY(waitFor([&] { return hidemu::stats().swallowedWrites >= 2; }, 4000));
+        QVERIFY(waitFor([&] { return hidemu::stats().swallowedWrites >= 2; }, linktime::inStepMs));
         hidemu::plug(0);
         hidemu::setAnswerFilter(nullptr);
         ctl->clearLog();
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 1);
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(hidemu::stats().opens, 2);
-        QTest::qWait(1200);
+        QTest::qWait(linktime::answerMs + linktime::quietMs(4));
         QCOMPARE(ctl->count(WorkerEvent::SyncDone), 1);
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 1);
         QVERIFY(gMac.usbConnected);
@@ -570,13 +567,13 @@ private slots:
         hidemu::setLatencyMs(1);
         ctl = new LinkController;
         ctl->start();
-        QVERIFY(waitFor([] { return hidemu::stats(0).refusedOpens >= 1; }, 3000));
+        QVERIFY(waitFor([] { return hidemu::stats(0).refusedOpens >= 1; }, linktime::failMs));
         hidemu::setOpenRefused(0, false);
-        QVERIFY(busyUntil([] { return hidemu::stats(0).opens == 1; }, 3000));
+        QVERIFY(busyUntil([] { return hidemu::stats(0).opens == 1; }, linktime::failMs));
         QCOMPARE(ctl->core->openChosen(1), ConnectionCore::ChoiceOpening);
         QCOMPARE(ctl->syncsStarted, 1);
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
-        QTest::qWait(300);
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
+        QTest::qWait(linktime::quietMs(6));
         QCOMPARE(ctl->connects, 2);
         QCOMPARE(ctl->syncsStarted, 1);
         QCOMPARE(ctl->count(WorkerEvent::SyncDone), 1);
@@ -599,10 +596,10 @@ private slots:
     {
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         ctl->connectButton();   // suspend
         QCOMPARE(int(gMac.usbConnected), 0);
-        QTest::qWait(50);
+        QTest::qWait(linktime::quietMs(1));
         EmuFrame longAnswer;
         longAnswer.frameType = FRAME_DATA;
         longAnswer.devAddr = 1;
@@ -611,15 +608,15 @@ private slots:
         longAnswer.dataId = WHOLE_RECORD;
         longAnswer.data.assign(296, 0x5A);
         hidemu::injectReport(longAnswer.pack(), 0);   // its first report only
-        QTest::qWait(50);
+        QTest::qWait(linktime::quietMs(1));
         const size_t mark = hidemu::frames().size();
         ctl->clearLog();
         ctl->connectButton();   // resume
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 6000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
         int sent = 0;
         const std::vector<EmuFrame> all = hidemu::frames();
         for (size_t k = mark; k < all.size(); ++k)
-            sent += !isPoll(all[k]);
+            sent += !kit::isStatusPoll(all[k]);
         QCOMPARE(sent, 33);
         QCOMPARE(int(ctl->events.first().type), int(WorkerEvent::Answer));
         QCOMPARE(int(ctl->events.first().channelId), int(SOFTWARE_VERSION));
@@ -647,14 +644,14 @@ private slots:
         LogCapture log;
         ctl = new LinkController;
         ctl->start();
-        QVERIFY(waitFor([&] { return hidemu::stats(0).refusedOpens >= 5; }, 3000));
+        QVERIFY(waitFor([&] { return hidemu::stats(0).refusedOpens >= 5; }, linktime::failMs));
         if (amps == 1) {
             QCOMPARE(ctl->core->connectButton(false), ConnectionCore::ButtonOpenRefused);
         } else {
             QCOMPARE(ctl->core->connectButton(false), ConnectionCore::ButtonChooseDevice);
             QCOMPARE(ctl->core->openChosen(1), ConnectionCore::ChoiceRefused);
         }
-        QVERIFY(waitFor([&] { return hidemu::stats(0).refusedOpens >= 8; }, 3000));
+        QVERIFY(waitFor([&] { return hidemu::stats(0).refusedOpens >= 8; }, linktime::failMs));
         QCOMPARE(int(gMac.usbConnected), 0);
         QCOMPARE(log.count("==========================:->"), amps);
         QCOMPARE(log.count("打开USB失败"), amps);
@@ -662,7 +659,7 @@ private slots:
 
         for (int a = 0; a < amps; ++a)
             hidemu::setOpenRefused(a, false);
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->connects, 1);
         QCOMPARE(hidemu::stats(0).opens, 1);
         QCOMPARE(log.count("open_usb USB设备打开成功!"), 1);
@@ -679,7 +676,7 @@ private slots:
         ctl->clearLog();
         hidemu::failWritesNext(1);
         editOutputVolume(2);
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->sendErrors, 1);
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);

@@ -9,6 +9,8 @@
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkReset.h"
 #include "device/model/ChannelRecords.h"
+#include "LinkTiming.h"
+#include "kit/Frames.h"
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -23,22 +25,6 @@
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
-
-bool isPoll(const EmuFrame &f)
-{
-    return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE && f.channelId == LED_DATA;
-}
-
-// Frames the amplifier received from index `from` on, status polls left out.
-std::vector<EmuFrame> framesSince(size_t from)
-{
-    const std::vector<EmuFrame> all = hidemu::frames();
-    std::vector<EmuFrame> out;
-    for (size_t i = from; i < all.size(); ++i)
-        if (!isPoll(all[i]))
-            out.push_back(all[i]);
-    return out;
-}
 
 // Amplifier vs working set, then working set vs device image.
 QString diffAll()
@@ -97,7 +83,7 @@ using Ms = std::chrono::milliseconds;
 // than `seen` frames; *at is when frame number `seen` arrived.
 bool catchFrame(int seen, Clock::time_point *at)
 {
-    const Clock::time_point end = Clock::now() + Ms(2000);
+    const Clock::time_point end = Clock::now() + Ms(linktime::pollMs);
     while (hidemu::stats().frames <= seen) {
         if (Clock::now() > end)
             return false;
@@ -114,7 +100,7 @@ class TestLinkFlow : public QObject {
 
     LinkController *ctl = nullptr;
 
-    bool connectAndSync(int timeoutMs = 8000)
+    bool connectAndSync(int timeoutMs = linktime::syncMs)
     {
         ctl->start();
         return LinkController::waitUntil([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, timeoutMs);
@@ -191,7 +177,7 @@ private slots:
                 QCOMPARE(int(f[25 + j].channelId), j);
             }
             for (size_t k = 33; k < f.size(); ++k)
-                QVERIFY(isPoll(f[k]));
+                QVERIFY(kit::isStatusPoll(f[k]));
             // One event 3 per answered frame, however fast the answer came,
             // and the sync ends with 3, 4 (nothing left), 2.
             QCOMPARE(ctl->count(WorkerEvent::Answer), 33);
@@ -210,7 +196,7 @@ private slots:
         }
 
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 4000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::inStepMs),
                  qPrintable(d));
 
         const EmuMemory amp = hidemu::memory();
@@ -231,10 +217,10 @@ private slots:
         if (exact) {
             // Connected and in step: only status polls go out.
             const size_t mark = hidemu::frames().size();
-            QTest::qWait(200);
+            QTest::qWait(linktime::quietMs(4));
             const std::vector<EmuFrame> all = hidemu::frames();
             QVERIFY(all.size() >= mark + 2);
-            QVERIFY(framesSince(mark).empty());
+            QVERIFY(kit::framesSince(mark, kit::isStatusPoll).empty());
         }
     }
 
@@ -261,11 +247,11 @@ private slots:
 
         const EditCase e = applyEdit(kind);
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
 
-        const std::vector<EmuFrame> sent = framesSince(mark);
+        const std::vector<EmuFrame> sent = kit::framesSince(mark, kit::isStatusPoll);
         QCOMPARE(int(sent.size()), 1);
         const EmuFrame &f = sent.front();
         QCOMPARE(int(f.frameType), int(FRAME_WRITE));
@@ -298,22 +284,22 @@ private slots:
         QVERIFY(LinkController::waitUntil([] {
             Lock lock(gMac.macMutex);
             return gMac.workSet.output[0].u16(OutParam::Volume) == 123;
-        }, 8000));
+        }, linktime::syncMs));
         {
             Lock lock(gMac.macMutex);
             QVERIFY(!gMac.syncDone);
             gMac.workSet.output[0].setU16(OutParam::Volume, 321);
         }
         *holdLast = false;
-        QVERIFY(LinkController::waitUntil([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+        QVERIFY(LinkController::waitUntil([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
         QVERIFY(LinkController::waitUntil([] {
             quint16 vol = 0;
             const EmuMemory m = hidemu::memory();
             std::memcpy(&vol, &m.output[0][0][248 + OutParam::Volume], 2);
             return vol == 321;
-        }, 3000));
+        }, linktime::failMs));
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
     }
 
@@ -337,13 +323,13 @@ private slots:
         const Ms pause(COMThread::IdlePauseMs);
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         hidemu::setLatencyMs(latency);
         for (int attempt = 0; attempt < 5; ++attempt) {
             const int seen = hidemu::stats().frames;
             Clock::time_point polled;
             QVERIFY(catchFrame(seen, &polled));
-            QVERIFY(isPoll(hidemu::frames().at(size_t(seen))));
+            QVERIFY(kit::isStatusPoll(hidemu::frames().at(size_t(seen))));
             // The worker can act on nothing before the poll's answer is in.
             const Clock::time_point answered = polled + Ms(latency);
             if (!duringPoll)
@@ -360,11 +346,11 @@ private slots:
                 queueCommand(FRAME_READ, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
             Clock::time_point sent;
             QVERIFY(catchFrame(seen + 1, &sent));
-            QVERIFY(!isPoll(hidemu::frames().at(size_t(seen + 1))));
+            QVERIFY(!kit::isStatusPoll(hidemu::frames().at(size_t(seen + 1))));
             const auto waited = std::chrono::duration_cast<Ms>(sent - std::max(acted, answered));
             QVERIFY2(waited < pause * 3 / 5, qPrintable(QString("%1 ms").arg(waited.count())));
             QString d;
-            QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+            QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                      qPrintable(d));
             return;
         }
@@ -391,10 +377,10 @@ private slots:
         gMac.firmwareOk = firmwareOk ? 1 : 0;
         enqueueFrame(iapPreamble());
         QVERIFY(LinkController::waitUntil(
-            [&] { return hidemu::stats().preambles > before && sendQueueLength() == 0; }, 3000));
+            [&] { return hidemu::stats().preambles > before && sendQueueLength() == 0; }, linktime::failMs));
         if (!firmwareOk)
-            QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::VersionRejected) >= 1; }, 3000));
-        QTest::qWait(100);
+            QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::VersionRejected) >= 1; }, linktime::failMs));
+        QTest::qWait(linktime::quietMs(2));
         QCOMPARE(hidemu::stats().preambles, before + 1);
         QCOMPARE(ctl->count(WorkerEvent::Answer), 0);
         QCOMPARE(ctl->count(WorkerEvent::VersionRejected), firmwareOk ? 0 : 1);
@@ -415,14 +401,15 @@ private slots:
             std::memcpy(gMac.workSet.groupNameRaw[2], "Stored two", 10);
         }
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
         size_t mark = hidemu::frames().size();
         sendSaveEff(2);
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil(
-            [&] { return framesSince(mark).size() >= 19 && sendQueueLength() == 0; }, 5000));
-        std::vector<EmuFrame> sent = framesSince(mark);
+            [&] { return kit::framesSince(mark, kit::isStatusPoll).size() >= 19 && sendQueueLength() == 0; },
+            linktime::queueMs));
+        std::vector<EmuFrame> sent = kit::framesSince(mark, kit::isStatusPoll);
         QCOMPARE(int(sent.size()), 19);
         QCOMPARE(int(sent[0].dataType), int(SYSTEM_TYPE));
         QCOMPARE(int(sent[0].channelId), int(USER_GROUP_NAME));
@@ -456,8 +443,8 @@ private slots:
         }
         sendCallEff(3);
         ctl->showProgress();
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 5000));
-        sent = framesSince(mark);
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::queueMs));
+        sent = kit::framesSince(mark, kit::isStatusPoll);
         QVERIFY(sent.size() >= 20);
         QCOMPARE(int(sent[0].frameType), int(FRAME_WRITE));
         QCOMPARE(int(sent[0].channelId), int(MAIN_VOLUME_DATA));
@@ -470,7 +457,7 @@ private slots:
         QVERIFY(std::memcmp(sent[19].data.data(), volume, 8) == 0);
 
         amp = hidemu::memory();
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
         Lock lock(gMac.macMutex);
         for (int j = 0; j < 8; ++j)
@@ -492,10 +479,10 @@ private slots:
         readWholeDevice();
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil(
-            [&] { return !gMac.wholeReadActive && sendQueueLength() == 0; }, 10000));
-        QCOMPARE(int(framesSince(mark).size()), 114);
+            [&] { return !gMac.wholeReadActive && sendQueueLength() == 0; }, linktime::syncMs + linktime::pollMs));
+        QCOMPARE(int(kit::framesSince(mark, kit::isStatusPoll).size()), 114);
         // Written on this thread when the worker's hand-off arrives.
-        QVERIFY(LinkController::waitUntil([&] { return QFileInfo(path).size() > 0; }, 3000));
+        QVERIFY(LinkController::waitUntil([&] { return QFileInfo(path).size() > 0; }, linktime::failMs));
 
         const EmuMemory amp = hidemu::memory();
         {
@@ -521,11 +508,11 @@ private slots:
 
         // The acknowledgement comes at once; its event must not be lost.
         sendRestoreFactory();
-        QVERIFY(LinkController::waitUntil([&] { return ctl->factoryResetConfirmed == 1; }, 3000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->factoryResetConfirmed == 1; }, linktime::failMs));
 
         // The amplifier restarts: the next write fails, the transport finds it
         // again and the controller syncs the factory sound.
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
         QCOMPARE(ctl->factoryResetConfirmed, 1);
         QCOMPARE(ctl->sendErrors, 1);
         QVERIFY(ctl->syncsStarted >= 1);
@@ -537,7 +524,7 @@ private slots:
         const EmuMemory amp = hidemu::memory();
         QVERIFY(std::memcmp(amp.output[0][5], factory.output[0][5], 296) == 0);
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
     }
 
@@ -567,12 +554,12 @@ private slots:
         // Preamble, enter, restart, erase, three packets, end, restart.
         QVERIFY(LinkController::waitUntil(
             [&] { return hidemu::upgrades() == 1 && !gMac.iapMode && ctl->countAck(IAP_END) == 1; },
-            15000));
+            linktime::upgradeMs + linktime::queueMs));
         QCOMPARE(hidemu::stats().preambles - preamblesBefore, 1);
         QCOMPARE(ctl->countAck(IAP_ENTER), 1);
         QCOMPARE(ctl->countAck(IAP_ERASE), 1);
         QCOMPARE(ctl->countAck(IAP_PROGRAM), 3);
-        const std::vector<EmuFrame> sent = framesSince(mark);
+        const std::vector<EmuFrame> sent = kit::framesSince(mark, kit::isStatusPoll);
         const std::vector<int> records = {54, 55, 56, 56, 56, 57};
         QCOMPARE(int(sent.size()), int(records.size()));
         for (size_t k = 0; k < sent.size(); ++k)
@@ -586,7 +573,7 @@ private slots:
 
         // Back in the application: the link comes back by itself and syncs,
         // and nothing goes out on it before the sync.
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, 8000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
         QCOMPARE(int(hidemu::mode()), int(EmuAmplifier::App));
         {
             std::vector<EmuFrame> appLink;
@@ -596,12 +583,12 @@ private slots:
             QVERIFY(appLink.size() >= 33);
             QCOMPARE(int(appLink[0].channelId), int(SOFTWARE_VERSION));
             for (size_t k = 0; k < 33; ++k)
-                QVERIFY(!isPoll(appLink[k]));
+                QVERIFY(!kit::isStatusPoll(appLink[k]));
         }
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 3000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
                  qPrintable(d));
     }
 
@@ -625,12 +612,14 @@ private slots:
             gMac.firmwareImage = QByteArray(48, '\x33');
         }
         syncProgramPackage(56);
-        QVERIFY(LinkController::waitUntil([&] { return enters->load() >= 1; }, 3000));
+        QVERIFY(LinkController::waitUntil([&] { return enters->load() >= 1; }, linktime::failMs));
         // An ordinary frame would have been sent again after 1.01 s.
-        QTest::qWait(1500);
+        QTest::qWait(linktime::answerMs + linktime::quietMs(10));
         QCOMPARE(enters->load(), 1);
-        QVERIFY(LinkController::waitUntil([&] { return enters->load() >= 2; }, 6000));
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; }, 8000));
+        QVERIFY(LinkController::waitUntil(
+            [&] { return enters->load() >= 2; }, linktime::upgradeAnswerMs + linktime::pollMs));
+        QVERIFY(LinkController::waitUntil(
+            [&] { return ctl->countAck(IAP_END) == 1; }, linktime::slack * linktime::upgradeAnswerMs));
         QCOMPARE(enters->load(), 2);
         QCOMPARE(ctl->countAck(IAP_ENTER), 1);
         QCOMPARE(hidemu::upgrades(), 1);
@@ -651,7 +640,7 @@ private slots:
             gMac.firmwareImage = QByteArray(96, '\x5A');
         }
         syncProgramPackage(56);
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, 3000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, linktime::failMs));
         EmuFrame stray;
         stray.frameType = FRAME_ACK;
         stray.devAddr = 1;
@@ -659,7 +648,7 @@ private slots:
         stray.channelId = 99;
         hidemu::injectAnswer(stray, 300);
 
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; }, 10000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; }, linktime::upgradeMs));
         QVERIFY(!gMac.iapMode);
         QCOMPARE(ctl->countAck(99), 0);
         QVector<int> acks;
@@ -681,7 +670,7 @@ private slots:
             gMac.firmwareImage = QByteArray(48, '\x11');
         }
         syncProgramPackage(56);
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, 3000));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, linktime::failMs));
         ctl->worker->stop();
         ctl->worker->wait();
         for (const EmuFrame &f : hidemu::frames())
@@ -702,7 +691,8 @@ private slots:
         }
         syncProgramPackage(56);
         ctl->showProgress();
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_PROGRAM) >= 2; }, 8000));
+        QVERIFY(LinkController::waitUntil(
+            [&] { return ctl->countAck(IAP_PROGRAM) >= 2; }, linktime::slack * linktime::upgradeAnswerMs));
         ctl->worker->stop();
         ctl->worker->wait();
         bool reportedDone = false;
@@ -763,7 +753,7 @@ private slots:
             QTest::qWait(1 + rng.bounded(4));
         }
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, 8000),
+        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::syncMs),
                  qPrintable(d));
         QVERIFY(edits > 100);
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);

@@ -2,11 +2,13 @@
 // amplifier that may not be opened, and edits made on its pages, which reach
 // the amplifier without waiting for the idle pause.
 #include "HidEmu.h"
+#include "LinkTiming.h"
 #include "MainWindowFixture.h"
 #include "app/UIUSBDevSelect.h"
 #include "device/link/COMThread.h"
 #include "device/link/FrameCodec.h"
 #include "device/model/MacModel.h"
+#include "kit/Frames.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
 #include <QComboBox>
@@ -24,16 +26,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
 
-bool isPoll(const EmuFrame &f)
-{
-    return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE && f.channelId == LED_DATA;
-}
-
 // Waits, without letting events run, until the amplifier has received more
 // than `seen` frames; *f is frame number `seen`.
 bool catchFrame(int seen, EmuFrame *f)
 {
-    const Clock::time_point end = Clock::now() + Ms(2000);
+    const Clock::time_point end = Clock::now() + Ms(linktime::pollMs);
     while (hidemu::stats().frames <= seen) {
         if (Clock::now() > end)
             return false;
@@ -83,7 +80,7 @@ private slots:
         MainWindow *w = fx.start();
         if (english)
             w->setLanguageEnglish();
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, 3000));
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, linktime::failMs));
         w->recUITitleBar_Signals_Connect();
         if (amps > 1) {
             auto *choice = fx.find<UIUSBDevSelect>(QStringLiteral("UIUSBDevSelect"));
@@ -121,7 +118,7 @@ private slots:
         hidemu::setOpenRefused(0, true);
         hidemu::setLatencyMs(1);
         MainWindow *w = fx.start();
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, 3000));
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, linktime::failMs));
         hidemu::setEnumerateDelayMs(300);
         QTest::qWait(400);
         w->recUITitleBar_Signals_Connect();
@@ -165,7 +162,7 @@ private slots:
         auto *vol = row->strip(2)->findChild<QLineEdit *>(QStringLiteral("leOutVol"));
         QVERIFY(vol);
         MainWindowFixture::click(vol);
-        QTest::qWait(100);
+        QTest::qWait(linktime::quietMs(2));
         quint16 before = 0;
         {
             std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
@@ -176,7 +173,7 @@ private slots:
             const int seen = hidemu::stats().frames;
             EmuFrame poll;
             QVERIFY(catchFrame(seen, &poll));
-            QVERIFY(isPoll(poll));
+            QVERIFY(kit::isStatusPoll(poll));
             QThread::usleep(6000);
             const Clock::time_point typed = Clock::now();
             if (typed >= poll.at + pause - Ms(10))

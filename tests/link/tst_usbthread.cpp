@@ -5,6 +5,7 @@
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkReset.h"
 #include "device/link/USBThread.h"
+#include "LinkTiming.h"
 #include <QtTest>
 #include <cwchar>
 #include <mutex>
@@ -192,7 +193,7 @@ private slots:
         QObject ctx;
         connect(&t, &USBThread::usb_connect, &ctx, [&] { ++connects; }, Qt::QueuedConnection);
         t.start();
-        QVERIFY(LinkController::waitUntil([&] { return connects >= 1; }, 1500));
+        QVERIFY(LinkController::waitUntil([&] { return connects >= 1; }, linktime::answerMs + linktime::quietMs(10)));
         QCOMPARE(hidemu::stats(0).opens, 1);
         QCOMPARE(hidemu::stats(1).opens, 0);
         t.stopUsbThread();
@@ -209,11 +210,12 @@ private slots:
         USBThread t;
         t.start();
         hidemu::plug(0);
-        QTest::qWait(600);
+        QTest::qWait(3 * linktime::enumMs);
         QCOMPARE(hidemu::stats().opens, 0);
         QCOMPARE(t.deviceCount(), 0);
         gMac.autoConnectOff = 0;
-        QVERIFY(LinkController::waitUntil([&] { return hidemu::stats().opens == 1; }, 1500));
+        QVERIFY(LinkController::waitUntil(
+            [&] { return hidemu::stats().opens == 1; }, linktime::answerMs + linktime::quietMs(10)));
         t.stopUsbThread();
         t.wait();
     }
@@ -237,10 +239,10 @@ private slots:
         // Written from this thread while the transport reads on its own.
         QVERIFY(t.sendDataWithSignals(versionRead()));
         if (shortReport) {
-            QTest::qWait(200);
+            QTest::qWait(linktime::quietMs(4));
             QCOMPARE(int(gMac.frameReceived), 0);
         } else {
-            QVERIFY(LinkController::waitUntil([] { return gMac.frameReceived == 1; }, 1000));
+            QVERIFY(LinkController::waitUntil([] { return gMac.frameReceived == 1; }, linktime::answerMs));
             const FrameHead h = lastRxHead();
             QCOMPARE(h.frameType, int(FRAME_DATA));
             QCOMPARE(h.channelId, int(SOFTWARE_VERSION));
@@ -263,12 +265,12 @@ private slots:
         std::vector<uint8_t> half = {0x13, 0x13, 0x13, 0xEE, FRAME_DATA, 1, 0, OUTPUT_TYPE, 0, 119,
                                      0,    0,    0x28, 0x01};
         hidemu::injectReport(half, 0);
-        QVERIFY(LinkController::waitUntil([] { return gMac.rxBusy == 1; }, 1000));
+        QVERIFY(LinkController::waitUntil([] { return gMac.rxBusy == 1; }, linktime::answerMs));
         hidemu::unplug();
         hidemu::plug();
         QVERIFY(t.open_usb());
         QVERIFY(t.sendDataWithSignals(versionRead()));
-        QVERIFY(LinkController::waitUntil([] { return gMac.frameReceived == 1; }, 1000));
+        QVERIFY(LinkController::waitUntil([] { return gMac.frameReceived == 1; }, linktime::answerMs));
         QCOMPARE(lastRxHead().channelId, int(SOFTWARE_VERSION));
         t.stopUsbThread();
         t.wait();

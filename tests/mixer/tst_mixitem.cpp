@@ -2,6 +2,7 @@
 // wheel, Up/Down, limits, junk) and the Left/Right walk on both variants.
 #include "device/model/MacModel.h"
 #include "device/edits/MixEdits.h"
+#include "kit/Input.h"
 #include "mixer/UIMixItemI.h"
 
 #include <QLineEdit>
@@ -39,20 +40,6 @@ bool switchIsOn(UIMixItemI &c)
     if (shown != off)
         qWarning("switch shows neither icon");
     return false;
-}
-
-void wheel(QWidget *w, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent ev(pos, w->mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-                   Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &ev);
-}
-
-void focusOut(QLineEdit *le)
-{
-    QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(le, &ev);
 }
 
 QList<QPair<int, int>> signalsOf(const QSignalSpy &spy)
@@ -252,22 +239,22 @@ private slots:
             if (action == "return")
                 QTest::keyClick(le, Qt::Key_Return);
             else
-                focusOut(le);
+                kit::focusOut(le);
         } else if (action == "leave") {
             // Nothing typed: a byte changed behind the field must survive.
             recordByte(ch, 17) = quint8(stored + 1);
-            focusOut(le);
+            kit::focusOut(le);
         } else if (action == "junk") {
             le->setText(text);
             QTest::keyClick(le, Qt::Key_Return);
         } else if (action == "switch") {
             QTest::mouseClick(switchOf(c), Qt::LeftButton);
         } else if (action == "wheel+") {
-            wheel(&c, 120);
+            kit::wheel(&c, 120);
         } else if (action == "wheel-") {
-            wheel(&c, -120);
+            kit::wheel(&c, -120);
         } else if (action == "ctrlwheel") {
-            wheel(&c, 120, Qt::ControlModifier);
+            kit::wheel(&c, 120, Qt::ControlModifier);
         } else if (action == "up") {
             QTest::keyClick(le, Qt::Key_Up);
         } else if (action == "down") {
@@ -294,10 +281,10 @@ private slots:
         QTest::keyClick(le, Qt::Key_Return);
         QCOMPARE(int(recordByte(1, 16)), 33);
         recordByte(1, 16) = 60;
-        focusOut(le);
+        kit::focusOut(le);
         QCOMPARE(int(recordByte(1, 16)), 33);
         recordByte(1, 16) = 61;
-        focusOut(le);
+        kit::focusOut(le);
         QCOMPARE(int(recordByte(1, 16)), 61);
     }
 

@@ -1,8 +1,8 @@
 // End to end: a strip edit and a crossover edit on the output EQ page reach
 // the emulated amplifier as the right write frames.
-#include "GuiHelpers.h"
 #include "MainWindowFixture.h"
 #include "device/model/MacModel.h"
+#include "kit/Frames.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
 
@@ -16,7 +16,7 @@ namespace {
 std::vector<EmuFrame> outputWrites(size_t from)
 {
     std::vector<EmuFrame> out;
-    for (const EmuFrame &f : framesSince(from))
+    for (const EmuFrame &f : kit::framesSince(from, kit::isStatusPoll))
         if (f.frameType == FRAME_WRITE && f.dataType == OUTPUT_TYPE)
             out.push_back(f);
     return out;

@@ -6,6 +6,7 @@
 #include "device/model/EqTables.h"
 #include "device/model/MacModel.h"
 #include "eq/UIMEQ.h"
+#include "kit/Input.h"
 #include "output/DialogOutLink.h"
 #include "output/DialogOutSpeakType.h"
 #include "output/UIOutCh.h"
@@ -52,14 +53,6 @@ QList<QPair<int, int>> reports(const QSignalSpy &spy)
     return r;
 }
 
-void wheel(QWidget *w, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent ev(pos, w->mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-                   Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &ev);
-}
-
 bool selectedLook(QWidget *btn)
 {
     return btn->styleSheet().contains("#8bc400");
@@ -87,13 +80,6 @@ class TestUIOutput : public QObject
     QLineEdit *delay(int ch) { return in<QLineEdit>(strip(ch), "leDelayVal"); }
     QLineEdit *freqH() { return in<QLineEdit>(panel, "leFreqH"); }
     QLineEdit *freqL() { return in<QLineEdit>(panel, "leFreqL"); }
-
-    void typeInto(QLineEdit *le, const QString &text)
-    {
-        QTest::mouseClick(le, Qt::LeftButton);
-        le->selectAll();
-        QTest::keyClicks(le, text);
-    }
 
 private slots:
     void init()
@@ -143,7 +129,7 @@ private slots:
     void typedVolumeSelectsAndStores()
     {
         QSignalSpy spy(strip(2), SIGNAL(sendOutItem_singals_Update(int, int)));
-        typeInto(vol(2), "-12.15");
+        kit::typeInto(vol(2), "-12.15");
         QTest::keyClick(vol(2), Qt::Key_Return);
         QCOMPARE(volume(2), 478);
         QCOMPARE(vol(2)->text(), QString("-12.2dB"));
@@ -218,7 +204,7 @@ private slots:
         } else if (action == "slider") {
             in<QSlider>(strip(0), "sbOutVol")->setValue(300);
         } else {
-            typeInto(vol(0), "-30");
+            kit::typeInto(vol(0), "-30");
             QTest::keyClick(vol(0), Qt::Key_Return);
         }
         QCOMPARE(volume(0), after);
@@ -242,9 +228,9 @@ private slots:
     void wheelStepsStripUnderMouse()
     {
         gMac.outItemFocus = 1;
-        wheel(strip(5), 120, Qt::ControlModifier);
+        kit::wheel(strip(5), 120, Qt::ControlModifier);
         QCOMPARE(int(out(5).u16(OutParam::Delay)), 0);
-        wheel(strip(5), 120);
+        kit::wheel(strip(5), 120);
         QCOMPARE(int(out(5).u16(OutParam::Delay)), 1);
         QCOMPARE(delay(5)->text(), QString("0.021"));
         QCOMPARE(int(gMac.curOutCh), 0);
@@ -289,7 +275,7 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first().at(0).toInt(), 3);
         QVERIFY(selectedLook(units[unit]));
-        typeInto(delay(4), text);
+        kit::typeInto(delay(4), text);
         QTest::keyClick(delay(4), Qt::Key_Return);
         QCOMPARE(int(out(4).u16(OutParam::Delay)), samples);
         QCOMPARE(delay(4)->text(), shown);
@@ -336,12 +322,12 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, target);
         gMac.outVolLink[2] = gMac.outVolLink[6] = 1;
-        typeInto(vol(2), "-20");
+        kit::typeInto(vol(2), "-20");
         QCOMPARE(int(gMac.curOutCh), 2);
         if (how == "click")
             QTest::mouseClick(vol(target), Qt::LeftButton);
         else if (how == "wheel")
-            wheel(strip(target), 120);
+            kit::wheel(strip(target), 120);
         else
             QTest::keyClick(vol(2), Qt::Key_Right);
         QTRY_VERIFY(vol(target)->hasFocus());
@@ -367,9 +353,9 @@ private slots:
         QFETCH(bool, byWheel);
         in<QPushButton>(strip(2), "btnCH")->click();
         out(5).setU16(OutParam::HpFreq, 300);
-        typeInto(freqH(), "500");
+        kit::typeInto(freqH(), "500");
         if (byWheel)
-            wheel(strip(5), 120);
+            kit::wheel(strip(5), 120);
         else
             QTest::mouseClick(vol(5), Qt::LeftButton);
         QTRY_VERIFY(!freqH()->hasFocus());
@@ -409,7 +395,7 @@ private slots:
         panel->updateUI();
         QCOMPARE(in<QComboBox>(panel, "cbTypeH")->currentIndex(), -1);
         QCOMPARE(in<QComboBox>(panel, "cbDBH")->currentIndex(), -1);
-        typeInto(freqH(), "80");
+        kit::typeInto(freqH(), "80");
         QTest::keyClick(freqH(), Qt::Key_Return);
         panel->updateUI();
         QCOMPARE(int(out(0).param[OutParam::HpType]), 7);
@@ -422,7 +408,7 @@ private slots:
     void typedFrequencyCommitsOnReturnAndOnFocusOut()
     {
         QSignalSpy spy(panel, SIGNAL(sendDataChange()));
-        typeInto(freqH(), "5");
+        kit::typeInto(freqH(), "5");
         QTest::keyClick(freqH(), Qt::Key_Return);
         QCOMPARE(int(out(0).u16(OutParam::HpFreq)), 20);
         QCOMPARE(freqH()->text(), QString("20Hz"));
@@ -430,7 +416,7 @@ private slots:
         // that focus loss commits the same text once more.
         QCOMPARE(spy.count(), 2);
         QCOMPARE(int(out(0).u16(OutParam::HpFreq)), 20);
-        typeInto(freqL(), "Hz");
+        kit::typeInto(freqL(), "Hz");
         QTest::keyClick(freqL(), Qt::Key_Return);
         QCOMPARE(freqL()->text(), QString("10000Hz"));
         QCOMPARE(spy.count(), 2);
@@ -446,9 +432,9 @@ private slots:
         QTest::keyClick(freqH(), Qt::Key_Left);
         const int start = int(eqFreqTable[OutputEdits::freqToIndex(100)]);
         QCOMPARE(int(out(0).u16(OutParam::HpFreq)), start);
-        wheel(panel, 120);
+        kit::wheel(panel, 120);
         QCOMPARE(int(out(0).u16(OutParam::HpFreq)), up1);
-        wheel(panel, -120, Qt::ControlModifier);
+        kit::wheel(panel, -120, Qt::ControlModifier);
         QCOMPARE(int(out(0).u16(OutParam::HpFreq)), up1);
         gMac.curPage = PAGE_FUN_OUTPUT;
         QTest::keyClick(freqH(), Qt::Key_Down);

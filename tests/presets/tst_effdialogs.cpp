@@ -6,6 +6,7 @@
 #include "common/DialogRunner.h"
 #include "common/DialogShowMsg.h"
 #include "device/edits/SystemRecordEdits.h"
+#include "kit/Input.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"
 #include "presets/DialogInputStr.h"
@@ -39,13 +40,6 @@ void releaseOver(QWidget *dlg, int g, Qt::MouseButton button)
     QMouseEvent e(QEvent::MouseButtonRelease, QPointF(p), QPointF(dlg->mapToGlobal(p)), button, Qt::NoButton,
                   Qt::NoModifier);
     QApplication::sendEvent(dlg, &e);
-}
-
-// Typing, one key event per character (keyClicks takes ASCII only).
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QByteArray rawName(int g)
@@ -225,7 +219,7 @@ private slots:
         QCOMPARE(entry->text(), QStringLiteral("旧"));
         auto *le = entry->findChild<QLineEdit *>(QStringLiteral("leStr"));
         le->clear();
-        typeText(le, QStringLiteral("夜间Bass"));
+        kit::typeText(le, QStringLiteral("夜间Bass"));
         QTest::keyClick(le, Qt::Key_Return);
         QVERIFY(!entry->isVisible());
         QCOMPARE(saves.count(), 1);
@@ -309,7 +303,7 @@ private slots:
         dlg.setText(start);
         auto *le = dlg.findChild<QLineEdit *>(QStringLiteral("leStr"));
         le->setCursorPosition(le->text().size());
-        typeText(le, typed);
+        kit::typeText(le, typed);
         QCOMPARE(dlg.text(), result);
     }
 

@@ -5,6 +5,7 @@
 #include "common/DialogShowMsg.h"
 #include "device/edits/SpeakerTypes.h"
 #include "device/edits/SystemRecordEdits.h"
+#include "kit/Find.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"
 #include "presets/InputSourceDialog.h"
@@ -24,15 +25,6 @@
 using namespace paneltest;
 
 namespace {
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 QByteArray volumeRecord()
 {
@@ -107,8 +99,8 @@ private slots:
     void masterSliderWritesRecord5()
     {
         UIMMainVol panel;
-        auto *slider = child<QSlider>(&panel, "sbMainVol");
-        auto *label = child<QLabel>(&panel, "lbMainVol");
+        auto *slider = kit::child<QSlider>(&panel, "sbMainVol");
+        auto *label = kit::child<QLabel>(&panel, "lbMainVol");
         QCOMPARE(slider->maximum(), int(gMac.MainVolMax));
         QCOMPARE(label->text(), QStringLiteral("30"));
 
@@ -141,7 +133,7 @@ private slots:
     void muteButtonTogglesByte6()
     {
         UIMMainVol panel;
-        auto *mute = child<QPushButton>(&panel, "btnMainVol");
+        auto *mute = kit::child<QPushButton>(&panel, "btnMainVol");
         QTest::mouseClick(mute, Qt::LeftButton);
         QCOMPARE(mainMuteFlag(), 0);
         QVector<Frame> frames = changedFrames();
@@ -172,7 +164,7 @@ private slots:
         UIMMainVol panel;
         QSignalSpy changed(&panel, &UIMMainVol::send_Signals_InputSourceChange);
         gMac.transferring = 1;   // the source stays usable during a transfer
-        child<QComboBox>(&panel, "cbInputSource")->setCurrentIndex(index);
+        kit::child<QComboBox>(&panel, "cbInputSource")->setCurrentIndex(index);
         gMac.transferring = 0;
         QCOMPARE(mainSource(), source);
         QCOMPARE(changed.count(), 1);
@@ -203,7 +195,7 @@ private slots:
         QSignalSpy changed(&panel, &UIMMainVol::send_Signals_InputSourceChange);
         setMainSource(polled);
         panel.updateMainSourceUI();
-        QCOMPARE(child<QComboBox>(&panel, "cbInputSource")->currentIndex(), index);
+        QCOMPARE(kit::child<QComboBox>(&panel, "cbInputSource")->currentIndex(), index);
         QCOMPARE(changed.count(), emitted);
         QCOMPARE(mainSource(), polled);
     }
@@ -215,9 +207,9 @@ private slots:
         UIMMainVol panel;
         QSignalSpy funs(&panel, &UIMMainVol::pageChosen);
         QSignalSpy subwoofer(&panel, &UIMMainVol::subwooferVolumeChanged);
-        auto *title = child<QPushButton>(&panel, "btnMainVolTitle");
-        auto *slider = child<QSlider>(&panel, "sbMainVol");
-        auto *label = child<QLabel>(&panel, "lbMainVol");
+        auto *title = kit::child<QPushButton>(&panel, "btnMainVolTitle");
+        auto *slider = kit::child<QSlider>(&panel, "sbMainVol");
+        auto *label = kit::child<QLabel>(&panel, "lbMainVol");
 
         QTest::mouseClick(title, Qt::LeftButton);
         QVERIFY(!panel.isMasterMode());
@@ -266,22 +258,22 @@ private slots:
     {
         setSubwoofers({{1, 400}});
         UIMMainVol panel;
-        QTest::mouseClick(child<QPushButton>(&panel, "btnMainVolTitle"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&panel, "btnMainVolTitle"), Qt::LeftButton);
         QVERIFY(!panel.isMasterMode());
         setOutSpeakerType(1, 0);
         panel.updateUI();
         QVERIFY(panel.isMasterMode());
-        QCOMPARE(child<QLabel>(&panel, "lbMainVol")->text(), QStringLiteral("30"));
+        QCOMPARE(kit::child<QLabel>(&panel, "lbMainVol")->text(), QStringLiteral("30"));
     }
 
     void noSubwooferStaysMaster()
     {
         UIMMainVol panel;
-        auto *title = child<QPushButton>(&panel, "btnMainVolTitle");
+        auto *title = kit::child<QPushButton>(&panel, "btnMainVolTitle");
         QTest::mouseClick(title, Qt::LeftButton);
         QVERIFY(panel.isMasterMode());
         QCOMPARE(title->text(), QStringLiteral("总音量"));
-        child<QSlider>(&panel, "sbMainVol")->setValue(12);
+        kit::child<QSlider>(&panel, "sbMainVol")->setValue(12);
         QCOMPARE(masterVolume(), 12);
     }
 
@@ -303,8 +295,8 @@ private slots:
         (upgrade ? gMac.iapMode : gMac.transferring) = 1;
         const QByteArray before = volumeRecord();
         for (const char *b : {"btnFun_0", "btnFun_1", "btnFun_3", "btnMainVol", "btnMainVolTitle"})
-            QTest::mouseClick(child<QPushButton>(&panel, b), Qt::LeftButton);
-        child<QSlider>(&panel, "sbMainVol")->setValue(50);
+            QTest::mouseClick(kit::child<QPushButton>(&panel, b), Qt::LeftButton);
+        kit::child<QSlider>(&panel, "sbMainVol")->setValue(50);
         QCOMPARE(funs.count(), 0);
         QCOMPARE(subwoofer.count(), 0);
         QVERIFY(panel.isMasterMode());
@@ -312,16 +304,16 @@ private slots:
         QCOMPARE(outVolume(0), quint16(300));
         QVERIFY(changedFrames().isEmpty());
         // Connect stays usable.
-        QTest::mouseClick(child<QPushButton>(&panel, "btnConnect"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&panel, "btnConnect"), Qt::LeftButton);
         QCOMPARE(connects.count(), 1);
         gMac.iapMode = 0;
         gMac.transferring = 0;
-        QTest::mouseClick(child<QPushButton>(&panel, "btnFun_1"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&panel, "btnFun_1"), Qt::LeftButton);
         QCOMPARE(funs.count(), 1);
         QCOMPARE(int(funs.at(0).at(0).value<Page>()), int(Page::Mixer));
         QCOMPARE(subwoofer.count(), 0);
-        QVERIFY(child<QPushButton>(&panel, "btnFun_1")->styleSheet().contains(QLatin1String("#8bc400")));
-        QVERIFY(!child<QPushButton>(&panel, "btnFun_0")->styleSheet().contains(QLatin1String("#8bc400")));
+        QVERIFY(kit::child<QPushButton>(&panel, "btnFun_1")->styleSheet().contains(QLatin1String("#8bc400")));
+        QVERIFY(!kit::child<QPushButton>(&panel, "btnFun_0")->styleSheet().contains(QLatin1String("#8bc400")));
     }
 
     void groupLabelAndCaptions_data()
@@ -351,9 +343,9 @@ private slots:
         if (group)
             setGroupName(group, name);
         panel.updateUI();
-        QCOMPARE(child<QLabel>(&panel, "lbCurEFFName")->text(), shown);
-        QCOMPARE(child<QPushButton>(&panel, "btnEffectCall")->text(), call);
-        QCOMPARE(child<QPushButton>(&panel, "btnFun_3")->text(),
+        QCOMPARE(kit::child<QLabel>(&panel, "lbCurEFFName")->text(), shown);
+        QCOMPARE(kit::child<QPushButton>(&panel, "btnEffectCall")->text(), call);
+        QCOMPARE(kit::child<QPushButton>(&panel, "btnFun_3")->text(),
                  language ? QStringLiteral("DCR&&Limiter") : QStringLiteral("延时&&压限"));
         gMac.var.language = 0;
     }
@@ -361,11 +353,11 @@ private slots:
     void presetButtonsNeedConnection()
     {
         UIMMainVol panel;
-        QTest::mouseClick(child<QPushButton>(&panel, "btnEffectCall"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&panel, "btnEffectCall"), Qt::LeftButton);
         QVERIFY(panel.messageDialog()->isVisible());
         QCOMPARE(panel.messageDialog()->iconPath(), QStringLiteral(":/images/usb_connect.png"));
         QVERIFY(!panel.recallDialog()->isVisible());
-        QTest::mouseClick(child<QPushButton>(&panel, "btnEffectSave"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&panel, "btnEffectSave"), Qt::LeftButton);
         QVERIFY(!panel.storeDialog()->isVisible());
         // Twenty ticks later the message is gone.
         for (int i = 0; i < 20; ++i)
@@ -373,9 +365,9 @@ private slots:
         QVERIFY(!panel.messageDialog()->isVisible());
 
         gMac.usbConnected = 1;
-        QTest::mouseClick(child<QPushButton>(&panel, "btnEffectCall"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&panel, "btnEffectCall"), Qt::LeftButton);
         QVERIFY(panel.recallDialog()->isVisible());
-        QTest::mouseClick(child<QPushButton>(&panel, "btnEffectSave"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&panel, "btnEffectSave"), Qt::LeftButton);
         QVERIFY(panel.storeDialog()->isVisible());
         QVERIFY(!panel.recallDialog()->isVisible());
         panel.storeDialog()->hide();
@@ -419,7 +411,7 @@ private slots:
         QCOMPARE(updated.count(), 1);
         // The combo follows the values it can show and keeps its entry otherwise.
         const int expected = (source >= 1 && source <= 3) ? source - 1 : (source == 1 ? 1 : 0);
-        QCOMPARE(child<QComboBox>(&panel, "cbInputSource")->currentIndex(), expected);
+        QCOMPARE(kit::child<QComboBox>(&panel, "cbInputSource")->currentIndex(), expected);
         // Opening it again selects the row of the stored source.
         dlg->updateUI();
         QVERIFY(dlg->findChild<QRadioButton *>(radio)->isChecked());

@@ -10,6 +10,8 @@
 #include "device/link/FrameCodec.h"
 #include "device/model/ChannelRecords.h"
 #include "device/model/MacModel.h"
+#include "kit/Frames.h"
+#include "kit/Input.h"
 #include "presets/DialogEffCall.h"
 #include "presets/DialogEffSave.h"
 #include "presets/DialogInputStr.h"
@@ -42,17 +44,6 @@ quint16 emuOutVolume(const EmuMemory &m, int group, int out)
     return quint16(p[0] | (p[1] << 8));
 }
 
-// Frames the amplifier received since `from`, without the status polls.
-QVector<EmuFrame> framesSince(size_t from)
-{
-    const std::vector<EmuFrame> all = hidemu::frames();
-    QVector<EmuFrame> out;
-    for (size_t i = from; i < all.size(); ++i)
-        if (!(all[i].dataType == SYSTEM_TYPE && all[i].channelId == LED_DATA))
-            out << all[i];
-    return out;
-}
-
 bool idle()
 {
     return sendQueueLength() == 0 && !gMac.transferring;
@@ -72,12 +63,6 @@ QString groupDiff(const EmuMemory &m, int g)
         if (std::memcmp(gMac.workSet.output[k].bytes(), m.output[g][k], 296) != 0)
             return QStringLiteral("output %1").arg(k);
     return QString();
-}
-
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 void releaseOver(QWidget *dlg, int g, Qt::MouseButton button)
@@ -210,10 +195,10 @@ private slots:
         QVERIFY(progress);
         QVERIFY(fx.waitUntil([] { return gMac.syncDone == 1 && idle(); }));
         QVERIFY(fx.waitUntil([&] { return !progress->isVisible(); }));
-        const QVector<EmuFrame> frames = framesSince(before);
-        QCOMPARE(frames.size(), 20);
-        QCOMPARE(int(frames.first().channelId), int(MAIN_VOLUME_DATA));
-        QCOMPARE(int(frames.last().channelId), int(MAIN_VOLUME_DATA));
+        const std::vector<EmuFrame> frames = kit::framesSince(before, kit::isLedFrame);
+        QCOMPARE(frames.size(), size_t(20));
+        QCOMPARE(int(frames.front().channelId), int(MAIN_VOLUME_DATA));
+        QCOMPARE(int(frames.back().channelId), int(MAIN_VOLUME_DATA));
         for (int i = 1; i < 19; ++i) {
             QCOMPARE(int(frames[i].frameType), int(FRAME_READ));
             QCOMPARE(int(frames[i].userId), 3);
@@ -240,11 +225,11 @@ private slots:
         auto *le = entry->findChild<QLineEdit *>(QStringLiteral("leStr"));
         le->clear();
         const size_t before = hidemu::frames().size();
-        typeText(le, QStringLiteral("夜间"));
+        kit::typeText(le, QStringLiteral("夜间"));
         QTest::keyClick(le, Qt::Key_Return);
         QVERIFY(fx.waitUntil(idle));
-        const QVector<EmuFrame> frames = framesSince(before);
-        QCOMPARE(frames.size(), 19);
+        const std::vector<EmuFrame> frames = kit::framesSince(before, kit::isLedFrame);
+        QCOMPARE(frames.size(), size_t(19));
         for (const EmuFrame &f : frames) {
             QCOMPARE(int(f.frameType), int(FRAME_WRITE));
             QCOMPARE(int(f.userId), 4);

@@ -3,6 +3,8 @@
 #include "common/TextTable.h"
 #include "device/model/EffectBlock.h"
 #include "device/model/MacModel.h"
+#include "kit/Find.h"
+#include "kit/Input.h"
 #include "unshown/UIEQSigLevel.h"
 #include "unshown/UIInputMixer.h"
 #include "unshown/UIInputMixerItem.h"
@@ -50,36 +52,6 @@ QList<QPair<int, int>> signalsOf(const QSignalSpy &spy)
     for (const QList<QVariant> &args : spy)
         out.append({args.at(0).toInt(), args.at(1).toInt()});
     return out;
-}
-
-void typeInto(QLineEdit *le, const QString &text)
-{
-    QTest::mouseClick(le, Qt::LeftButton);
-    le->selectAll();
-    QTest::keyClicks(le, text);
-}
-
-void wheel(QWidget *w, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent ev(pos, w->mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-                   Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &ev);
-}
-
-void focusOut(QLineEdit *le)
-{
-    QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(le, &ev);
-}
-
-template <class T>
-T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no child %s", qPrintable(name));
-    return c;
 }
 
 void showActive(QWidget *w)
@@ -137,17 +109,17 @@ private slots:
         w.setType(type);
         const QByteArray before = snapshot();
         for (const QString &name : clicks)
-            QTest::mouseClick(child<QPushButton>(&w, name), Qt::LeftButton);
+            QTest::mouseClick(kit::child<QPushButton>(&w, name), Qt::LeftButton);
         const QList<QPair<int, int>> expected = pos < 0 || level == 0 ? QList<QPair<int, int>>{}
                                                                       : QList<QPair<int, int>>{{pos, level}};
         QCOMPARE(changes(before), expected);
         const QChar side = clicks.first().at(6);   // 'L' or 'H'
         for (int round = 0; round < 2; ++round) {   // after the clicks, then after a refresh
             for (int i = 1; i <= 10; ++i) {
-                const bool lit = child<QPushButton>(&w, QString("btnSig%1_%2").arg(side).arg(i))->styleSheet() == kLevelOn;
+                const bool lit = kit::child<QPushButton>(&w, QString("btnSig%1_%2").arg(side).arg(i))->styleSheet() == kLevelOn;
                 QCOMPARE(lit, pos >= 0 && i <= level);
             }
-            const bool active = child<QPushButton>(&w, QString("btnByPass%1").arg(side))->styleSheet() == kBypassActive;
+            const bool active = kit::child<QPushButton>(&w, QString("btnByPass%1").arg(side))->styleSheet() == kBypassActive;
             QCOMPARE(active, pos >= 0 && level > 0);
             w.updateUI();
         }
@@ -158,25 +130,25 @@ private slots:
         block()[113 + 2 * 1] = 12;   // treble of AUX beyond the editor's range
         UIEQSigLevel w;
         w.setType(1);   // first refresh: captions set, bypass left idle
-        QVERIFY(child<QPushButton>(&w, "btnByPassH")->styleSheet() != kBypassActive);
+        QVERIFY(kit::child<QPushButton>(&w, "btnByPassH")->styleSheet() != kBypassActive);
         w.updateUI();
         for (int i = 1; i <= 10; ++i)
-            QCOMPARE(child<QPushButton>(&w, QString("btnSigH_%1").arg(i))->styleSheet(), kLevelOn);
-        QCOMPARE(child<QPushButton>(&w, "btnByPassH")->styleSheet(), kBypassActive);
+            QCOMPARE(kit::child<QPushButton>(&w, QString("btnSigH_%1").arg(i))->styleSheet(), kLevelOn);
+        QCOMPARE(kit::child<QPushButton>(&w, "btnByPassH")->styleSheet(), kBypassActive);
         QCOMPARE(byteAt(115), 12);
 
-        QCOMPARE(child<QLabel>(&w, "lbSigTitle")->text(), QString("低电平"));
+        QCOMPARE(kit::child<QLabel>(&w, "lbSigTitle")->text(), QString("低电平"));
         gMac.var.language = 1;
         w.updateUI();
-        QCOMPARE(child<QLabel>(&w, "lbSigTitle")->text(), QString("AUX"));
-        QCOMPARE(child<QLabel>(&w, "lbSigLTitle")->text(), QString("Bass boost"));
-        QCOMPARE(child<QLabel>(&w, "lbSigHTitle")->text(), QString("Treble boost"));
-        QCOMPARE(child<QPushButton>(&w, "btnByPassL")->text(), QString("Bypass"));
-        QCOMPARE(child<QPushButton>(&w, "btnSigL_10")->text(), QString("10"));
+        QCOMPARE(kit::child<QLabel>(&w, "lbSigTitle")->text(), QString("AUX"));
+        QCOMPARE(kit::child<QLabel>(&w, "lbSigLTitle")->text(), QString("Bass boost"));
+        QCOMPARE(kit::child<QLabel>(&w, "lbSigHTitle")->text(), QString("Treble boost"));
+        QCOMPARE(kit::child<QPushButton>(&w, "btnByPassL")->text(), QString("Bypass"));
+        QCOMPARE(kit::child<QPushButton>(&w, "btnSigL_10")->text(), QString("10"));
 
         const QByteArray before = snapshot();
         w.setType(5);   // no such class: nothing stored, both sides read 0
-        QTest::mouseClick(child<QPushButton>(&w, "btnSigL_4"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&w, "btnSigL_4"), Qt::LeftButton);
         QVERIFY(changes(before).isEmpty());
     }
 
@@ -217,7 +189,7 @@ private slots:
         block()[pos] = quint8(start);
         UIInputMixer w;
         w.setChannel(channel);
-        auto *le = child<QLineEdit>(&w, QString("leVal_%1").arg(row + 1));
+        auto *le = kit::child<QLineEdit>(&w, QString("leVal_%1").arg(row + 1));
         QTest::mouseClick(le, Qt::LeftButton);   // selects the row
         const QByteArray before = snapshot();
         for (const QString &step : action.split(',')) {
@@ -226,19 +198,19 @@ private slots:
                 QTest::keyClicks(le, step.mid(5));
                 QTest::keyClick(le, Qt::Key_Return);
             } else if (step == "switch") {
-                QTest::mouseClick(child<QPushButton>(&w, QString("btnSW_%1").arg(row + 1)), Qt::LeftButton);
+                QTest::mouseClick(kit::child<QPushButton>(&w, QString("btnSW_%1").arg(row + 1)), Qt::LeftButton);
             } else if (step == "key:up") {
                 QTest::keyClick(le, Qt::Key_Up);
             } else if (step == "key:down") {
                 QTest::keyClick(le, Qt::Key_Down);
             } else if (step.startsWith("wheel:")) {
-                wheel(&w, step.mid(6).toInt());
+                kit::wheel(&w, step.mid(6).toInt());
             } else if (step == "ctrlwheel") {
-                wheel(&w, 120, Qt::ControlModifier);
+                kit::wheel(&w, 120, Qt::ControlModifier);
             } else if (step == "empty") {
                 le->clear();
                 QTest::keyClick(le, Qt::Key_Return);   // refused by the validator
-                focusOut(le);
+                kit::focusOut(le);
             }
         }
         const QList<QPair<int, int>> expected = level == start ? QList<QPair<int, int>>{}
@@ -246,7 +218,7 @@ private slots:
         QCOMPARE(changes(before), expected);
         QCOMPARE(le->text(), shown);
         const QString icon = level ? ":/images/switch_press.png" : ":/images/switch_normal.png";
-        QCOMPARE(child<QPushButton>(&w, QString("btnSW_%1").arg(row + 1))->icon().pixmap(24).toImage(),
+        QCOMPARE(kit::child<QPushButton>(&w, QString("btnSW_%1").arg(row + 1))->icon().pixmap(24).toImage(),
                  QIcon(icon).pixmap(24).toImage());
     }
 
@@ -255,8 +227,8 @@ private slots:
         UIInputMixer w;
         w.setChannel(0);
         showActive(&w);
-        auto le = [&](int row) { return child<QLineEdit>(&w, QString("leVal_%1").arg(row + 1)); };
-        auto cell = [&](int row) { return child<QGroupBox>(&w, QString("gbM_%1").arg(row + 1)); };
+        auto le = [&](int row) { return kit::child<QLineEdit>(&w, QString("leVal_%1").arg(row + 1)); };
+        auto cell = [&](int row) { return kit::child<QGroupBox>(&w, QString("gbM_%1").arg(row + 1)); };
 
         QTest::keyClick(le(0), Qt::Key_Left);   // wraps 0 -> 10
         QCOMPARE(cell(10)->styleSheet(), kCellSelected);
@@ -280,7 +252,7 @@ private slots:
         QTest::keyClick(le(3), Qt::Key_Right);
         QCOMPARE(byteAt(62), 10);
         QCOMPARE(QApplication::focusWidget(), le(4));
-        wheel(&w, 120);
+        kit::wheel(&w, 120);
         QCOMPARE(byteAt(64), 1);
     }
 
@@ -289,20 +261,20 @@ private slots:
         UIInputMixer left, right;
         left.setChannel(0);
         right.setChannel(1);
-        QCOMPARE(child<QLabel>(&right, "lbMixer_11")->text(), QString("数字右"));
+        QCOMPARE(kit::child<QLabel>(&right, "lbMixer_11")->text(), QString("数字右"));
         gMac.var.language = 1;
         left.updateUI();
         right.updateUI();
         QStringList got;
         for (int n = 1; n <= 11; ++n)
-            got << child<QLabel>(&left, QString("lbMixer_%1").arg(n))->text();
+            got << kit::child<QLabel>(&left, QString("lbMixer_%1").arg(n))->text();
         QCOMPARE(got, (QStringList{"Hi.Level 1", "Hi.Level 3", "Hi.Level 5", "Hi.Level 7", "Hi.Level 9", "Hi.Level 11",
                                    "Hi.Level 13", "Hi.Level 15", "AUX-L", "BT-L", "SPDIF-L"}));
-        QCOMPARE(child<QLabel>(&right, "lbMixer_9")->text(), QString("AUX-R"));
+        QCOMPARE(kit::child<QLabel>(&right, "lbMixer_9")->text(), QString("AUX-R"));
         for (int n = 12; n <= 16; ++n) {
-            QCOMPARE(child<QLabel>(&left, QString("lbMixer_%1").arg(n))->text(), QString());
-            QVERIFY(!child<QLineEdit>(&right, QString("leVal_%1").arg(n))->isEnabled());
-            QVERIFY(!child<QPushButton>(&right, QString("btnSW_%1").arg(n))->isEnabled());
+            QCOMPARE(kit::child<QLabel>(&left, QString("lbMixer_%1").arg(n))->text(), QString());
+            QVERIFY(!kit::child<QLineEdit>(&right, QString("leVal_%1").arg(n))->isEnabled());
+            QVERIFY(!kit::child<QPushButton>(&right, QString("btnSW_%1").arg(n))->isEnabled());
         }
     }
 
@@ -335,13 +307,13 @@ private slots:
         UIInputMixerItem item;
         item.setChannel(3);
         item.updateUI();
-        auto *le = child<QLineEdit>(&item, "leOutVol");
+        auto *le = kit::child<QLineEdit>(&item, "leOutVol");
         QSignalSpy spy(&item, &UIInputMixerItem::sendAtomsItem_singals_Update);
-        typeInto(le, text);
+        kit::typeInto(le, text);
         QTest::keyClick(le, Qt::Key_Return);
         QCOMPARE(wordAt(24), volume);
         QCOMPARE(le->text(), shown);
-        QCOMPARE(child<QSlider>(&item, "sbOutVol")->value(), volume);
+        QCOMPARE(kit::child<QSlider>(&item, "sbOutVol")->value(), volume);
         QVERIFY(spy.isEmpty());   // the selected item does not announce itself
     }
 
@@ -374,12 +346,12 @@ private slots:
         UIInputMixerItem item;
         item.setChannel(5);
         item.updateUI();
-        auto *le = child<QLineEdit>(&item, "leDelayVal");
-        typeInto(le, text);
+        auto *le = kit::child<QLineEdit>(&item, "leDelayVal");
+        kit::typeInto(le, text);
         QTest::keyClick(le, Qt::Key_Return);
         QCOMPARE(wordAt(42), delay);
         QCOMPARE(le->text(), shown);
-        QCOMPARE(child<QPushButton>(&item, "btnDelayType")->text(), QString("延时"));
+        QCOMPARE(kit::child<QPushButton>(&item, "btnDelayType")->text(), QString("延时"));
     }
 
     void itemOperations_data()
@@ -422,8 +394,8 @@ private slots:
         UIInputMixerItem item;
         item.setChannel(2);
         item.updateUI();
-        auto *vol = child<QLineEdit>(&item, "leOutVol");
-        auto *del = child<QLineEdit>(&item, "leDelayVal");
+        auto *vol = kit::child<QLineEdit>(&item, "leOutVol");
+        auto *del = kit::child<QLineEdit>(&item, "leDelayVal");
         const bool onDelay = action.startsWith("delay") || action.contains(":delay:") || action == "ctrlwheel";
         QTest::mouseClick(onDelay ? del : vol, Qt::LeftButton);   // picks the entry, takes the keys
         QCOMPARE(gMac.curPage, quint16(PAGE_FUN_INPUT));
@@ -433,11 +405,11 @@ private slots:
         if (p[0] == "vol" || p[0] == "delay")
             QTest::keyClick(p[0] == "vol" ? vol : del, p[1] == "up" ? Qt::Key_Up : Qt::Key_Down);
         else if (p[0] == "wheel")
-            wheel(&item, p[2].toInt());
+            kit::wheel(&item, p[2].toInt());
         else if (p[0] == "ctrlwheel")
-            wheel(&item, 120, Qt::ControlModifier);
+            kit::wheel(&item, 120, Qt::ControlModifier);
         else if (p[0] == "slider")
-            child<QSlider>(&item, "sbOutVol")->setValue(p[1].toInt());
+            kit::child<QSlider>(&item, "sbOutVol")->setValue(p[1].toInt());
         else if (p[0] == "nokeys") {
             gMac.curPage = 8;  // the system page's noise-gate entry took the keys
             QTest::keyClick(vol, Qt::Key_Up);
@@ -455,7 +427,7 @@ private slots:
         UIInputMixerItem item;
         item.setChannel(6);
         item.updateUI();
-        auto *vol = child<QLineEdit>(&item, "leOutVol");
+        auto *vol = kit::child<QLineEdit>(&item, "leOutVol");
         QSignalSpy spy(&item, &UIInputMixerItem::sendAtomsItem_singals_Update);
         gMac.curPage = PAGE_FUN_INPUT;
         gMac.curSurroundCh = 6;
@@ -471,30 +443,30 @@ private slots:
 
         block()[48 + 5] = 9;   // soundOn of channel 6, any nonzero value
         const QByteArray before = snapshot();
-        auto *mute = child<QPushButton>(&item, "btnMute");
+        auto *mute = kit::child<QPushButton>(&item, "btnMute");
         QTest::mouseClick(mute, Qt::LeftButton);
         QCOMPARE(byteAt(53), 0);
         QCOMPARE(mute->icon().pixmap(16).toImage(), QIcon(":/images/speakoff.png").pixmap(16).toImage());
         QTest::mouseClick(mute, Qt::LeftButton);
         QCOMPARE(byteAt(53), 1);
-        auto *phase = child<QPushButton>(&item, "btnPhase");
+        auto *phase = kit::child<QPushButton>(&item, "btnPhase");
         QTest::mouseClick(phase, Qt::LeftButton);
         QCOMPARE(byteAt(52), 1);
         QCOMPARE(phase->text(), QString("反相"));
         gMac.curPage = 0;
-        QTest::mouseClick(child<QPushButton>(&item, "btnCH"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&item, "btnCH"), Qt::LeftButton);
         QCOMPARE(gMac.curPage, quint16(PAGE_FUN_INPUT));
         QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{1, 6}, {1, 6}, {1, 6}, {1, 6}}));
         QCOMPARE(changes(before), (QList<QPair<int, int>>{{52, 1}, {53, 1}}));
 
         // The unit caption cannot be clicked; the unit cycle itself runs three steps back.
-        QVERIFY(!child<QPushButton>(&item, "btnDelayType")->isEnabled());
+        QVERIFY(!kit::child<QPushButton>(&item, "btnDelayType")->isEnabled());
         block()[50] = 960 & 0xff;
         block()[51] = 960 >> 8;
         QStringList shown;
         for (int i = 0; i < 3; ++i) {
             QMetaObject::invokeMethod(&item, "on_btnDelayType_clicked");
-            shown << child<QLineEdit>(&item, "leDelayVal")->text();
+            shown << kit::child<QLineEdit>(&item, "leDelayVal")->text();
         }
         QCOMPARE(shown, (QStringList{"692", "273", "20.000"}));
         QCOMPARE(int(gMac.delayUnit), 0);
@@ -502,9 +474,9 @@ private slots:
 
         gMac.var.language = 1;
         item.updateUI();
-        QCOMPARE(child<QPushButton>(&item, "btnCH")->text(), QString("Atoms SUBW R"));
+        QCOMPARE(kit::child<QPushButton>(&item, "btnCH")->text(), QString("Atoms SUBW R"));
         QCOMPARE(phase->text(), QString("180°"));
-        QCOMPARE(child<QPushButton>(&item, "btnDelayType")->text(), QString("Delay"));
+        QCOMPARE(kit::child<QPushButton>(&item, "btnDelayType")->text(), QString("Delay"));
     }
 
     void itemReturnThenFocusOutCommitsAgain()
@@ -512,13 +484,13 @@ private slots:
         UIInputMixerItem item;
         item.setChannel(1);
         item.updateUI();
-        auto *vol = child<QLineEdit>(&item, "leOutVol");
-        typeInto(vol, "-3");
+        auto *vol = kit::child<QLineEdit>(&item, "leOutVol");
+        kit::typeInto(vol, "-3");
         QTest::keyClick(vol, Qt::Key_Return);
         QCOMPARE(wordAt(8), 570);
         QTest::keyClick(vol, Qt::Key_Down, Qt::NoModifier);   // keys not owned? they are: typing took them
         QCOMPARE(wordAt(8), 569);
-        focusOut(vol);   // commits the shown "-3.1dB" again
+        kit::focusOut(vol);   // commits the shown "-3.1dB" again
         QCOMPARE(wordAt(8), 569);
         QCOMPARE(vol->text(), QString("-3.1dB"));
     }
@@ -556,13 +528,13 @@ private slots:
         block()[pos] = quint8(start);
         UIMSKYATOMS page;
         page.updateUI();
-        auto *le = child<QLineEdit>(&page, entry);
+        auto *le = kit::child<QLineEdit>(&page, entry);
         const QByteArray before = snapshot();
-        typeInto(le, text);
+        kit::typeInto(le, text);
         QTest::keyClick(le, Qt::Key_Return);
         QCOMPARE(block()[pos] | (pos == 106 ? block()[107] << 8 : 0), stored);
         QCOMPARE(le->text(), shown);
-        focusOut(le);   // the Return left the edit flag set: same value again
+        kit::focusOut(le);   // the Return left the edit flag set: same value again
         QCOMPARE(block()[pos] | (pos == 106 ? block()[107] << 8 : 0), stored);
         const auto diff = changes(before);
         QVERIFY(diff.isEmpty() || (diff.size() == 1 && diff[0].first == pos));
@@ -572,9 +544,9 @@ private slots:
     {
         UIMSKYATOMS page;
         page.updateUI();
-        auto *freq = child<QLineEdit>(&page, "leSubFreq");
-        auto *depth = child<QLineEdit>(&page, "leSubDepth");
-        auto *str = child<QLineEdit>(&page, "leSubStr");
+        auto *freq = kit::child<QLineEdit>(&page, "leSubFreq");
+        auto *depth = kit::child<QLineEdit>(&page, "leSubDepth");
+        auto *str = kit::child<QLineEdit>(&page, "leSubStr");
         QTest::keyClick(depth, Qt::Key_Down);   // from the start value 0
         QCOMPARE(byteAt(108), 1);
         QTest::keyClick(freq, Qt::Key_Left);
@@ -588,11 +560,11 @@ private slots:
         QCOMPARE(byteAt(109), 30);
 
         QTest::mouseClick(str, Qt::LeftButton);   // the wheel now steps the strength
-        wheel(&page, -120);
+        kit::wheel(&page, -120);
         QCOMPARE(byteAt(109), 29);
-        wheel(&page, 120);
+        kit::wheel(&page, 120);
         QCOMPARE(byteAt(109), 30);
-        wheel(&page, -120, Qt::ControlModifier);
+        kit::wheel(&page, -120, Qt::ControlModifier);
         QCOMPARE(byteAt(109), 30);
         QCOMPARE(str->text(), QString("3.0"));
     }
@@ -601,7 +573,7 @@ private slots:
     {
         UIMSKYATOMS page;
         page.updateUI();
-        auto *strength = child<QPushButton>(&page, "btnAtomsStr");
+        auto *strength = kit::child<QPushButton>(&page, "btnAtomsStr");
         QCOMPARE(strength->text(), QString("弱"));
         block()[105] = 5;
         block()[110] = 7;
@@ -610,11 +582,11 @@ private slots:
         QTest::mouseClick(strength, Qt::LeftButton);
         QCOMPARE(byteAt(105), 1);
         QCOMPARE(strength->text(), QString("强"));
-        QTest::mouseClick(child<QPushButton>(&page, "btnSubSW"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&page, "btnSubSW"), Qt::LeftButton);
         QCOMPARE(byteAt(110), 0);
-        QTest::mouseClick(child<QPushButton>(&page, "btnSubSW"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QPushButton>(&page, "btnSubSW"), Qt::LeftButton);
         QCOMPARE(byteAt(110), 1);
-        child<QComboBox>(&page, "cbAtomsEff")->setCurrentIndex(4);
+        kit::child<QComboBox>(&page, "cbAtomsEff")->setCurrentIndex(4);
         QCOMPARE(byteAt(104), 4);
     }
 
@@ -642,10 +614,10 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(&page, "RecOutItem_singals_Update", Q_ARG(int, type), Q_ARG(int, ch)));
         QCOMPARE(int(gMac.curSurroundCh), ch);
         for (int c = 0; c < 7; ++c) {
-            auto *btn = child<QPushButton>(child<QWidget>(&page, QString("lyCH%1").arg(c + 1)), "btnCH");
+            auto *btn = kit::child<QPushButton>(kit::child<QWidget>(&page, QString("lyCH%1").arg(c + 1)), "btnCH");
             QCOMPARE(btn->styleSheet() == kChSelected, c == highlighted);
         }
-        const QString vol0 = child<QLineEdit>(child<QWidget>(&page, "lyCH1"), "leOutVol")->text();
+        const QString vol0 = kit::child<QLineEdit>(kit::child<QWidget>(&page, "lyCH1"), "leOutVol")->text();
         QCOMPARE(vol0 == "-50.0dB", othersRefreshed);
         QVERIFY(changes(before).isEmpty());
     }
@@ -664,7 +636,7 @@ private slots:
         page.updateUI();
         page.updateUI();
         QCOMPARE(snapshot(), before);
-        QCOMPARE(child<QComboBox>(&page, "cbAtomsEff")->currentIndex(), -1);
+        QCOMPARE(kit::child<QComboBox>(&page, "cbAtomsEff")->currentIndex(), -1);
     }
 
     // A page that is not shown never takes the keyboard focus.
@@ -693,16 +665,16 @@ private slots:
     {
         UIMSKYATOMS page;
         page.updateUI();
-        QCOMPARE(child<QLabel>(&page, "lbAtomsTitle")->text(), QString("全景声配置"));
-        QCOMPARE(child<QComboBox>(&page, "cbAtomsEff")->itemText(6), QString("爵士"));
+        QCOMPARE(kit::child<QLabel>(&page, "lbAtomsTitle")->text(), QString("全景声配置"));
+        QCOMPARE(kit::child<QComboBox>(&page, "cbAtomsEff")->itemText(6), QString("爵士"));
         gMac.var.language = 1;
         page.updateUI();
-        QCOMPARE(child<QLabel>(&page, "lbEQTitle")->text(), QString("DLC Configuration"));
-        QCOMPARE(child<QLabel>(&page, "lbAtomsTitle_2")->text(), QString("Atoms DSP"));
-        QCOMPARE(child<QLabel>(&page, "lbSubStrTitle")->text(), QString("Sub gain"));
-        QCOMPARE(child<QComboBox>(&page, "cbAtomsEff")->itemText(0), QString("Club"));
-        QCOMPARE(child<QPushButton>(&page, "btnAtomsStr")->text(), QString("Weak"));
-        QCOMPARE(child<QLabel>(child<QWidget>(&page, "sigWG_4"), "lbSigTitle")->text(), QString("SPDIF"));
+        QCOMPARE(kit::child<QLabel>(&page, "lbEQTitle")->text(), QString("DLC Configuration"));
+        QCOMPARE(kit::child<QLabel>(&page, "lbAtomsTitle_2")->text(), QString("Atoms DSP"));
+        QCOMPARE(kit::child<QLabel>(&page, "lbSubStrTitle")->text(), QString("Sub gain"));
+        QCOMPARE(kit::child<QComboBox>(&page, "cbAtomsEff")->itemText(0), QString("Club"));
+        QCOMPARE(kit::child<QPushButton>(&page, "btnAtomsStr")->text(), QString("Weak"));
+        QCOMPARE(kit::child<QLabel>(kit::child<QWidget>(&page, "sigWG_4"), "lbSigTitle")->text(), QString("SPDIF"));
 
         // Look at it: QUENDRAL_SHOTS=<dir> saves both languages.
         const QString dir = qEnvironmentVariable("QUENDRAL_SHOTS");

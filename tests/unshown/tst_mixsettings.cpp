@@ -1,5 +1,6 @@
 // The mix-settings cell and the two mix-settings dialogs against the working set.
 #include "device/model/MacModel.h"
+#include "kit/Input.h"
 #include "mixer/UIMixItemI.h"
 #include "unshown/AssistSourceDialog.h"
 #include "unshown/DialogMixCh.h"
@@ -35,20 +36,6 @@ QByteArray outputs()
 
 QLineEdit *field(QWidget *cell) { return cell->findChild<QLineEdit *>(QStringLiteral("leVal")); }
 QSlider *slider(QWidget *cell) { return cell->findChild<QSlider *>(QStringLiteral("hsVal")); }
-
-void typeReturn(QLineEdit *le, const QString &text)
-{
-    le->clear();
-    QTest::keyClicks(le, text);
-    QTest::keyClick(le, Qt::Key_Return);
-}
-
-void wheel(QWidget *w, int delta, Qt::KeyboardModifiers mods)
-{
-    QWheelEvent ev(QPointF(5, 5), w->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-                   Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(w, &ev);
-}
 
 }  // namespace
 
@@ -145,7 +132,7 @@ private slots:
             auto *cell = d.findChild<UIMixItemI *>(QStringLiteral("M%1_CH_%2").arg(row).arg(c));
             QVERIFY(cell && cell == d.cellAt(c - 1, row - 1));
             const QByteArray before = outputs();
-            typeReturn(field(cell), QString::number(40 + c));
+            kit::typeReturn(field(cell), QString::number(40 + c));
             QByteArray expect = before;
             expect[int((c - 1) * sizeof(OutputChannel) + 248 + byte)] = char(40 + c);
             QCOMPARE(outputs(), expect);
@@ -198,13 +185,13 @@ private slots:
         else if (action == "minus")
             QTest::mouseClick(cell.findChild<QPushButton *>("btnSUB"), Qt::LeftButton);
         else if (action == "type")
-            typeReturn(field(&cell), typed);
+            kit::typeReturn(field(&cell), typed);
         else if (action == "wheelUp")
-            wheel(&cell, 120, Qt::NoModifier);
+            kit::wheelAt(&cell, QPointF(5, 5), 120, Qt::NoModifier);
         else if (action == "wheelDown")
-            wheel(&cell, -120, Qt::NoModifier);
+            kit::wheelAt(&cell, QPointF(5, 5), -120, Qt::NoModifier);
         else if (action == "wheelCtrl")
-            wheel(&cell, 120, Qt::ControlModifier);
+            kit::wheelAt(&cell, QPointF(5, 5), 120, Qt::ControlModifier);
         else if (action == "slider")
             slider(&cell)->setValue(60);
         QCOMPARE(int(param(2, 21)), stored);
@@ -340,7 +327,7 @@ private slots:
         QLineEdit *le = field(d.cellAt(0, 0));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(le));
         const QByteArray before = outputs();
-        typeReturn(le, "41");
+        kit::typeReturn(le, "41");
         QByteArray expect = before;
         expect[248 + 16] = char(41);
         QCOMPARE(outputs(), expect);

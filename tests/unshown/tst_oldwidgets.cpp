@@ -3,6 +3,7 @@
 #include "device/edits/OutputEdits.h"
 #include "device/link/LinkReset.h"
 #include "device/model/MacModel.h"
+#include "kit/Input.h"
 #include "unshown/QTitleBar.h"
 #include "unshown/UICircularVol.h"
 #include "unshown/UIOutPhaseVol.h"
@@ -16,13 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-void sendMouse(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(local), QPointF(w->mapTo(w->window(), local)), QPointF(w->mapToGlobal(local)),
-                  button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 } // namespace
 
@@ -155,24 +149,24 @@ private slots:
         QCOMPARE(bar->findChild<QLabel *>("whiteLabel")->text(), QStringLiteral("Hosted"));
 
         const QPoint start = win.pos();
-        sendMouse(bar, QEvent::MouseButtonPress, {50, 10}, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(bar, QEvent::MouseMove, {80, 25}, Qt::NoButton, Qt::LeftButton);
+        kit::mouseInWindow(bar, QEvent::MouseButtonPress, {50, 10}, Qt::LeftButton, Qt::LeftButton);
+        kit::mouseInWindow(bar, QEvent::MouseMove, {80, 25}, Qt::NoButton, Qt::LeftButton);
         QCOMPARE(win.pos(), start + QPoint(30, 15));
-        sendMouse(bar, QEvent::MouseButtonRelease, {80, 25}, Qt::LeftButton, Qt::NoButton);
+        kit::mouseInWindow(bar, QEvent::MouseButtonRelease, {80, 25}, Qt::LeftButton, Qt::NoButton);
         // A right-button drag does not move the window.
         const QPoint moved = win.pos();
-        sendMouse(bar, QEvent::MouseButtonPress, {50, 10}, Qt::RightButton, Qt::RightButton);
-        sendMouse(bar, QEvent::MouseMove, {90, 30}, Qt::NoButton, Qt::RightButton);
-        sendMouse(bar, QEvent::MouseButtonRelease, {90, 30}, Qt::RightButton, Qt::NoButton);
+        kit::mouseInWindow(bar, QEvent::MouseButtonPress, {50, 10}, Qt::RightButton, Qt::RightButton);
+        kit::mouseInWindow(bar, QEvent::MouseMove, {90, 30}, Qt::NoButton, Qt::RightButton);
+        kit::mouseInWindow(bar, QEvent::MouseButtonRelease, {90, 30}, Qt::RightButton, Qt::NoButton);
         QCOMPARE(win.pos(), moved);
 
         auto *maxButton = bar->findChild<QPushButton *>("maximizeButton");
         QCOMPARE(maxButton->toolTip(), QStringLiteral("Maximize"));
-        sendMouse(bar, QEvent::MouseButtonDblClick, {50, 10}, Qt::LeftButton, Qt::LeftButton);
+        kit::mouseInWindow(bar, QEvent::MouseButtonDblClick, {50, 10}, Qt::LeftButton, Qt::LeftButton);
         QTRY_VERIFY(win.isMaximized());
         QTRY_COMPARE(maxButton->toolTip(), QStringLiteral("Restore"));
         QCOMPARE(maxButton->property("maximizeProperty").toString(), QStringLiteral("restore"));
-        sendMouse(bar, QEvent::MouseButtonDblClick, {50, 10}, Qt::LeftButton, Qt::LeftButton);
+        kit::mouseInWindow(bar, QEvent::MouseButtonDblClick, {50, 10}, Qt::LeftButton, Qt::LeftButton);
         QTRY_VERIFY(!win.isMaximized());
         QTRY_COMPARE(maxButton->toolTip(), QStringLiteral("Maximize"));
     }

@@ -3,6 +3,7 @@
 #include "device/edits/SpeakerPositionEdits.h"
 #include "device/edits/SpeakerTypes.h"
 #include "device/model/MacModel.h"
+#include "kit/Input.h"
 #include "unshown/DialogDelayI.h"
 #include "unshown/DialogOutSettings.h"
 #include "unshown/SpeakerMap.h"
@@ -44,13 +45,6 @@ QString delays(int n)
     for (int i = 0; i < n; ++i)
         out << QString::number(gMac.workSet.output[i].u16(OutParam::Delay));
     return out.join(',');
-}
-
-void wheel(QWidget *w, int delta)
-{
-    QWheelEvent ev(QPointF(5, 5), w->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &ev);
 }
 
 void commit(QLineEdit *e, const QString &text)
@@ -281,15 +275,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&d));
         d.entry(1)->setFocus();
         QVERIFY(d.entryActive());
-        wheel(&d, 120);
+        kit::wheelAt(&d, QPointF(5, 5), 120);
         QCOMPARE(delays(2), QStringLiteral("1,0"));
         d.hide();
         d.show();
         QCOMPARE(d.selectedPosition(), 0);
         QVERIFY(!d.entryActive());
         QSignalSpy spy(&d, &DialogOutSettings::send_Signals_Fun_DelayChange);
-        wheel(&d, 120);
-        wheel(&d, -120);
+        kit::wheelAt(&d, QPointF(5, 5), 120);
+        kit::wheelAt(&d, QPointF(5, 5), -120);
         QCOMPARE(delays(2), QStringLiteral("1,0"));
         QCOMPARE(spy.count(), 0);
     }
@@ -331,13 +325,13 @@ private slots:
                             Qt::NoModifier);
         QApplication::sendEvent(&d, &release);
         QVERIFY(!d.entryActive());
-        wheel(&d, 120);
+        kit::wheelAt(&d, QPointF(5, 5), 120);
         QCOMPARE(delays(2), QStringLiteral("0,0"));
 
         QTest::mouseClick(d.entry(1), Qt::LeftButton);
         QVERIFY(d.entryActive());
         QCOMPARE(d.selectedPosition(), 1);
-        wheel(&d, 120);
+        kit::wheelAt(&d, QPointF(5, 5), 120);
         QCOMPARE(delays(2), QStringLiteral("1,0"));
     }
 

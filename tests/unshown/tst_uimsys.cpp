@@ -1,6 +1,5 @@
 // The system page hosted in a window of its own, wired to the real main
 // window's slots, against the emulated amplifier.
-#include "GuiHelpers.h"
 #include "MainWindowFixture.h"
 #include "common/DialogACK.h"
 #include "common/DialogRunner.h"
@@ -9,6 +8,7 @@
 #include "device/edits/ServiceEdits.h"
 #include "device/link/FirmwareFile.h"
 #include "device/model/MacModel.h"
+#include "kit/Frames.h"
 #include "presets/DialogInputStr.h"
 #include "presets/PresetFile.h"
 #include "unshown/UIInputMixerItem.h"
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(h.fx.modals.last().className, QStringLiteral("DialogACK"));
         QCOMPARE(h.fx.modals.last().text, QStringLiteral("是否删除此组场景！"));
         QTest::qWait(200);
-        QVERIFY(framesSince(mark).empty());
+        QVERIFY(kit::framesSince(mark, kit::isStatusPoll).empty());
         QCOMPARE(h.button("btnEff_3")->text(),
                  QString::fromLatin1(reinterpret_cast<const char *>(hidemu::memory().groupName[3])));
 
