@@ -3,6 +3,7 @@
 #include "device/FrameCodec.h"
 #include "device/LinkWake.h"
 #include "device/MacModel.h"
+#include "device/model/RecordItems.h"
 #include <QDebug>
 #include <cstring>
 #include <mutex>
@@ -13,8 +14,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 constexpr int kSlots = 16;
 constexpr int kWholeGroups = 7;   // wholeDeviceBuf groups, UserID 0..6
-constexpr int kInBands = 15;      // DataID 15 and 16 follow the input bands
-constexpr int kOutBands = 31;
 
 int inputCount() { return qBound(0, int(gMac.InMaxCh), kSlots); }
 int outputCount() { return qBound(0, int(gMac.OutMaxCh), kSlots); }
@@ -32,9 +31,6 @@ bool syncItem(quint8 *dev, const quint8 *work, bool send, int dataType, int chan
     return true;
 }
 
-quint8 *itemOf(EqBand &b) { return reinterpret_cast<quint8 *>(&b); }
-const quint8 *itemOf(const EqBand &b) { return reinterpret_cast<const quint8 *>(&b); }
-
 // Every 8-byte item the compare pass keeps in step, in sending order (system
 // records 2,5,6,7,8, then inputs, then outputs): fn(dev, work, dataType,
 // channel, dataId). Stops at the first call that returns true; true then.
@@ -45,26 +41,26 @@ bool forEachSetItem(Dev &dev, const MacData &work, Fn fn)
         if (fn(dev.systemRecord(record), work.systemRecord(record), SYSTEM_TYPE, record, 0))
             return true;
 
-    const int inBands = qBound(0, int(gMac.InMaxBand), kInBands);
+    using namespace RecordItems;
+    // Bands past InMaxBand / OutMaxBand stay out; the items after the bands
+    // always take part.
+    const int inBands = qBound(0, int(gMac.InMaxBand), int(InputBands));
     for (int i = 0; i < inputCount(); ++i) {
         auto &d = dev.input[i];
         const InputChannel &w = work.input[i];
-        for (int b = 0; b < inBands; ++b)
-            if (fn(itemOf(d.band[b]), itemOf(w.band[b]), INPUT_TYPE, i, b))
+        for (int id = 0; id < InputItems; ++id)
+            if ((id < inBands || id >= InputBands)
+                && fn(itemBytes(d, id), itemBytes(w, id), INPUT_TYPE, i, id))
                 return true;
-        if (fn(d.blockA, w.blockA, INPUT_TYPE, i, 15) || fn(d.blockB, w.blockB, INPUT_TYPE, i, 16))
-            return true;
     }
 
-    const int outBands = qBound(0, int(gMac.OutMaxBand), kOutBands);
+    const int outBands = qBound(0, int(gMac.OutMaxBand), int(OutputBands));
     for (int j = 0; j < outputCount(); ++j) {
         auto &d = dev.output[j];
         const OutputChannel &w = work.output[j];
-        for (int b = 0; b < outBands; ++b)
-            if (fn(itemOf(d.band[b]), itemOf(w.band[b]), OUTPUT_TYPE, j, b))
-                return true;
-        for (int id = 31; id <= 36; ++id)
-            if (fn(d.param + 8 * (id - 31), w.param + 8 * (id - 31), OUTPUT_TYPE, j, id))
+        for (int id = 0; id < OutputItems; ++id)
+            if ((id < outBands || id >= OutputBands)
+                && fn(itemBytes(d, id), itemBytes(w, id), OUTPUT_TYPE, j, id))
                 return true;
     }
     return false;
