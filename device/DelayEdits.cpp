@@ -3,6 +3,7 @@
 #include "device/DelayUnits.h"
 #include "device/MacModel.h"
 #include "device/SpeakerTypes.h"
+#include "device/model/Limits.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -55,7 +56,7 @@ void moveDelayGroup(int ch, int x)
 
 int outDelayMax()
 {
-    return gMac.DelayMax ? int(gMac.DelayMax) : 960;
+    return Limits::delayMax();
 }
 
 DelayStripView readDelayStrip(int ch)

@@ -4,6 +4,7 @@
 #include "device/DelayUnits.h"
 #include "device/MacModel.h"
 #include "device/SpeakerTypes.h"
+#include "device/model/Limits.h"
 #include "eq/EqTables.h"
 
 #include <QDebug>
@@ -39,8 +40,6 @@ int clampFreq(qint64 f) { return int(qBound<qint64>(FreqMin, f, FreqMax)); }
 }  // namespace
 
 int volumeMax() { return gMac.OutVolMax ? int(gMac.OutVolMax) : 600; }
-
-int delayMax() { return gMac.DelayMax ? int(gMac.DelayMax) : 960; }
 
 StripValues stripValues(int ch)
 {
@@ -134,7 +133,7 @@ int setDelay(int ch, int samples)
 {
     if (!chOk(ch))
         return 0;
-    const int d = qBound(0, samples, delayMax());
+    const int d = qBound(0, samples, Limits::delayMax());
     Lock lock(gMac.macMutex);
     out(ch).setU16(OutParam::Delay, quint16(d));
     return d;
@@ -146,8 +145,8 @@ int stepDelay(int ch, bool up)
         return 0;
     Lock lock(gMac.macMutex);
     OutputChannel &o = out(ch);
-    const int cur = qMin(int(o.u16(OutParam::Delay)), delayMax());
-    const int next = up ? qMin(cur + 1, delayMax()) : qMax(cur - 1, 0);
+    const int cur = qMin(int(o.u16(OutParam::Delay)), Limits::delayMax());
+    const int next = up ? qMin(cur + 1, Limits::delayMax()) : qMax(cur - 1, 0);
     o.setU16(OutParam::Delay, quint16(next));
     return next;
 }

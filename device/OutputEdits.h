@@ -35,7 +35,6 @@ enum : int {
 };
 
 int volumeMax();
-int delayMax();
 
 StripValues stripValues(int ch);
 Crossover crossover(int ch);

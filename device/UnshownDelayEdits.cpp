@@ -3,6 +3,7 @@
 #include "device/DelayUnits.h"
 #include "device/MacModel.h"
 #include "device/SpeakerTypes.h"
+#include "device/model/Limits.h"
 
 #include <algorithm>
 #include <mutex>
@@ -48,8 +49,6 @@ const Span *spanOf(int g, int p)
     default: return nullptr;
     }
 }
-
-int maxDelay() { return gMac.DelayMax; }
 
 int convert(int samples, int unit)
 {
@@ -110,7 +109,7 @@ void setOutDelayOnly(int ch, int samples)
     if (!outOk(ch))
         return;
     Lock lock(gMac.macMutex);
-    gMac.workSet.output[ch].setU16(OutParam::Delay, quint16(std::clamp(samples, 0, maxDelay())));
+    gMac.workSet.output[ch].setU16(OutParam::Delay, quint16(std::clamp(samples, 0, Limits::delayMax())));
 }
 
 bool toggleTypeMute(int t)
@@ -126,7 +125,7 @@ bool toggleTypeMute(int t)
 
 quint16 samplesAtMost(int x, int unit)
 {
-    const int top = maxDelay();
+    const int top = Limits::delayMax();
     // Milliseconds compare in microseconds: the conversion is exact to 3 decimals.
     const qint64 xs = unit == 0 ? qint64(x) * 1000 : qint64(x);
     if (xs >= convert(top, unit))
@@ -173,8 +172,8 @@ void stepPositionDelay(int pos, bool up)
         return;
     Lock lock(gMac.macMutex);
     // A delay stored above the maximum comes back to it before stepping.
-    const int d = std::min<int>(speakerTypeDelay(pos), maxDelay());
-    const quint16 c = quint16(up ? std::min(d + 1, maxDelay()) : std::max(d - 1, 0));
+    const int d = std::min<int>(speakerTypeDelay(pos), Limits::delayMax());
+    const quint16 c = quint16(up ? std::min(d + 1, Limits::delayMax()) : std::max(d - 1, 0));
     setSpeakerTypeDelay(pos, c);
     applyPositionGroup(pos, c);
 }
