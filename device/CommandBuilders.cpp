@@ -3,6 +3,7 @@
 #include "device/FrameCodec.h"
 #include "device/LinkWake.h"
 #include "device/MacModel.h"
+#include "device/model/Limits.h"
 #include "device/model/RecordItems.h"
 #include <QDebug>
 #include <cstring>
@@ -15,8 +16,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 constexpr int kSlots = 16;
 constexpr int kWholeGroups = 7;   // wholeDeviceBuf groups, UserID 0..6
 
-int inputCount() { return qBound(0, int(gMac.InMaxCh), kSlots); }
-int outputCount() { return qBound(0, int(gMac.OutMaxCh), kSlots); }
 int groupCount() { return qBound(0, int(gMac.GroupMax), kWholeGroups - 1); }
 
 // Copies one 8-byte item into the device image when it differs; with send
@@ -45,7 +44,7 @@ bool forEachSetItem(Dev &dev, const MacData &work, Fn fn)
     // Bands past InMaxBand / OutMaxBand stay out; the items after the bands
     // always take part.
     const int inBands = qBound(0, int(gMac.InMaxBand), int(InputBands));
-    for (int i = 0; i < inputCount(); ++i) {
+    for (int i = 0; i < Limits::inputsInUse(); ++i) {
         auto &d = dev.input[i];
         const InputChannel &w = work.input[i];
         for (int id = 0; id < InputItems; ++id)
@@ -55,7 +54,7 @@ bool forEachSetItem(Dev &dev, const MacData &work, Fn fn)
     }
 
     const int outBands = qBound(0, int(gMac.OutMaxBand), int(OutputBands));
-    for (int j = 0; j < outputCount(); ++j) {
+    for (int j = 0; j < Limits::outputsInUse(); ++j) {
         auto &d = dev.output[j];
         const OutputChannel &w = work.output[j];
         for (int id = 0; id < OutputItems; ++id)
@@ -182,9 +181,9 @@ void sendCallEff(int group)
     std::memcpy(gMac.devImage.mainVolumeRec, gMac.workSet.mainVolumeRec, 8);
     gMac.devImage.mainVolumeRec[MainVol::MuteFlg] = 0;
     queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
-    for (int i = 0; i < inputCount(); ++i)
+    for (int i = 0; i < Limits::inputsInUse(); ++i)
         queueCommand(FRAME_READ, group, INPUT_TYPE, i, 0, 0);
-    for (int j = 0; j < outputCount(); ++j)
+    for (int j = 0; j < Limits::outputsInUse(); ++j)
         queueCommand(FRAME_READ, group, OUTPUT_TYPE, j, 0, 0);
     std::memcpy(gMac.devImage.mainVolumeRec, gMac.workSet.mainVolumeRec, 8);
     queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
@@ -201,9 +200,9 @@ void sendSaveEff(int group)
     Lock lock(gMac.macMutex);
     std::memcpy(gMac.devImage.groupNameRaw[group], gMac.workSet.groupNameRaw[group], 16);
     queueCommand(FRAME_WRITE, group, SYSTEM_TYPE, USER_GROUP_NAME, 0, 16);
-    for (int i = 0; i < inputCount(); ++i)
+    for (int i = 0; i < Limits::inputsInUse(); ++i)
         queueCommand(FRAME_WRITE, group, INPUT_TYPE, i, 0, InputChannel::WireSize);
-    for (int j = 0; j < outputCount(); ++j)
+    for (int j = 0; j < Limits::outputsInUse(); ++j)
         queueCommand(FRAME_WRITE, group, OUTPUT_TYPE, j, 0, int(sizeof(OutputChannel)));
 }
 
@@ -217,10 +216,10 @@ void readWholeDevice()
     for (int g = 1; g <= groups; ++g)
         queueCommand(FRAME_READ, g, SYSTEM_TYPE, USER_GROUP_NAME, 0, 0);
     for (int g = 1; g <= groups; ++g)
-        for (int i = 0; i < inputCount(); ++i)
+        for (int i = 0; i < Limits::inputsInUse(); ++i)
             queueCommand(FRAME_READ, g, INPUT_TYPE, i, WHOLE_RECORD, 0);
     for (int g = 1; g <= groups; ++g)
-        for (int j = 0; j < outputCount(); ++j)
+        for (int j = 0; j < Limits::outputsInUse(); ++j)
             queueCommand(FRAME_READ, g, OUTPUT_TYPE, j, WHOLE_RECORD, 0);
 }
 
@@ -241,13 +240,13 @@ void writeWholeDevice()
         queueCommand(FRAME_WRITE, k, SYSTEM_TYPE, USER_GROUP_NAME, 0, 16);
     }
     for (int j = 0; j < groups; ++j) {
-        for (int i = 0; i < inputCount(); ++i) {
+        for (int i = 0; i < Limits::inputsInUse(); ++i) {
             unpackChannelRecord(INPUT_TYPE, i, buf.group[j].input[i]);
             queueCommand(FRAME_WRITE, j, INPUT_TYPE, i, 0, InputChannel::WireSize);
         }
     }
     for (int j = 0; j < groups; ++j) {
-        const int outputs = qMin(outputCount(), storedOutputCount(j));
+        const int outputs = qMin(Limits::outputsInUse(), storedOutputCount(j));
         for (int k = 0; k < outputs; ++k) {
             unpackChannelRecord(OUTPUT_TYPE, k, buf.group[j].output[k].bytes());
             queueCommand(FRAME_WRITE, j, OUTPUT_TYPE, k, 0, int(sizeof(OutputChannel)));
@@ -270,11 +269,11 @@ void syncInitList()
                                   SPEAKER_TYPE_DATA_1, SPEAKER_TYPE_DATA_2, AUX_DATA};
     for (int record : records)
         queueCommand(FRAME_READ, 0, SYSTEM_TYPE, record, 0, 8);
-    for (int i = 0; i < inputCount(); ++i)
+    for (int i = 0; i < Limits::inputsInUse(); ++i)
         queueCommand(FRAME_READ, 0, INPUT_TYPE, i, WHOLE_RECORD, 0);
     for (int g = 1; g <= groupCount(); ++g)
         queueCommand(FRAME_READ, g, SYSTEM_TYPE, USER_GROUP_NAME, 0, 0);
-    for (int j = 0; j < outputCount(); ++j)
+    for (int j = 0; j < Limits::outputsInUse(); ++j)
         queueCommand(FRAME_READ, 0, OUTPUT_TYPE, j, WHOLE_RECORD, 0);
     qDebug() << "同步初始化列表命令 OutMaxCh:" << gMac.OutMaxCh << ",Total Cmd:"
              << gMac.sendQueue.size();

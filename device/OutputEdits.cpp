@@ -19,8 +19,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 bool chOk(int ch) { return ch >= 0 && ch < 16; }
 
-int usedOutputs() { return qBound(0, int(gMac.OutMaxCh), 16); }
-
 OutputChannel &out(int ch) { return gMac.workSet.output[ch]; }
 
 qint16 rawVolume(const OutputChannel &o) { return qint16(o.u16(OutParam::Volume)); }
@@ -120,7 +118,7 @@ void shiftSyncedVolumes(int ch, int change)
     if (!chOk(ch) || !gMac.outVolLink[ch] || change == 0)
         return;
     Lock lock(gMac.macMutex);
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int i = 0; i < outs; ++i) {
         if (i == ch || !gMac.outVolLink[i])
             continue;
@@ -356,7 +354,7 @@ void setLinkFlag(bool on)
 {
     gMac.outLinkOn = on ? 1 : 0;
     if (!on) {
-        const int outs = usedOutputs();
+        const int outs = Limits::outputsInUse();
         for (int i = 0; i < outs; ++i)
             gMac.linkArr[i].partner = 0;
     }
@@ -369,7 +367,7 @@ void setLockFlag(bool on)
 
 void pairOutputsBySpeakerType()
 {
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int i = 0; i < outs; ++i) {
         const int t = outSpeakerType(i);
         if (t == 0) {
@@ -395,7 +393,7 @@ void pairOutputsBySpeakerType()
 int copySpeakerPairs(int direction)
 {
     int copies = 0;
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int j = 0; j < outs; ++j) {
         int partner = 0;
         int lr[2] = {0, 0};
@@ -413,7 +411,7 @@ int copySpeakerPairs(int direction)
 
 void copyChannelPairs(int direction)
 {
-    const int pairs = usedOutputs() / 2;
+    const int pairs = Limits::outputsInUse() / 2;
     for (int k = 0; k < pairs; ++k) {
         if (direction == 0)
             copyOutEQ(2 * k, 2 * k + 1);
@@ -424,7 +422,7 @@ void copyChannelPairs(int direction)
 
 bool hasOutSpeakerType()
 {
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int i = 0; i < outs; ++i)
         if (outSpeakerType(i) != 0)
             return true;
@@ -436,7 +434,7 @@ void resetOutputConfig()
     Lock lock(gMac.macMutex);
     std::memset(gMac.workSet.speakerTypeRec1, 0, sizeof gMac.workSet.speakerTypeRec1);
     std::memset(gMac.workSet.speakerTypeRec2, 0, sizeof gMac.workSet.speakerTypeRec2);
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int n = 0; n < outs; ++n) {
         OutputChannel &o = out(n);
         o.setU16(OutParam::HpFreq, FreqMin);

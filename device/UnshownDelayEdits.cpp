@@ -15,7 +15,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 constexpr int kOutputs = int(sizeof(MacData::output) / sizeof(OutputChannel));
 
 bool outOk(int ch) { return ch >= 0 && ch < kOutputs; }
-int usedOutputs() { return std::min<int>(gMac.OutMaxCh, kOutputs); }
 
 // Ranges of each position-group choice, as [lo, hi] pairs; a range may be
 // made of two spans (front together with rear on one side).
@@ -144,7 +143,7 @@ void applyPositionGroup(int pos, quint16 d)
     const Span *s = spanOf(gMac.speakerGroup, pos);
     if (!s)
         return;
-    for (int i = 0; i < usedOutputs(); ++i) {
+    for (int i = 0; i < Limits::outputsInUse(); ++i) {
         const int t = outSpeakerType(i);
         if (t != pos && inSpan(*s, t))
             setSpeakerTypeDelay(t, d);

@@ -4,6 +4,7 @@
 #include "device/MacModel.h"
 #include "device/SpeakerTypes.h"
 #include "device/UnshownDelayEdits.h"
+#include "device/model/Limits.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -125,7 +126,7 @@ void SpeakerMap::placeOutputs()
     // Visibility is worked out first and set once, so that a shown entry
     // keeps its keyboard focus across a refresh.
     bool shown[kCount] = {};
-    for (int i = 0; i < gMac.OutMaxCh; ++i) {
+    for (int i = 0; i < Limits::outputsInUse(); ++i) {
         const int t = outSpeakerType(i);
         setSpeakerIcon(t, false, UnshownDelayEdits::outOn(i));
         if (posOk(t))
@@ -146,7 +147,7 @@ void SpeakerMap::highlightGroup()
     const int g = gMac.speakerGroup;
     if (!UnshownDelayEdits::inPositionGroup(g, t1, t1))
         return;
-    for (int i = 0; i < gMac.OutMaxCh; ++i) {
+    for (int i = 0; i < Limits::outputsInUse(); ++i) {
         const int t = outSpeakerType(i);
         if (UnshownDelayEdits::inPositionGroup(g, t1, t))
             setSpeakerIcon(t, true, UnshownDelayEdits::outOn(i));

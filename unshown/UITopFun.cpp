@@ -9,6 +9,7 @@
 #include "device/OutputEdits.h"
 #include "device/PanelEdits.h"
 #include "device/SpeakerTypes.h"
+#include "device/model/Limits.h"
 #include "output/DialogOutLink.h"
 #include "output/DialogOutSpeakType.h"
 #include "presets/DialogEffCall.h"
@@ -36,7 +37,7 @@ const char *kSliderStyle =
 bool anyOutputConfigured()
 {
     std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    for (int i = 0; i < gMac.OutMaxCh; ++i) {
+    for (int i = 0; i < Limits::outputsInUse(); ++i) {
         if (outSpeakerType(i) != 0)
             return true;
     }
