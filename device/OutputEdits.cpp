@@ -292,17 +292,6 @@ QString freqText(int freq)
     return QString::asprintf("%dHz", freq);
 }
 
-int freqToIndex(double hz)
-{
-    if (hz <= eqFreqTable[0])
-        return 0;
-    for (int i = 0; i < EQ_GRID_COUNT - 1; ++i) {
-        if (hz <= eqFreqTable[i + 1])
-            return (eqFreqTable[i + 1] - hz) <= (hz - eqFreqTable[i]) ? i + 1 : i;
-    }
-    return EQ_GRID_COUNT - 1;
-}
-
 int indexToFreq(int index)
 {
     if (index < 0 || index >= EQ_GRID_COUNT)

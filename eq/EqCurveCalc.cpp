@@ -227,19 +227,6 @@ int qToIndex(double q)
     return 0;
 }
 
-int freqToIndex(double hz)
-{
-    if (!(hz > eqFreqTable[0]))
-        return 0;  // also NaN
-    // First grid point at or above hz (the table rises strictly).
-    const double *end = eqFreqTable + EQ_GRID_COUNT;
-    const double *up = std::lower_bound(eqFreqTable + 1, end, hz);
-    if (up == end)
-        return EQ_GRID_COUNT - 1;
-    const int i = int(up - eqFreqTable) - 1;
-    return (eqFreqTable[i + 1] - hz <= hz - eqFreqTable[i]) ? i + 1 : i;
-}
-
 double qIndexToOctaves(int index)
 {
     return 0.05 + 0.01 * index;

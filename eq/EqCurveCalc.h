@@ -1,5 +1,6 @@
 #pragma once
 #include "device/EqBand.h"
+#include "device/model/FreqGrid.h"
 #include "eq/EqTables.h"
 #include <array>
 
@@ -43,8 +44,6 @@ struct EqCurveCalc {
 
 // Q value to Q index 0..295 (a value between two entries takes the lower index).
 int qToIndex(double q);
-// Frequency to the nearest grid index 0..240 (an exact tie goes up).
-int freqToIndex(double hz);
 // Bandwidth in octaves that eqQTable[index] belongs to.
 double qIndexToOctaves(int index);
 // Q value shown for a Q index; indexes above 295 show as 295.
