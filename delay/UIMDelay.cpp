@@ -5,6 +5,7 @@
 #include "common/TextTable.h"
 #include "delay/UIDelayItemI.h"
 #include "device/edits/DelayEdits.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <QMouseEvent>
@@ -108,7 +109,7 @@ UIMDelay::UIMDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIMDelay)
 
     hideSpeakers();
     std::memcpy(mapSpeakerType, kMapSpeakerType, sizeof mapSpeakerType);
-    const int outputs = std::min<int>(gMac.OutMaxCh, MapOutputs);
+    const int outputs = std::min<int>(Limits::outputsInUse(), MapOutputs);
     for (int i = 0; i < outputs; ++i)
         showSpeaker(mapSpeakerType[i]);
 }
@@ -166,7 +167,7 @@ void UIMDelay::placeSpeakers()
     bool visible[SpeakerTypes] = {};
     int picture[SpeakerTypes];
     std::fill(std::begin(picture), std::end(picture), -1);
-    const int n = gMac.deviceVariant ? 4 : std::min<int>(gMac.OutMaxCh, MapOutputs);
+    const int n = gMac.deviceVariant ? 4 : std::min<int>(Limits::outputsInUse(), MapOutputs);
     for (int i = 0; i < n; ++i) {
         const int t = mapSpeakerType[i];
         if (t < 1 || t >= SpeakerTypes)
@@ -217,7 +218,7 @@ void UIMDelay::highlightGroup(int ch)
 
 void UIMDelay::recDelayItem_Slots_Fun_UpdateChannelUI(int ch)
 {
-    if (ch < 0 || ch >= std::max<int>(1, gMac.OutMaxCh))
+    if (ch < 0 || ch >= std::max(1, Limits::outputsInUse()))
         return;
     gMac.curOutCh = quint16(ch);
     highlightGroup(ch);
@@ -227,7 +228,7 @@ void UIMDelay::recDelayItem_Slots_Fun_UpdateChannelUI(int ch)
 
 void UIMDelay::recDelayItem_Slots_Fun_UpdateChannelData(int ch)
 {
-    if (ch < 0 || ch >= std::max<int>(1, gMac.OutMaxCh))
+    if (ch < 0 || ch >= std::max(1, Limits::outputsInUse()))
         return;
     if (ch != gMac.curOutCh) {
         gMac.curOutCh = quint16(ch);

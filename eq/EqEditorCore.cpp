@@ -6,6 +6,7 @@
 #include "common/IconCache.h"
 #include "common/TextTable.h"
 #include "device/edits/EqEdits.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <QIcon>
@@ -108,7 +109,7 @@ void EqEditorCore::updateTexts()
 // Toggles of channels the amplifier does not have stay hidden.
 bool EqEditorCore::toggleExists(int ch) const
 {
-    const int count = side == Side::Output ? gMac.OutMaxCh : gMac.InMaxCh;
+    const int count = side == Side::Output ? Limits::outputsInUse() : Limits::inputsInUse();
     if (count == 6 || count == 8 || count == 10 || count == 12)
         return ch < count;
     return true;

@@ -618,13 +618,10 @@ void EqGraphCore::dragBand(int b, int x, int y)
         return;
     const int freq = geqMode() ? backupFreq(b) : xToFreq(x);
     const int gain = gainMin() + yToGain(y);
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        const int ch = curCh();
-        EqBand &eb = side == Side::Output ? gMac.workSet.output[ch].band[b] : gMac.workSet.input[ch].band[b];
-        eb.freq = quint16(freq);
-        eb.gain = quint16(std::max(0, std::min(gain, 65535)));
-    }
+    if (side == Side::Output)
+        setOutBandFreqGain(curCh(), b, freq, gain);
+    else
+        setInBandFreqGain(curCh(), b, freq, gain);
     refreshChannel(curCh());
     selectBand(b);
     showPointInfo(b);
@@ -681,13 +678,11 @@ void EqGraphCore::dragQ(char s, int x)
         qr->move(rx, qRowY);
         qr->show();
     }
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        const int ch = curCh();
-        const int b = std::max(0, std::min<int>(curBand(), 30));
-        EqBand &eb = side == Side::Output ? gMac.workSet.output[ch].band[b] : gMac.workSet.input[ch].band[b];
-        eb.q = quint16(std::min(q, int(EQ_Q_MAX)));
-    }
+    const int b = std::max(0, std::min<int>(curBand(), 30));
+    if (side == Side::Output)
+        setOutBandQ(curCh(), b, q);
+    else
+        setInBandQ(curCh(), b, q);
     refreshChannel(curCh());
     host->update();
     if (dataChanged)

@@ -4,6 +4,7 @@
 #include "device/model/ChannelRecords.h"
 #include "device/model/MacModel.h"
 
+#include "device/model/Limits.h"
 #include "device/model/TimeStamp.h"
 #include <QDebug>
 #include <QFile>
@@ -33,8 +34,6 @@ constexpr int kSystemBytes = 40;
 constexpr int kInputSlotBytes = InputChannel::SlotSize;  // 288
 constexpr int kOutputBytes = int(sizeof(OutputChannel));  // 296
 
-int deviceInputs() { return std::min<int>(gMac.InMaxCh, kSlots); }
-int deviceOutputs() { return std::min<int>(gMac.OutMaxCh, kSlots); }
 
 // ---- header tables -------------------------------------------------------
 
@@ -567,8 +566,8 @@ bool writeSingleFile(const QString &path)
         packChannelRecord(SYSTEM_TYPE, 0, img.system);
         takeNotes(img.header);
         *snapshot = img;
-        inputs = deviceInputs();
-        outputs = deviceOutputs();
+        inputs = Limits::inputsInUse();
+        outputs = Limits::outputsInUse();
     }
 
     const QJsonObject root = rootObject(snapshot->header, "single", snapshot->system,
@@ -587,7 +586,7 @@ bool writeWholeFile(const QString &path)
         std::memcpy(g0.name, gMac.workSet.groupNameRaw[0], kNameBytes);
         for (int c = 0; c < kSlots; ++c)
             packChannelRecord(INPUT_TYPE, c, g0.input[c]);
-        for (int c = 0; c < deviceOutputs(); ++c)
+        for (int c = 0; c < Limits::outputsInUse(); ++c)
             packChannelRecord(OUTPUT_TYPE, c, g0.output[c].bytes());
         packChannelRecord(SYSTEM_TYPE, 0, buf.system);
         takeNotes(gMac.wholeFile);

@@ -6,6 +6,7 @@
 #include "device/edits/DelayEdits.h"
 #include "device/edits/SpeakerPositionEdits.h"
 #include "device/model/DelayUnits.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogDelayI.h"
 #include "unshown/SpeakerMap.h"
@@ -87,7 +88,7 @@ void DialogDelayI::highlightGroup(int ch)
         s->setSelected(false);
     selectItem(ch);
     const int cur = currentOut();
-    for (int i = 0; i < gMac.OutMaxCh && i < 10; ++i)
+    for (int i = 0; i < Limits::outputsInUse() && i < 10; ++i)
         if (sameDelayGroup(i, cur))
             selectItem(i);
 }
@@ -123,7 +124,7 @@ void DialogDelayI::recDelayItem_Slots_Fun_UpdateChannelData(int ch)
         placeSpeakers();
     }
     const int cur = currentOut();
-    for (int i = 0; i < gMac.OutMaxCh && i < 10; ++i)
+    for (int i = 0; i < Limits::outputsInUse() && i < 10; ++i)
         if (sameDelayGroup(i, cur))
             m_strips[i]->updateDelaySlider();
     emit sendUIDelay_Signals_Fun_UpdateChannelData();

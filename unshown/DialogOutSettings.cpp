@@ -4,6 +4,7 @@
 #include "device/edits/SpeakerPositionEdits.h"
 #include "device/edits/SpeakerTypes.h"
 #include "device/model/DelayUnits.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogOutSettings.h"
 #include "unshown/SpeakerMap.h"
@@ -84,11 +85,7 @@ DialogOutSettings::DialogOutSettings(QWidget *parent) : QDialog(parent), ui(new 
         m_rows[k] = rows[k];
         rows[k]->setChannel(k);
     }
-    int outs = 0;
-    {
-        Lock lock(gMac.macMutex);
-        outs = gMac.OutMaxCh;
-    }
+    const int outs = Limits::outputsInUse();
     if (outs == 6 || outs == 8 || outs == 10 || outs == 12)
         for (int k = outs; k < 16; ++k)
             m_rows[k]->hide();
@@ -164,7 +161,7 @@ void DialogOutSettings::updateUI()
     selectRow(currentOut());
     refreshOtherUnits();
     ui->lbChannelSpeakType->setText(speakerTypeName(outSpeakerType(currentOut())));
-    for (int out = 0; out < gMac.OutMaxCh; ++out)
+    for (int out = 0; out < Limits::outputsInUse(); ++out)
         showOutputDelay(out, delayText(out));
     placeSpeakers();
 }
@@ -293,7 +290,7 @@ void DialogOutSettings::commitEntry(int pos)
     setEntryText(pos, delayText(outChOfSpeakerType(pos)));
     refreshOtherUnits();
     // Group members show their new delay too.
-    for (int out = 0; out < gMac.OutMaxCh; ++out) {
+    for (int out = 0; out < Limits::outputsInUse(); ++out) {
         const int t = outSpeakerType(out);
         if (t != pos && E::outputOfType(t) == out)
             setEntryText(t, delayText(out));
@@ -428,6 +425,6 @@ void DialogOutSettings::rec_Signals_Fun_VolChange(int ch)
 void DialogOutSettings::on_cbDelayUnit_currentIndexChanged(int index)
 {
     updateOtherUnits(index);
-    for (int out = 0; out < gMac.OutMaxCh; ++out)
+    for (int out = 0; out < Limits::outputsInUse(); ++out)
         showOutputDelay(out, delayText(out));
 }

@@ -3,6 +3,7 @@
 #include "common/IconCache.h"
 #include "device/edits/SpeakerPositionEdits.h"
 #include "device/edits/SpeakerTypes.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <QLabel>
@@ -124,7 +125,7 @@ void SpeakerMap::placeOutputs()
     // Visibility is worked out first and set once, so that a shown entry
     // keeps its keyboard focus across a refresh.
     bool shown[kCount] = {};
-    for (int i = 0; i < gMac.OutMaxCh; ++i) {
+    for (int i = 0; i < Limits::outputsInUse(); ++i) {
         const int t = outSpeakerType(i);
         setSpeakerIcon(t, false, SpeakerPositionEdits::outOn(i));
         if (posOk(t))
@@ -145,7 +146,7 @@ void SpeakerMap::highlightGroup()
     const int g = gMac.speakerGroup;
     if (!SpeakerPositionEdits::inPositionGroup(g, t1, t1))
         return;
-    for (int i = 0; i < gMac.OutMaxCh; ++i) {
+    for (int i = 0; i < Limits::outputsInUse(); ++i) {
         const int t = outSpeakerType(i);
         if (SpeakerPositionEdits::inPositionGroup(g, t1, t))
             setSpeakerIcon(t, true, SpeakerPositionEdits::outOn(i));

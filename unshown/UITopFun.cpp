@@ -7,6 +7,7 @@
 #include "device/edits/OutputEdits.h"
 #include "device/edits/SpeakerTypes.h"
 #include "device/edits/SystemRecordEdits.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 #include "output/DialogOutLink.h"
 #include "output/DialogOutSpeakType.h"
@@ -35,7 +36,7 @@ const char *kSliderStyle =
 bool anyOutputConfigured()
 {
     std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    for (int i = 0; i < gMac.OutMaxCh; ++i) {
+    for (int i = 0; i < Limits::outputsInUse(); ++i) {
         if (outSpeakerType(i) != 0)
             return true;
     }

@@ -2,6 +2,7 @@
 
 #include "device/edits/SpeakerTypes.h"
 #include "device/model/DelayUnits.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <QDebug>
@@ -20,7 +21,8 @@ constexpr int kLimiterOffset[3] = {OutParam::Threshold, OutParam::Release, OutPa
 
 bool outOk(int ch) { return ch >= 0 && ch < kOutputs; }
 
-int outCount() { return std::min<int>(gMac.OutMaxCh, std::min(kOutputs, kGroupSlots)); }
+static_assert(Limits::ChannelSlots <= kOutputs && Limits::ChannelSlots <= kGroupSlots,
+              "every output in use has a record and a group slot");
 
 int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
@@ -43,7 +45,7 @@ void storeLimiter(OutputChannel &o, Limiter k, int v)
 void moveDelayGroup(int ch, int x)
 {
     const int max = outDelayMax();
-    for (int i = 0; i < outCount(); ++i) {
+    for (int i = 0; i < Limits::outputsInUse(); ++i) {
         if (!sameDelayGroup(i, ch))
             continue;
         qDebug() << i << "->checkDelayLink:" << x;
@@ -55,7 +57,7 @@ void moveDelayGroup(int ch, int x)
 
 int outDelayMax()
 {
-    return gMac.DelayMax ? int(gMac.DelayMax) : 960;
+    return Limits::delayMax();
 }
 
 DelayStripView readDelayStrip(int ch)
@@ -208,7 +210,7 @@ void clearDelayGroups()
 
 bool sameDelayGroup(int i, int ch)
 {
-    if (i == ch || i < 0 || i >= outCount())
+    if (i == ch || i < 0 || i >= Limits::outputsInUse())
         return false;
     const int g = outDelayGroupOf(ch);
     return g != 0 && gMac.outDelayGroup[i] == g;

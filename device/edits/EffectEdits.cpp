@@ -1,4 +1,5 @@
 #include "device/edits/EffectEdits.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <cmath>
@@ -55,7 +56,6 @@ int clampToInt(double x, int lo, int hi)
 } // namespace
 
 int surroundVolumeMax() { return gMac.SurroundVolMax ? int(gMac.SurroundVolMax) : 660; }
-int delayMax() { return gMac.DelayMax ? int(gMac.DelayMax) : 960; }
 
 AtomsChannel atomsChannel(int c)
 {
@@ -109,13 +109,13 @@ void stepAtomsVolume(int c, bool up)
 
 void setAtomsDelay(int c, int samples)
 {
-    const int v = qBound(0, samples, delayMax());
+    const int v = qBound(0, samples, Limits::delayMax());
     editChannel(c, [v](AtomsChannel &r) { r.delay = quint16(v); });
 }
 
 void stepAtomsDelay(int c, bool up)
 {
-    const int max = delayMax();
+    const int max = Limits::delayMax();
     editChannel(c, [=](AtomsChannel &r) { r.delay = quint16(qBound(0, int(r.delay) + (up ? 1 : -1), max)); });
 }
 

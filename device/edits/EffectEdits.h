@@ -26,7 +26,6 @@ struct Settings {
 };
 
 int surroundVolumeMax();
-int delayMax();
 
 // Reads of the working set (copies taken under the lock).
 AtomsChannel atomsChannel(int c);
@@ -38,7 +37,7 @@ Settings settings();
 // Surround channels 0..6; other channels are ignored.
 void setAtomsVolume(int c, int raw);          // 0..surroundVolumeMax
 void stepAtomsVolume(int c, bool up);
-void setAtomsDelay(int c, int samples);       // 0..delayMax
+void setAtomsDelay(int c, int samples);       // 0..Limits::delayMax
 void stepAtomsDelay(int c, bool up);
 void toggleAtomsPhase(int c);                 // writes 1 or 0
 void toggleAtomsSound(int c);                 // writes 1 or 0

@@ -1,6 +1,7 @@
 #include "device/edits/EqEdits.h"
 
 #include "device/model/ChannelRecords.h"
+#include "device/model/EqTables.h"
 #include "device/model/MacModel.h"
 
 #include <algorithm>
@@ -11,11 +12,12 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 bool channelOk(int ch) { return ch >= 0 && ch < 16; }
+bool bandOk(int b) { return b >= 0 && b < 31; }
 
 int outBands() { return std::max(0, std::min<int>(gMac.OutMaxBand, 31)); }
 int inBands() { return std::max(0, std::min<int>(gMac.InMaxBand, 31)); }
 
-quint16 storedGain(qint32 v) { return quint16(std::max(0, std::min(v, 65535))); }
+quint16 word16(qint32 v) { return quint16(std::max(0, std::min(v, 65535))); }
 
 quint8 &outMode(int ch) { return gMac.workSet.output[ch].param[OutParam::EqMode]; }
 quint8 &inMode(int ch) { return gMac.workSet.input[ch].blockA[InputChannel::EqModeByte]; }
@@ -43,8 +45,16 @@ template <class Ch>
 void writeSaved(Ch &work, const qint32 *store, int bands)
 {
     for (int b = 0; b < bands; ++b)
-        work.band[b].gain = storedGain(store[b]);
+        work.band[b].gain = word16(store[b]);
 }
+
+void writeFreqGain(EqBand &eb, int freq, int gain)
+{
+    eb.freq = word16(freq);
+    eb.gain = word16(gain);
+}
+
+void writeQ(EqBand &eb, int q) { eb.q = quint16(std::max(0, std::min(q, int(EQ_Q_MAX)))); }
 
 template <class Ch>
 bool anyGain(const Ch &work, int bands)
@@ -168,6 +178,38 @@ void setInEqMode(int ch, bool geq)
     Lock lock(gMac.macMutex);
     inMode(ch) = geq ? 1 : 0;
     copyFactoryBands(gMac.workSet.input[ch], gMac.backupSet.input[ch], gMac.inEqStore[ch], inBands());
+}
+
+void setOutBandFreqGain(int ch, int b, int freq, int gain)
+{
+    if (!channelOk(ch) || !bandOk(b))
+        return;
+    Lock lock(gMac.macMutex);
+    writeFreqGain(gMac.workSet.output[ch].band[b], freq, gain);
+}
+
+void setInBandFreqGain(int ch, int b, int freq, int gain)
+{
+    if (!channelOk(ch) || !bandOk(b))
+        return;
+    Lock lock(gMac.macMutex);
+    writeFreqGain(gMac.workSet.input[ch].band[b], freq, gain);
+}
+
+void setOutBandQ(int ch, int b, int q)
+{
+    if (!channelOk(ch) || !bandOk(b))
+        return;
+    Lock lock(gMac.macMutex);
+    writeQ(gMac.workSet.output[ch].band[b], q);
+}
+
+void setInBandQ(int ch, int b, int q)
+{
+    if (!channelOk(ch) || !bandOk(b))
+        return;
+    Lock lock(gMac.macMutex);
+    writeQ(gMac.workSet.input[ch].band[b], q);
 }
 
 void putInEqInPeq(int ch)

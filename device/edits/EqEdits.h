@@ -36,6 +36,14 @@ void restoreInEq(int ch);
 void setOutEqMode(int ch, bool geq);
 void setInEqMode(int ch, bool geq);
 
+// Graph drags of one band (0..30): frequency and gain, or Q index (held to
+// 0..295). Words are held to 16 bits. No link copy here: the graph copies
+// to the partner once it has redrawn and reported the change.
+void setOutBandFreqGain(int ch, int b, int freq, int gain);
+void setInBandFreqGain(int ch, int b, int freq, int gain);
+void setOutBandQ(int ch, int b, int q);
+void setInBandQ(int ch, int b, int q);
+
 // Writes only the input's mode byte as parametric (the input page always
 // shows and edits inputs in PEQ).
 void putInEqInPeq(int ch);

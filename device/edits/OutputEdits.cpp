@@ -4,6 +4,7 @@
 #include "device/model/ChannelRecords.h"
 #include "device/model/DelayUnits.h"
 #include "device/model/EqTables.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <QDebug>
@@ -17,8 +18,6 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 bool chOk(int ch) { return ch >= 0 && ch < 16; }
-
-int usedOutputs() { return qBound(0, int(gMac.OutMaxCh), 16); }
 
 OutputChannel &out(int ch) { return gMac.workSet.output[ch]; }
 
@@ -39,8 +38,6 @@ int clampFreq(qint64 f) { return int(qBound<qint64>(FreqMin, f, FreqMax)); }
 }  // namespace
 
 int volumeMax() { return gMac.OutVolMax ? int(gMac.OutVolMax) : 600; }
-
-int delayMax() { return gMac.DelayMax ? int(gMac.DelayMax) : 960; }
 
 StripValues stripValues(int ch)
 {
@@ -121,7 +118,7 @@ void shiftSyncedVolumes(int ch, int change)
     if (!chOk(ch) || !gMac.outVolLink[ch] || change == 0)
         return;
     Lock lock(gMac.macMutex);
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int i = 0; i < outs; ++i) {
         if (i == ch || !gMac.outVolLink[i])
             continue;
@@ -134,7 +131,7 @@ int setDelay(int ch, int samples)
 {
     if (!chOk(ch))
         return 0;
-    const int d = qBound(0, samples, delayMax());
+    const int d = qBound(0, samples, Limits::delayMax());
     Lock lock(gMac.macMutex);
     out(ch).setU16(OutParam::Delay, quint16(d));
     return d;
@@ -146,8 +143,8 @@ int stepDelay(int ch, bool up)
         return 0;
     Lock lock(gMac.macMutex);
     OutputChannel &o = out(ch);
-    const int cur = qMin(int(o.u16(OutParam::Delay)), delayMax());
-    const int next = up ? qMin(cur + 1, delayMax()) : qMax(cur - 1, 0);
+    const int cur = qMin(int(o.u16(OutParam::Delay)), Limits::delayMax());
+    const int next = up ? qMin(cur + 1, Limits::delayMax()) : qMax(cur - 1, 0);
     o.setU16(OutParam::Delay, quint16(next));
     return next;
 }
@@ -295,17 +292,6 @@ QString freqText(int freq)
     return QString::asprintf("%dHz", freq);
 }
 
-int freqToIndex(double hz)
-{
-    if (hz <= eqFreqTable[0])
-        return 0;
-    for (int i = 0; i < EQ_GRID_COUNT - 1; ++i) {
-        if (hz <= eqFreqTable[i + 1])
-            return (eqFreqTable[i + 1] - hz) <= (hz - eqFreqTable[i]) ? i + 1 : i;
-    }
-    return EQ_GRID_COUNT - 1;
-}
-
 int indexToFreq(int index)
 {
     if (index < 0 || index >= EQ_GRID_COUNT)
@@ -357,7 +343,7 @@ void setLinkFlag(bool on)
 {
     gMac.outLinkOn = on ? 1 : 0;
     if (!on) {
-        const int outs = usedOutputs();
+        const int outs = Limits::outputsInUse();
         for (int i = 0; i < outs; ++i)
             gMac.linkArr[i].partner = 0;
     }
@@ -370,7 +356,7 @@ void setLockFlag(bool on)
 
 void pairOutputsBySpeakerType()
 {
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int i = 0; i < outs; ++i) {
         const int t = outSpeakerType(i);
         if (t == 0) {
@@ -396,7 +382,7 @@ void pairOutputsBySpeakerType()
 int copySpeakerPairs(int direction)
 {
     int copies = 0;
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int j = 0; j < outs; ++j) {
         int partner = 0;
         int lr[2] = {0, 0};
@@ -414,7 +400,7 @@ int copySpeakerPairs(int direction)
 
 void copyChannelPairs(int direction)
 {
-    const int pairs = usedOutputs() / 2;
+    const int pairs = Limits::outputsInUse() / 2;
     for (int k = 0; k < pairs; ++k) {
         if (direction == 0)
             copyOutEQ(2 * k, 2 * k + 1);
@@ -425,7 +411,7 @@ void copyChannelPairs(int direction)
 
 bool hasOutSpeakerType()
 {
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int i = 0; i < outs; ++i)
         if (outSpeakerType(i) != 0)
             return true;
@@ -437,7 +423,7 @@ void resetOutputConfig()
     Lock lock(gMac.macMutex);
     std::memset(gMac.workSet.speakerTypeRec1, 0, sizeof gMac.workSet.speakerTypeRec1);
     std::memset(gMac.workSet.speakerTypeRec2, 0, sizeof gMac.workSet.speakerTypeRec2);
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int n = 0; n < outs; ++n) {
         OutputChannel &o = out(n);
         o.setU16(OutParam::HpFreq, FreqMin);

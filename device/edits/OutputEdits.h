@@ -2,6 +2,8 @@
 
 // Named edits of the working set: lock, clamp, write, copy to a linked
 // partner where that applies. Widgets call these instead of touching bytes.
+#include "device/model/EqTables.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -35,7 +37,6 @@ enum : int {
 };
 
 int volumeMax();
-int delayMax();
 
 StripValues stripValues(int ch);
 Crossover crossover(int ch);
@@ -77,7 +78,7 @@ int setLpFreq(int ch, int freq);
 bool freqFromText(const QString &text, int &freq);
 QString freqText(int freq);
 // Frequency grid positions (0..240) used by the step keys.
-int freqToIndex(double hz);
+using ::freqToIndex;
 int indexToFreq(int index);
 // Moves *pos one grid step and stores its frequency; returns the stored value.
 int stepHpFreq(int ch, int &pos, bool up);

@@ -2,6 +2,7 @@
 
 #include "device/edits/SpeakerTypes.h"
 #include "device/model/DelayUnits.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 constexpr int kOutputs = int(sizeof(MacData::output) / sizeof(OutputChannel));
 
 bool outOk(int ch) { return ch >= 0 && ch < kOutputs; }
-int usedOutputs() { return std::min<int>(gMac.OutMaxCh, kOutputs); }
 
 // Ranges of each position-group choice, as [lo, hi] pairs; a range may be
 // made of two spans (front together with rear on one side).
@@ -48,8 +48,6 @@ const Span *spanOf(int g, int p)
     default: return nullptr;
     }
 }
-
-int maxDelay() { return gMac.DelayMax; }
 
 int convert(int samples, int unit)
 {
@@ -110,7 +108,7 @@ void setOutDelayOnly(int ch, int samples)
     if (!outOk(ch))
         return;
     Lock lock(gMac.macMutex);
-    gMac.workSet.output[ch].setU16(OutParam::Delay, quint16(std::clamp(samples, 0, maxDelay())));
+    gMac.workSet.output[ch].setU16(OutParam::Delay, quint16(std::clamp(samples, 0, Limits::delayMax())));
 }
 
 bool toggleTypeMute(int t)
@@ -126,7 +124,7 @@ bool toggleTypeMute(int t)
 
 quint16 samplesAtMost(int x, int unit)
 {
-    const int top = maxDelay();
+    const int top = Limits::delayMax();
     // Milliseconds compare in microseconds: the conversion is exact to 3 decimals.
     const qint64 xs = unit == 0 ? qint64(x) * 1000 : qint64(x);
     if (xs >= convert(top, unit))
@@ -145,7 +143,7 @@ void applyPositionGroup(int pos, quint16 d)
     const Span *s = spanOf(gMac.speakerGroup, pos);
     if (!s)
         return;
-    for (int i = 0; i < usedOutputs(); ++i) {
+    for (int i = 0; i < Limits::outputsInUse(); ++i) {
         const int t = outSpeakerType(i);
         if (t != pos && inSpan(*s, t))
             setSpeakerTypeDelay(t, d);
@@ -173,8 +171,8 @@ void stepPositionDelay(int pos, bool up)
         return;
     Lock lock(gMac.macMutex);
     // A delay stored above the maximum comes back to it before stepping.
-    const int d = std::min<int>(speakerTypeDelay(pos), maxDelay());
-    const quint16 c = quint16(up ? std::min(d + 1, maxDelay()) : std::max(d - 1, 0));
+    const int d = std::min<int>(speakerTypeDelay(pos), Limits::delayMax());
+    const quint16 c = quint16(up ? std::min(d + 1, Limits::delayMax()) : std::max(d - 1, 0));
     setSpeakerTypeDelay(pos, c);
     applyPositionGroup(pos, c);
 }

@@ -1,4 +1,5 @@
 #include "device/edits/SpeakerTypes.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <QDebug>
@@ -87,9 +88,6 @@ const NameTable &names()
 bool typeOk(int t) { return t >= 0 && t < TypeCount; }
 bool outOk(int n) { return n >= 0 && n < 16; }
 
-// Outputs in use, never more than the records hold.
-int usedOutputs() { return qBound(0, int(gMac.OutMaxCh), 16); }
-
 quint8 &typeByte(MacData &d, int n)
 {
     return n < 8 ? d.speakerTypeRec1[n] : d.speakerTypeRec2[n - 8];
@@ -144,7 +142,7 @@ void setOutTypeFilter(int n, int t)
 bool hasOutPair()
 {
     Lock lock(gMac.macMutex);
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int i = 0; i < outs; ++i) {
         const int partner = speakerTypePartner(outSpeakerType(i));
         if (partner == 0)
@@ -169,7 +167,7 @@ bool checkOutLink(int n, int &pairCh, int lr[2])
         qDebug() << "通道" << n << "输出类型没有左右匹配";
         return false;
     }
-    const int outs = usedOutputs();
+    const int outs = Limits::outputsInUse();
     for (int i = 0; i < outs; ++i) {
         if (i == n || outSpeakerType(i) != partner)
             continue;

@@ -1,6 +1,7 @@
 #include "device/edits/SystemRecordEdits.h"
 
 #include "device/edits/SpeakerTypes.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <QTextCodec>
@@ -16,11 +17,6 @@ constexpr int kNameBytes = 16;
 quint16 volumeWord(const quint8 *rec)
 {
     return quint16(rec[MainVol::VolumeLo] | (rec[MainVol::VolumeLo + 1] << 8));
-}
-
-int outputCount()
-{
-    return qBound(0, int(gMac.OutMaxCh), 16);
 }
 
 } // namespace
@@ -95,7 +91,7 @@ bool findSubwooferLevel()
     Lock lock(gMac.macMutex);
     quint16 lowest = 65535;
     bool found = false;
-    for (int n = 0; n < outputCount(); ++n) {
+    for (int n = 0; n < Limits::outputsInUse(); ++n) {
         if (!isSubwooferType(outSpeakerType(n)))
             continue;
         found = true;
@@ -113,7 +109,7 @@ int setSubwooferVolume(int level)
     const quint16 v = quint16(qBound(0, level, 6553) * 10);
     Lock lock(gMac.macMutex);
     int written = 0;
-    for (int n = 0; n < outputCount(); ++n) {
+    for (int n = 0; n < Limits::outputsInUse(); ++n) {
         if (!isSubwooferType(outSpeakerType(n)))
             continue;
         gMac.workSet.output[n].setU16(OutParam::Volume, v);

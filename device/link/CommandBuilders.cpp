@@ -2,7 +2,9 @@
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkWake.h"
 #include "device/model/ChannelRecords.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
+#include "device/model/RecordItems.h"
 #include <QDebug>
 #include <cstring>
 #include <mutex>
@@ -13,11 +15,7 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 constexpr int kSlots = 16;
 constexpr int kWholeGroups = 7;   // wholeDeviceBuf groups, UserID 0..6
-constexpr int kInBands = 15;      // DataID 15 and 16 follow the input bands
-constexpr int kOutBands = 31;
 
-int inputCount() { return qBound(0, int(gMac.InMaxCh), kSlots); }
-int outputCount() { return qBound(0, int(gMac.OutMaxCh), kSlots); }
 int groupCount() { return qBound(0, int(gMac.GroupMax), kWholeGroups - 1); }
 
 // Copies one 8-byte item into the device image when it differs; with send
@@ -32,9 +30,6 @@ bool syncItem(quint8 *dev, const quint8 *work, bool send, int dataType, int chan
     return true;
 }
 
-quint8 *itemOf(EqBand &b) { return reinterpret_cast<quint8 *>(&b); }
-const quint8 *itemOf(const EqBand &b) { return reinterpret_cast<const quint8 *>(&b); }
-
 // Every 8-byte item the compare pass keeps in step, in sending order (system
 // records 2,5,6,7,8, then inputs, then outputs): fn(dev, work, dataType,
 // channel, dataId). Stops at the first call that returns true; true then.
@@ -45,26 +40,26 @@ bool forEachSetItem(Dev &dev, const MacData &work, Fn fn)
         if (fn(dev.systemRecord(record), work.systemRecord(record), SYSTEM_TYPE, record, 0))
             return true;
 
-    const int inBands = qBound(0, int(gMac.InMaxBand), kInBands);
-    for (int i = 0; i < inputCount(); ++i) {
+    using namespace RecordItems;
+    // Bands past InMaxBand / OutMaxBand stay out; the items after the bands
+    // always take part.
+    const int inBands = qBound(0, int(gMac.InMaxBand), int(InputBands));
+    for (int i = 0; i < Limits::inputsInUse(); ++i) {
         auto &d = dev.input[i];
         const InputChannel &w = work.input[i];
-        for (int b = 0; b < inBands; ++b)
-            if (fn(itemOf(d.band[b]), itemOf(w.band[b]), INPUT_TYPE, i, b))
+        for (int id = 0; id < InputItems; ++id)
+            if ((id < inBands || id >= InputBands)
+                && fn(itemBytes(d, id), itemBytes(w, id), INPUT_TYPE, i, id))
                 return true;
-        if (fn(d.blockA, w.blockA, INPUT_TYPE, i, 15) || fn(d.blockB, w.blockB, INPUT_TYPE, i, 16))
-            return true;
     }
 
-    const int outBands = qBound(0, int(gMac.OutMaxBand), kOutBands);
-    for (int j = 0; j < outputCount(); ++j) {
+    const int outBands = qBound(0, int(gMac.OutMaxBand), int(OutputBands));
+    for (int j = 0; j < Limits::outputsInUse(); ++j) {
         auto &d = dev.output[j];
         const OutputChannel &w = work.output[j];
-        for (int b = 0; b < outBands; ++b)
-            if (fn(itemOf(d.band[b]), itemOf(w.band[b]), OUTPUT_TYPE, j, b))
-                return true;
-        for (int id = 31; id <= 36; ++id)
-            if (fn(d.param + 8 * (id - 31), w.param + 8 * (id - 31), OUTPUT_TYPE, j, id))
+        for (int id = 0; id < OutputItems; ++id)
+            if ((id < outBands || id >= OutputBands)
+                && fn(itemBytes(d, id), itemBytes(w, id), OUTPUT_TYPE, j, id))
                 return true;
     }
     return false;
@@ -186,9 +181,9 @@ void sendCallEff(int group)
     std::memcpy(gMac.devImage.mainVolumeRec, gMac.workSet.mainVolumeRec, 8);
     gMac.devImage.mainVolumeRec[MainVol::MuteFlg] = 0;
     queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
-    for (int i = 0; i < inputCount(); ++i)
+    for (int i = 0; i < Limits::inputsInUse(); ++i)
         queueCommand(FRAME_READ, group, INPUT_TYPE, i, 0, 0);
-    for (int j = 0; j < outputCount(); ++j)
+    for (int j = 0; j < Limits::outputsInUse(); ++j)
         queueCommand(FRAME_READ, group, OUTPUT_TYPE, j, 0, 0);
     std::memcpy(gMac.devImage.mainVolumeRec, gMac.workSet.mainVolumeRec, 8);
     queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, MAIN_VOLUME_DATA, 0, 8);
@@ -205,9 +200,9 @@ void sendSaveEff(int group)
     Lock lock(gMac.macMutex);
     std::memcpy(gMac.devImage.groupNameRaw[group], gMac.workSet.groupNameRaw[group], 16);
     queueCommand(FRAME_WRITE, group, SYSTEM_TYPE, USER_GROUP_NAME, 0, 16);
-    for (int i = 0; i < inputCount(); ++i)
+    for (int i = 0; i < Limits::inputsInUse(); ++i)
         queueCommand(FRAME_WRITE, group, INPUT_TYPE, i, 0, InputChannel::WireSize);
-    for (int j = 0; j < outputCount(); ++j)
+    for (int j = 0; j < Limits::outputsInUse(); ++j)
         queueCommand(FRAME_WRITE, group, OUTPUT_TYPE, j, 0, int(sizeof(OutputChannel)));
 }
 
@@ -221,10 +216,10 @@ void readWholeDevice()
     for (int g = 1; g <= groups; ++g)
         queueCommand(FRAME_READ, g, SYSTEM_TYPE, USER_GROUP_NAME, 0, 0);
     for (int g = 1; g <= groups; ++g)
-        for (int i = 0; i < inputCount(); ++i)
+        for (int i = 0; i < Limits::inputsInUse(); ++i)
             queueCommand(FRAME_READ, g, INPUT_TYPE, i, WHOLE_RECORD, 0);
     for (int g = 1; g <= groups; ++g)
-        for (int j = 0; j < outputCount(); ++j)
+        for (int j = 0; j < Limits::outputsInUse(); ++j)
             queueCommand(FRAME_READ, g, OUTPUT_TYPE, j, WHOLE_RECORD, 0);
 }
 
@@ -245,13 +240,13 @@ void writeWholeDevice()
         queueCommand(FRAME_WRITE, k, SYSTEM_TYPE, USER_GROUP_NAME, 0, 16);
     }
     for (int j = 0; j < groups; ++j) {
-        for (int i = 0; i < inputCount(); ++i) {
+        for (int i = 0; i < Limits::inputsInUse(); ++i) {
             unpackChannelRecord(INPUT_TYPE, i, buf.group[j].input[i]);
             queueCommand(FRAME_WRITE, j, INPUT_TYPE, i, 0, InputChannel::WireSize);
         }
     }
     for (int j = 0; j < groups; ++j) {
-        const int outputs = qMin(outputCount(), storedOutputCount(j));
+        const int outputs = qMin(Limits::outputsInUse(), storedOutputCount(j));
         for (int k = 0; k < outputs; ++k) {
             unpackChannelRecord(OUTPUT_TYPE, k, buf.group[j].output[k].bytes());
             queueCommand(FRAME_WRITE, j, OUTPUT_TYPE, k, 0, int(sizeof(OutputChannel)));
@@ -274,11 +269,11 @@ void syncInitList()
                                   SPEAKER_TYPE_DATA_1, SPEAKER_TYPE_DATA_2, AUX_DATA};
     for (int record : records)
         queueCommand(FRAME_READ, 0, SYSTEM_TYPE, record, 0, 8);
-    for (int i = 0; i < inputCount(); ++i)
+    for (int i = 0; i < Limits::inputsInUse(); ++i)
         queueCommand(FRAME_READ, 0, INPUT_TYPE, i, WHOLE_RECORD, 0);
     for (int g = 1; g <= groupCount(); ++g)
         queueCommand(FRAME_READ, g, SYSTEM_TYPE, USER_GROUP_NAME, 0, 0);
-    for (int j = 0; j < outputCount(); ++j)
+    for (int j = 0; j < Limits::outputsInUse(); ++j)
         queueCommand(FRAME_READ, 0, OUTPUT_TYPE, j, WHOLE_RECORD, 0);
     qDebug() << "同步初始化列表命令 OutMaxCh:" << gMac.OutMaxCh << ",Total Cmd:"
              << gMac.sendQueue.size();

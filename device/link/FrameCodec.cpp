@@ -3,6 +3,7 @@
 #include "device/link/LinkWake.h"
 #include "device/model/ChannelRecords.h"
 #include "device/model/MacModel.h"
+#include "device/model/RecordItems.h"
 #include "device/model/TimeStamp.h"
 #include <QDebug>
 #include <atomic>
@@ -99,12 +100,8 @@ void appendData(QByteArray &f, const FrameHead &d, const MacData &dev)
             quint8 wire[InputChannel::WireSize];
             inputSlotToWire(in, wire);
             appendRecordBytes(f, wire, sizeof wire);
-        } else if (id >= 0 && id <= 14) {
-            appendRecordBytes(f, reinterpret_cast<const quint8 *>(&in.band[id]), 8);
-        } else if (id == 15) {
-            appendRecordBytes(f, in.blockA, 8);
-        } else if (id == 16) {
-            appendRecordBytes(f, in.blockB, 8);
+        } else if (const quint8 *item = RecordItems::itemBytes(in, id)) {
+            appendRecordBytes(f, item, RecordItems::ItemSize);
         }
     } else if (d.dataType == OUTPUT_TYPE) {
         if (ch < 0 || ch >= kChannelSlots)
@@ -112,10 +109,8 @@ void appendData(QByteArray &f, const FrameHead &d, const MacData &dev)
         const OutputChannel &out = dev.output[ch];
         if (d.length == int(sizeof(OutputChannel)))
             appendRecordBytes(f, out.bytes(), sizeof(OutputChannel));
-        else if (id >= 0 && id <= 30)
-            appendRecordBytes(f, reinterpret_cast<const quint8 *>(&out.band[id]), 8);
-        else if (id >= 31 && id <= 36)
-            appendRecordBytes(f, out.param + 8 * (id - 31), 8);
+        else if (const quint8 *item = RecordItems::itemBytes(out, id))
+            appendRecordBytes(f, item, RecordItems::ItemSize);
     } else if (d.dataType == SYSTEM_TYPE) {
         appendSystemWrite(f, d, dev);
     }
@@ -266,16 +261,13 @@ void dispatchAck(const FrameHead &h)
     }
 }
 
-// Offset within its record of the first data byte a channel frame carries.
-int itemOffset(int dataType, int dataId, int length)
+// Offset within its output record of the first data byte a frame carries.
+int outputDataOffset(int dataId, int length)
 {
-    if (dataType == OUTPUT_TYPE && length >= int(sizeof(OutputChannel)))
+    if (length >= int(sizeof(OutputChannel)))
         return 0;
-    if (dataId >= 0 && dataId <= 30)
-        return dataId * 8;
-    if (dataType == OUTPUT_TYPE && dataId >= 31 && dataId <= 36)
-        return 248 + 8 * (dataId - 31);
-    return 0;   // whole record or unknown item: assume it starts at 0
+    const int at = RecordItems::outputItemOffset(dataId);
+    return at < 0 ? 0 : at;   // unknown item: assume it starts at 0
 }
 
 void dispatchLocked();
@@ -541,8 +533,8 @@ bool headHasSecret(int dataType, int channelId, int dataId, int length)
     if (dataType != OUTPUT_TYPE || channelId < 0 || channelId > 2)
         return false;
     // The password digits sit in parameter bytes 36..37 = record bytes 284..285.
-    const int first = itemOffset(dataType, dataId, length);
-    const int secretFirst = 248 + OutParam::Release;
+    const int first = outputDataOffset(dataId, length);
+    const int secretFirst = int(offsetof(OutputChannel, param)) + OutParam::Release;
     return first <= secretFirst + 1 && first + length > secretFirst;
 }
 

@@ -1,4 +1,5 @@
 #include "device/model/ChannelRecords.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <QDebug>
@@ -227,7 +228,7 @@ void loadFactoryDefaults()
     for (int ch = 8; ch < 10; ++ch)
         applyRecord(INPUT_TYPE, ch, in);
 
-    const int outs = qMin<int>(gMac.OutMaxCh, 16);
+    const int outs = Limits::outputsInUse();
     for (int ch = 0; ch < outs; ++ch) {
         quint8 out[sizeof(OutputChannel)];
         factoryOutputRecord(ch, out);

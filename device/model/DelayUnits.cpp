@@ -1,12 +1,10 @@
 #include "device/model/DelayUnits.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 
 #include <cmath>
 
 namespace {
-
-// The model is filled at start-up; before that the amplifier's limit holds.
-int delayMax() { return gMac.DelayMax ? int(gMac.DelayMax) : 960; }
 
 int roundTenths(qint64 t) { return int(t / 10 + (t % 10 >= 5 ? 1 : 0)); }
 
@@ -32,7 +30,7 @@ int delaySamplesToCm(int s)
 
 int delaySamplesToInch(int s)
 {
-    const double k = s < delayMax() ? 0.346 : double(0.3464f);
+    const double k = s < Limits::delayMax() ? 0.346 : double(0.3464f);
     const float f1 = float(s) / 48.0f;
     const float f2 = float(k * double(f1));
     const float f3 = float(double(f2) * 3.2808 * 12);
@@ -54,7 +52,7 @@ quint16 delayFromValue(double x, int unit)
 {
     if (unit < 0 || unit > 2 || std::isnan(x))
         return 0;
-    const int max = delayMax();
+    const int max = Limits::delayMax();
     if (x >= delayConvert(max, unit))
         return quint16(max);
     // Each step compares in the unit's own form: ms as doubles, cm and inch as

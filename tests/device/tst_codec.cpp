@@ -109,11 +109,13 @@ void TestCodec::writeData_data()
     QTest::newRow("output item 34") << A << 0 << 4 << 5 << 34 << 8 << "out" << 272 << "";
     QTest::newRow("output item 36") << A << 0 << 4 << 5 << 36 << 8 << "out" << 288 << "";
     QTest::newRow("output item 37 carries nothing") << A << 0 << 4 << 5 << 37 << 8 << "none" << 0 << "";
+    QTest::newRow("output item -1 carries nothing") << A << 0 << 4 << 5 << -1 << 8 << "none" << 0 << "";
     QTest::newRow("output whole record") << A << 6 << 4 << 5 << 0 << 296 << "out" << 0 << "";
     QTest::newRow("input band 14") << A << 0 << 3 << 4 << 14 << 8 << "in" << 112 << "";
     QTest::newRow("input block A") << A << 0 << 3 << 4 << 15 << 8 << "in" << 248 << "";
     QTest::newRow("input block B") << A << 0 << 3 << 4 << 16 << 8 << "in" << 280 << "";
     QTest::newRow("input item 17 carries nothing") << A << 0 << 3 << 4 << 17 << 8 << "none" << 0 << "";
+    QTest::newRow("input item -1 carries nothing") << A << 0 << 3 << 4 << -1 << 8 << "none" << 0 << "";
     QTest::newRow("input whole record") << A << 2 << 3 << 4 << 0 << 136 << "in-wire" << 0 << "";
     QTest::newRow("group name 3") << A << 3 << 9 << 0 << 0 << 16 << "name3" << 0 << "";
     QTest::newRow("record 2") << A << 0 << 9 << 2 << 0 << 8 << "rec2" << 0 << "";
@@ -538,6 +540,7 @@ void TestCodec::secretFrames_data()
     QTest::newRow("output 0 item 31") << 4 << 0 << 31 << 8 << false;
     QTest::newRow("output 0 item 36") << 4 << 0 << 36 << 8 << false;
     QTest::newRow("output 0 band 30") << 4 << 0 << 30 << 8 << false;
+    QTest::newRow("output 0 unknown item") << 4 << 0 << 200 << 8 << false;
     QTest::newRow("input 0 whole") << 3 << 0 << 0 << 136 << false;
 }
 

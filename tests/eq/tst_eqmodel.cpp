@@ -1,6 +1,7 @@
 // Reference values of the EQ response model, computed here independently: the
 // transfer functions are evaluated directly as complex polynomials in z^-1.
 #include "device/model/MacModel.h"
+#include "device/edits/EqEdits.h"
 #include "device/model/InputChannel.h"
 #include "device/model/OutputChannel.h"
 #include "eq/EqCurveCalc.h"
@@ -201,6 +202,54 @@ private slots:
         QFETCH(double, hz);
         QFETCH(int, index);
         QCOMPARE(::freqToIndex(hz), index);
+    }
+
+    // The graph's band writes: words held to 16 bits, Q to the table, and
+    // nothing written for a channel or band that does not exist.
+    void bandDragEdits_data()
+    {
+        QTest::addColumn<bool>("output");
+        QTest::addColumn<int>("ch");
+        QTest::addColumn<int>("band");
+        QTest::addColumn<int>("value");   // frequency, gain and Q are all given this
+        QTest::addColumn<int>("word");    // stored frequency and gain; -1: nothing written
+        QTest::addColumn<int>("q");
+        QTest::newRow("output in range") << true << 15 << 30 << 250 << 250 << 250;
+        QTest::newRow("input above the words") << false << 0 << 0 << 70000 << 65535 << 295;
+        QTest::newRow("output below zero") << true << 4 << 2 << -5 << 0 << 0;
+        QTest::newRow("output channel 16") << true << 16 << 0 << 250 << -1 << -1;
+        QTest::newRow("input channel -1") << false << -1 << 0 << 250 << -1 << -1;
+        QTest::newRow("output band 31") << true << 0 << 31 << 250 << -1 << -1;
+        QTest::newRow("input band -1") << false << 0 << -1 << 250 << -1 << -1;
+    }
+    void bandDragEdits()
+    {
+        QFETCH(bool, output);
+        QFETCH(int, ch);
+        QFETCH(int, band);
+        QFETCH(int, value);
+        QFETCH(int, word);
+        QFETCH(int, q);
+        initMacData();
+        OutputChannel outs[16];
+        InputChannel ins[16];
+        std::memcpy(outs, gMac.workSet.output, sizeof outs);
+        std::memcpy(ins, gMac.workSet.input, sizeof ins);
+        if (output) {
+            setOutBandFreqGain(ch, band, value, value);
+            setOutBandQ(ch, band, value);
+        } else {
+            setInBandFreqGain(ch, band, value, value);
+            setInBandQ(ch, band, value);
+        }
+        if (word >= 0) {
+            EqBand &b = output ? outs[ch].band[band] : ins[ch].band[band];
+            b.freq = quint16(word);
+            b.gain = quint16(word);
+            b.q = quint16(q);
+        }
+        QVERIFY(std::memcmp(outs, gMac.workSet.output, sizeof outs) == 0);
+        QVERIFY(std::memcmp(ins, gMac.workSet.input, sizeof ins) == 0);
     }
 
     void bandCurve_data()
