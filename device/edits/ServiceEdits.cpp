@@ -164,6 +164,16 @@ bool soundDataEncrypted()
     return gMac.workSet.output[0].param[OutParam::EncMarker] != kNotEncrypted;
 }
 
+void restoreOutputsFromBackup()
+{
+    {
+        Lock lock(gMac.macMutex);
+        for (int ch = 0; ch < gMac.OutMaxCh && ch < 16; ++ch)
+            gMac.workSet.output[ch] = gMac.backupSet.output[ch];
+    }
+    gMac.dataEncrypted = 0;
+}
+
 void setLockPassword(const QString &text)
 {
     if (!isValidPassword(text))
