@@ -14,12 +14,10 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
-#include <mutex>
 
 namespace E = SpeakerPositionEdits;
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 // Delay entry beside each speaker position, in dialog coordinates.
 const QRect kEntryRect[SpeakerMap::kCount] = {
@@ -84,11 +82,7 @@ DialogOutSettings::DialogOutSettings(QWidget *parent) : QDialog(parent), ui(new 
         m_rows[k] = rows[k];
         rows[k]->setChannel(k);
     }
-    int outs = 0;
-    {
-        Lock lock(gMac.macMutex);
-        outs = gMac.OutMaxCh;
-    }
+    const int outs = gMac.OutMaxCh;  // a limit: set before any thread starts
     if (outs == 6 || outs == 8 || outs == 10 || outs == 12)
         for (int k = outs; k < 16; ++k)
             m_rows[k]->hide();

@@ -6,7 +6,6 @@
 #include "device/model/MacModel.h"
 #include "ui_UIOutDelay.h"
 
-#include <mutex>
 
 namespace E = SpeakerPositionEdits;
 
@@ -31,10 +30,7 @@ UIOutDelay::UIOutDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutDelay
         "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:2px;}"
         "QSlider::add-page:vertical{background-color:rgb(56, 200, 41);width:10px;border-radius:2px;}"
         "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}"));
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        ui->vsDelay->setMaximum(gMac.DelayMax);
-    }
+    ui->vsDelay->setMaximum(gMac.DelayMax);  // a limit: set before any thread starts
     ui->vsDelay->setMinimum(0);
     ui->vsDelay->setSingleStep(1);
     ui->vsDelay->setPageStep(1);

@@ -34,12 +34,7 @@ const char *kSliderStyle =
 
 bool anyOutputConfigured()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    for (int i = 0; i < gMac.OutMaxCh; ++i) {
-        if (outSpeakerType(i) != 0)
-            return true;
-    }
-    return false;
+    return OutputEdits::hasOutSpeakerType();
 }
 
 } // namespace

@@ -211,6 +211,12 @@ void sendSaveEff(int group)
         queueCommand(FRAME_WRITE, group, OUTPUT_TYPE, j, 0, int(sizeof(OutputChannel)));
 }
 
+void setWholeSavePath(const QString &path)
+{
+    Lock lock(gMac.macMutex);
+    gMac.wholeSavePath = path;
+}
+
 void readWholeDevice()
 {
     if (!gMac.usbConnected.load())
