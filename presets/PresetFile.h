@@ -1,5 +1,6 @@
 #pragma once
 #include "device/edits/PresetImages.h"
+#include "device/link/CommandBuilders.h"
 #include <QByteArray>
 #include <QString>
 

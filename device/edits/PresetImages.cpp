@@ -1,6 +1,5 @@
 #include "device/edits/PresetImages.h"
 
-#include "device/link/CommandBuilders.h"
 #include "device/model/ChannelRecords.h"
 #include "device/model/MacModel.h"
 
@@ -151,22 +150,4 @@ void takeWhole(const PresetHeader &header, const GroupImage *groups, const bool 
     }
     std::memcpy(gMac.wholeDeviceBuf.system, system, kSystemBytes);
     gMac.maxGroup = kGroups;
-}
-
-void applySingleFile()
-{
-    Lock lock(gMac.macMutex);
-    const GroupImage &g = gMac.singleFile.group;
-    for (int c = 0; c < kSlots; ++c)
-        applyRecord(INPUT_TYPE, c, g.input[c]);
-    for (int c = 0; c < kSlots; ++c)
-        applyRecord(OUTPUT_TYPE, c, g.output[c].bytes());
-    sendChangedData(0);
-    sendSaveEff(0);
-}
-
-void applyWholeFile()
-{
-    Lock lock(gMac.macMutex);
-    writeWholeDevice();
 }

@@ -36,8 +36,3 @@ void wholeStart(GroupImage *groups, quint8 *system);
 // when given.
 void takeWhole(const PresetHeader &header, const GroupImage *groups, const bool *nameGiven,
                const quint8 *system, bool notesGiven);
-
-// The held single file into the working set, then sent and stored as group 0.
-void applySingleFile();
-// The whole-device buffer to the working set and the amplifier.
-void applyWholeFile();

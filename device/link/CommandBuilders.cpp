@@ -289,3 +289,21 @@ void syncInitList()
     qDebug() << "同步初始化列表命令 OutMaxCh:" << gMac.OutMaxCh << ",Total Cmd:"
              << gMac.sendQueue.size();
 }
+
+void applySingleFile()
+{
+    Lock lock(gMac.macMutex);
+    const GroupImage &g = gMac.singleFile.group;
+    for (int c = 0; c < 16; ++c)
+        applyRecord(INPUT_TYPE, c, g.input[c]);
+    for (int c = 0; c < 16; ++c)
+        applyRecord(OUTPUT_TYPE, c, g.output[c].bytes());
+    sendChangedData(0);
+    sendSaveEff(0);
+}
+
+void applyWholeFile()
+{
+    Lock lock(gMac.macMutex);
+    writeWholeDevice();
+}

@@ -46,5 +46,10 @@ void setWholeSavePath(const QString &path);
 // with a connection also writes every held group to the amplifier.
 void writeWholeDevice();
 
+// The held single file into the working set, then sent and stored as group 0.
+void applySingleFile();
+// The whole-device buffer to the working set and the amplifier.
+void applyWholeFile();
+
 // The connection sync: empties the queue and queues the 33 reads.
 void syncInitList();
