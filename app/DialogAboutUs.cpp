@@ -2,12 +2,12 @@
 
 #include "common/DialogStyle.h"
 #include "common/TextTable.h"
+#include "device/link/LinkStatus.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogAboutUs.h"
 
 #include <QLayout>
 
-#include <mutex>
 
 DialogAboutUs::DialogAboutUs(QWidget *parent) : QDialog(parent), ui(new Ui::DialogAboutUs)
 {
@@ -32,11 +32,7 @@ DialogAboutUs::~DialogAboutUs()
 
 void DialogAboutUs::updateLanguage()
 {
-    QString version;
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        version = gMac.mcuVersionText;
-    }
+    const QString version = LinkStatus::firmwareVersionText();
     ui->lbHDV->setText(version.right(5));
     if (lastLanguage == gMac.var.language)
         return;

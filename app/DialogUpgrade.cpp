@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QTextCursor>
 #include <QTimer>
-#include <mutex>
 
 DialogUpgrade::DialogUpgrade(QWidget *parent) : QDialog(parent), ui(new Ui::DialogUpgrade)
 {
@@ -137,10 +136,7 @@ void DialogUpgrade::on_BtnLoad_clicked()
     appendLog(false, translateText(QStringLiteral("文件路径：")) + path);
     appendLog(false, translateText(QStringLiteral("文件大小：")) + QString::number(bytes.size())
                          + translateText(QStringLiteral("字节")));
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        gMac.firmwareImage = FirmwareFile::imageOf(bytes);
-    }
+    FirmwareFile::setImage(FirmwareFile::imageOf(bytes));
     imageLoaded = true;
 }
 
@@ -148,11 +144,7 @@ void DialogUpgrade::on_BtnMCU_clicked()
 {
     if (gMac.iapMode)
         return;
-    bool empty;
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        empty = gMac.firmwareImage.isEmpty();
-    }
+    const bool empty = !FirmwareFile::hasImage();
     // The image is used up by an upgrade; without a fresh one nothing is sent.
     if (!imageLoaded || empty) {
         imageLoaded = false;
@@ -171,13 +163,9 @@ void DialogUpgrade::on_BtnMCU_clicked()
 
 void DialogUpgrade::updateProgress()
 {
-    int total;
-    int left;
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        total = gMac.iapPacketCount;
-        left = gMac.sendQueue.size();
-    }
+    const FirmwareFile::Progress progress = FirmwareFile::upgradeProgress();
+    const int total = progress.total;
+    const int left = progress.left;
     if (total <= 0) {
         ui->hsProgress->setMaximum(100);
         ui->hsProgress->setValue(0);

@@ -1,5 +1,4 @@
 #include "app/MainWindow.h"
-#include <mutex>
 
 #include "app/DialogAboutUs.h"
 #include "app/DialogDeciphering.h"
@@ -19,6 +18,7 @@
 #include "delay/UIMDelay.h"
 #include "device/link/COMThread.h"
 #include "device/link/ConnectionCore.h"
+#include "device/link/LinkStatus.h"
 #include "device/link/USBThread.h"
 #include "device/model/MacModel.h"
 #include "eq/UIMEQ.h"
@@ -288,13 +288,10 @@ void MainWindow::timeoutSlot()
         encryptedBanner->setGeometry(2, 72, lastWidth - 4, lastHeight - 74);
     }
 
-    // Written by the receive path on the transport thread under macMutex.
-    qint32 voltage, bits;
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        voltage = gMac.voltage;
-        bits = gMac.statusBits;
-    }
+    // Written by the receive path on the transport thread.
+    const LinkStatus::Reading status = LinkStatus::readStatus();
+    const qint32 voltage = status.voltage;
+    const qint32 bits = status.statusBits;
     if (voltage != gMac.shownVoltage) {
         gMac.shownVoltage = voltage;
         mUITitleBar->showVoltage();

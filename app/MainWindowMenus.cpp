@@ -12,6 +12,7 @@
 #include "common/DialogRunner.h"
 #include "common/Setting.h"
 #include "common/TextTable.h"
+#include "device/edits/OutputEdits.h"
 #include "device/edits/ServiceEdits.h"
 #include "device/link/CommandBuilders.h"
 #include "device/link/ServiceCommands.h"
@@ -23,7 +24,6 @@
 #include <QDebug>
 #include <QPushButton>
 #include <cstring>
-#include <mutex>
 
 namespace {
 QString tips()
@@ -91,12 +91,7 @@ void MainWindow::encryptionMenu()
 void MainWindow::recEncryptionCleanMsg()
 {
     qDebug() << "清除加密数据，配置默认";
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        for (int ch = 0; ch < gMac.OutMaxCh && ch < 16; ++ch)
-            gMac.workSet.output[ch] = gMac.backupSet.output[ch];
-    }
-    gMac.dataEncrypted = 0;
+    restoreOutputsFromBackup();
     refreshAll();
     sendChangedData(0);
     recSaveEff(0);
@@ -164,28 +159,14 @@ void MainWindow::linkMenu()
 void MainWindow::recDialogOutLinkRes()
 {
     setOutLink(true);
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        for (int k = 0; k < gMac.OutMaxCh / 2; ++k) {
-            if (gMac.linkDirection == 0)
-                copyOutEQ(2 * k, 2 * k + 1);
-            else
-                copyOutEQ(2 * k + 1, 2 * k);
-        }
-    }
+    OutputEdits::copyChannelPairs(OutputEdits::linkDirection());
     mUIMEQ->updateUI();
 }
 
 void MainWindow::setOutLink(bool on)
 {
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        gMac.outLinkOn = on;
-        gMac.outConfigLocked = on;
-        if (!on)
-            for (int ch = 0; ch < gMac.OutMaxCh && ch < 16; ++ch)
-                gMac.linkArr[ch].partner = 0;
-    }
+    OutputEdits::setLinkFlag(on);
+    OutputEdits::setLockFlag(on);
     mUITitleBar->setLinkButton(on);
     mUIMEQ->updateUI();
 }

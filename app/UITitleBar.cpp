@@ -1,11 +1,11 @@
 #include "app/UITitleBar.h"
-#include <mutex>
 
 #include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/MaximizeButton.h"
 #include "common/TextTable.h"
 #include "device/edits/ServiceEdits.h"
+#include "device/link/LinkStatus.h"
 #include "device/model/MacModel.h"
 #include "ui_UITitleBar.h"
 
@@ -251,11 +251,7 @@ void UITitleBar::updateStatus()
 
 void UITitleBar::showVoltage()
 {
-    qint32 voltage;
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);  // the receive path writes it
-        voltage = gMac.voltage;
-    }
+    const qint32 voltage = LinkStatus::readStatus().voltage;  // the receive path writes it
     ui->lbVol->setText(QString::asprintf("%.1fV", voltage / 10.0));
 }
 

@@ -4,6 +4,7 @@
 // until its first frame reaches the amplifier and until the amplifier holds
 // it, and the CPU time the connected, idle link uses per second.
 #include "HidEmu.h"
+#include "device/edits/OutputEdits.h"
 #include "device/link/COMThread.h"
 #include "device/link/CommandBuilders.h"
 #include "device/link/ConnectionCore.h"
@@ -22,7 +23,6 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -34,10 +34,7 @@ ConnectionCore *gCore = nullptr;
 // has handled the event: it looks for edits.
 void editOutputVolume(int ch, quint16 volume)
 {
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        gMac.workSet.output[ch].setU16(OutParam::Volume, volume);
-    }
+    OutputEdits::setVolume(ch, volume);
     gCore->lookForEdits();
 }
 
@@ -96,10 +93,7 @@ BENCHMARK(BM_ConnectionSync)->ArgName("spaced")->Arg(0)->Arg(1)->Iterations(20)-
 void BM_WholeDeviceRead(benchmark::State &st)
 {
     QTemporaryDir dir;
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        gMac.wholeSavePath = dir.filePath("whole-device.preset");
-    }
+    setWholeSavePath(dir.filePath("whole-device.preset"));
     const int before = hidemu::stats().frames;
     for (auto _ : st) {
         readWholeDevice();

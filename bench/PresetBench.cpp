@@ -15,7 +15,6 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <functional>
-#include <mutex>
 
 namespace {
 
@@ -77,10 +76,7 @@ BENCHMARK(BM_StoreGroup)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillise
 void BM_WholeDeviceReadToFile(benchmark::State &st)
 {
     const QString path = gDir->filePath(QStringLiteral("all.zvea"));
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        gMac.wholeSavePath = path;
-    }
+    setWholeSavePath(path);
     for (auto _ : st) {
         const quint32 written = wholeFilesWritten();
         readWholeDevice();

@@ -3,6 +3,7 @@
 #include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "device/edits/EqBandEdit.h"
+#include "device/edits/EqEdits.h"
 #include "device/model/MacModel.h"
 
 #include <QDebug>
@@ -14,7 +15,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -70,14 +70,13 @@ void EqBandControlCore::setUp(QWidget *host)
 
 EqBand EqBandControlCore::band() const
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    return target.band(bandIndex);
+    return eqBand(target.side, target.channel(), bandIndex);
 }
 
+// Graphic EQ: frequency and Q are fixed.
 bool EqBandControlCore::geqMode() const
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    return target.geqMode();
+    return eqIsGeq(target.side, target.channel());
 }
 
 void EqBandControlCore::takeKeys()
@@ -209,14 +208,8 @@ bool EqBandControlCore::mayTakeFocus() const
     return hasKeys() && hostWidget && hostWidget->isVisible();
 }
 
-// Writes the band under macMutex, then shows the column and tells the host.
-template <class Edit>
-void EqBandControlCore::change(int column, Edit edit)
+void EqBandControlCore::changed(int column)
 {
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        edit(target.band(bandIndex));
-    }
     showColumn(column);
     sendUpdate(column, bandIndex);
 }
@@ -229,14 +222,8 @@ void EqBandControlCore::commit(int column)
         return;
     }
     const QString text = entry(column)->text();
-    change(column, [&](EqBand &b) {
-        if (column == 1)
-            b.freq = quint16(EqBandEdit::committedFreq(text, b.freq));
-        else if (column == 2)
-            b.q = quint16(EqBandEdit::committedQ(text, b.q));
-        else
-            b.gain = quint16(EqBandEdit::committedGain(text, b.gain, *target.gainMin, *target.gainSpan));
-    });
+    commitEqBandText(target.side, target.channel(), bandIndex, column, text);
+    changed(column);
 }
 
 void EqBandControlCore::textEdited(int column, const QString &text)
@@ -253,24 +240,14 @@ void EqBandControlCore::stepColumn(int column, bool up)
         return;
     if (column != 1)
         takeKeys();  // a frequency step leaves focusOwner alone
-    change(column, [&](EqBand &b) {
-        if (column == 1)
-            b.freq = quint16(EqBandEdit::steppedFreq(b.freq, up));
-        else if (column == 2)
-            b.q = quint16(EqBandEdit::steppedQ(b.q, up));
-        else
-            b.gain = quint16(EqBandEdit::steppedGain(b.gain, up, *target.gainMin, *target.gainSpan));
-    });
+    stepEqBand(target.side, target.channel(), bandIndex, column, up);
+    changed(column);
 }
 
 void EqBandControlCore::sliderMoved(int value)
 {
     takeKeys();
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        const int raw = std::max(0, std::min(value + int(*target.gainMin), 65535));
-        target.band(bandIndex).gain = quint16(raw);
-    }
+    setEqBandSlider(target.side, target.channel(), bandIndex, value);
     showGainView();
     announceSelection();
     sendUpdate(3, bandIndex);
@@ -279,15 +256,8 @@ void EqBandControlCore::sliderMoved(int value)
 void EqBandControlCore::resetClicked()
 {
     takeKeys();
-    change(3, [this](EqBand &b) {
-        qint32 &saved = target.savedGain(bandIndex);
-        if (b.gain == 600) {
-            b.gain = quint16(std::max(0, std::min(saved, 65535)));
-        } else {
-            saved = b.gain;
-            b.gain = 600;
-        }
-    });
+    toggleEqBandZero(target.side, target.channel(), bandIndex);
+    changed(3);
 }
 
 // Frequency, Q and gain: keys wait for the EQ page's focusOwner (when the

@@ -15,6 +15,7 @@ class QSlider;
 class QWheelEvent;
 class QWidget;
 struct EqBand;
+enum class EqSide;
 
 // The behaviour shared by the output and the input EQ band controls: showing,
 // typing, stepping, the gain slider, the reset button and the keys of the
@@ -23,13 +24,11 @@ struct EqBand;
 class EqBandControlCore
 {
 public:
-    // Where one side's controls read and write in gMac.
+    // Where one side's controls read and write: the side's bands, through
+    // the EQ edits, of the side's current channel.
     struct Target {
-        // Band b and the reset button's saved gain of b for the side's current
-        // channel; called with macMutex held.
-        EqBand &(*band)(int b);
-        qint32 &(*savedGain)(int b);
-        bool (*geqMode)();         // graphic EQ: frequency and Q are fixed
+        EqSide side;
+        int (*channel)();
         const quint16 *gainMin;
         const quint16 *gainSpan;
         qint32 *itemFocus;         // keyboard column: 1 frequency, 2 Q, 3 gain
@@ -90,8 +89,8 @@ private:
     void showGainView();
     void showColumn(int column);
     QLineEdit *entry(int column) const;
-    template <class Edit>
-    void change(int column, Edit edit);
+    // After an edit of column: shows it and tells the host.
+    void changed(int column);
     void stepColumn(int column, bool up);
 
     Target target;

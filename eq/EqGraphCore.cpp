@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -116,46 +115,34 @@ int EqGraphCore::gainSpan() const
     return side == Side::Output ? gMac.OutGainSpan : gMac.InGainSpan;
 }
 
+EqSide EqGraphCore::eqSide() const
+{
+    return side == Side::Output ? EqSide::Output : EqSide::Input;
+}
+
 bool EqGraphCore::geqMode() const
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    const int ch = curCh();
-    if (side == Side::Output)
-        return gMac.workSet.output[ch].param[OutParam::EqMode] != 0;
-    return gMac.workSet.input[ch].blockA[InputChannel::EqModeByte] != 0;
+    return eqIsGeq(eqSide(), curCh());
 }
 
 EqBand EqGraphCore::band(int b) const
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    const int ch = curCh();
-    b = std::max(0, std::min(b, 30));
-    return side == Side::Output ? gMac.workSet.output[ch].band[b] : gMac.workSet.input[ch].band[b];
+    return eqBand(eqSide(), curCh(), b);
 }
 
 int EqGraphCore::backupFreq(int b) const
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    const int ch = curCh();
-    b = std::max(0, std::min(b, 30));
-    return side == Side::Output ? gMac.backupSet.output[ch].band[b].freq
-                                : gMac.backupSet.input[ch].band[b].freq;
+    return eqBackupFreq(eqSide(), curCh(), b);
 }
 
 int EqGraphCore::highPassFreq() const
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    const int ch = curCh();
-    return side == Side::Output ? gMac.workSet.output[ch].u16(OutParam::HpFreq)
-                                : gMac.workSet.input[ch].hpFreq;
+    return eqHighPassFreq(eqSide(), curCh());
 }
 
 int EqGraphCore::lowPassFreq() const
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    const int ch = curCh();
-    return side == Side::Output ? gMac.workSet.output[ch].u16(OutParam::LpFreq)
-                                : gMac.workSet.input[ch].lpFreq;
+    return eqLowPassFreq(eqSide(), curCh());
 }
 
 void EqGraphCore::linkCopy()
@@ -172,17 +159,14 @@ void EqGraphCore::refreshChannel(int ch)
     now.valid = true;
     OutputChannel out{};
     InputChannel in{};
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        if (side == Side::Output) {
-            out = gMac.workSet.output[ch];
-            now.bandCount = gMac.OutMaxBand;
-            std::memcpy(now.bytes.data(), out.bytes(), sizeof(OutputChannel));
-        } else {
-            in = gMac.workSet.input[ch];
-            now.bandCount = gMac.InMaxBand;
-            std::memcpy(now.bytes.data(), in.bytes(), sizeof(InputChannel));
-        }
+    if (side == Side::Output) {
+        out = outChannelCopy(ch);
+        now.bandCount = gMac.OutMaxBand;
+        std::memcpy(now.bytes.data(), out.bytes(), sizeof(OutputChannel));
+    } else {
+        in = inChannelCopy(ch);
+        now.bandCount = gMac.InMaxBand;
+        std::memcpy(now.bytes.data(), in.bytes(), sizeof(InputChannel));
     }
     ChannelKey &key = channelKey[ch];
     if (key.valid && key.bandCount == now.bandCount && key.bytes == now.bytes)
@@ -618,10 +602,7 @@ void EqGraphCore::dragBand(int b, int x, int y)
         return;
     const int freq = geqMode() ? backupFreq(b) : xToFreq(x);
     const int gain = gainMin() + yToGain(y);
-    if (side == Side::Output)
-        setOutBandFreqGain(curCh(), b, freq, gain);
-    else
-        setInBandFreqGain(curCh(), b, freq, gain);
+    setEqBandFreqGain(eqSide(), curCh(), b, freq, gain);
     refreshChannel(curCh());
     selectBand(b);
     showPointInfo(b);
@@ -678,11 +659,7 @@ void EqGraphCore::dragQ(char s, int x)
         qr->move(rx, qRowY);
         qr->show();
     }
-    const int b = std::max(0, std::min<int>(curBand(), 30));
-    if (side == Side::Output)
-        setOutBandQ(curCh(), b, q);
-    else
-        setInBandQ(curCh(), b, q);
+    setEqBandQ(eqSide(), curCh(), curBand(), q);
     refreshChannel(curCh());
     host->update();
     if (dataChanged)

@@ -17,6 +17,7 @@ class QLabel;
 class QMouseEvent;
 class QPainter;
 class QWidget;
+enum class EqSide;
 
 // The behaviour shared by the output and the input EQ graph: geometry, handle
 // placement, hit tests, drags and painting over the channels of one side of
@@ -85,6 +86,7 @@ private:
     void setCurBand(int band);
     int gainMin() const;
     int gainSpan() const;
+    EqSide eqSide() const;
     bool geqMode() const;
     EqBand band(int b) const;
     int backupFreq(int b) const;

@@ -1,6 +1,7 @@
 #include "eq/UIEQItem.h"
 #include "ui_UIEQItem.h"
 
+#include "device/edits/EqEdits.h"
 #include "device/model/MacModel.h"
 #include "eq/EqBandControlCore.h"
 
@@ -18,9 +19,8 @@ int outCh()
 EqBandControlCore::Target outputTarget()
 {
     EqBandControlCore::Target t;
-    t.band = [](int b) -> EqBand & { return gMac.workSet.output[outCh()].band[b]; };
-    t.savedGain = [](int b) -> qint32 & { return gMac.outEqStore[outCh()][b]; };
-    t.geqMode = [] { return gMac.workSet.output[outCh()].param[OutParam::EqMode] != 0; };
+    t.side = EqSide::Output;
+    t.channel = outCh;
     t.gainMin = &gMac.OutGainMin;
     t.gainSpan = &gMac.OutGainSpan;
     t.itemFocus = &gMac.eqItemFocus;

@@ -1,6 +1,7 @@
 #include "eq/UIEQItemIN.h"
 #include "ui_UIEQItemIN.h"
 
+#include "device/edits/EqEdits.h"
 #include "device/model/MacModel.h"
 #include "eq/EqBandControlCore.h"
 
@@ -17,9 +18,8 @@ int inCh()
 EqBandControlCore::Target inputTarget()
 {
     EqBandControlCore::Target t;
-    t.band = [](int b) -> EqBand & { return gMac.workSet.input[inCh()].band[b]; };
-    t.savedGain = [](int b) -> qint32 & { return gMac.inEqStore[inCh()][b]; };
-    t.geqMode = [] { return gMac.workSet.input[inCh()].blockA[InputChannel::EqModeByte] != 0; };
+    t.side = EqSide::Input;
+    t.channel = inCh;
     t.gainMin = &gMac.InGainMin;
     t.gainSpan = &gMac.InGainSpan;
     t.itemFocus = &gMac.eqInItemFocus;

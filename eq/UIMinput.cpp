@@ -2,21 +2,9 @@
 #include "ui_UIMinput.h"
 
 #include "common/TextTable.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
 #include "eq/UIEQInput.h"
-
-#include <mutex>
-
-namespace {
-
-// Main input source, byte 0 of system record 2: 1 high level, 2 Bluetooth, 3 low level.
-int mainSource()
-{
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    return gMac.workSet.mainSourceRec[0];
-}
-
-}  // namespace
 
 UIMinput::UIMinput(QWidget *parent) : QWidget(parent), ui(new Ui::UIMinput)
 {

@@ -1,5 +1,6 @@
 #include "presets/PresetFile.h"
 
+#include "device/edits/PresetImages.h"
 #include "device/link/CommandBuilders.h"
 #include "device/model/ChannelRecords.h"
 #include "device/model/MacModel.h"
@@ -20,11 +21,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace {
-
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 constexpr int kSlots = 16;
 constexpr int kGroups = 7;
@@ -33,7 +31,6 @@ constexpr int kNameBytes = 16;
 constexpr int kSystemBytes = 40;
 constexpr int kInputSlotBytes = InputChannel::SlotSize;  // 288
 constexpr int kOutputBytes = int(sizeof(OutputChannel));  // 296
-
 
 // ---- header tables -------------------------------------------------------
 
@@ -170,12 +167,6 @@ bool writeScrambled(const QString &path, QByteArray bytes)
     return true;
 }
 
-void takeNotes(PresetHeader &h)
-{
-    for (int i = 0; i < kNotes; ++i)
-        h.noteArr[i] = gMac.notes[i];
-    h.noteCar = gMac.noteCar;
-}
 
 // ---- reader --------------------------------------------------------------
 
@@ -392,16 +383,6 @@ bool readDataInfo(const QJsonObject &root, PresetHeader &h)
     return true;
 }
 
-// Called under macMutex when a file has been accepted; a refused file leaves
-// the user's notes alone.
-void takeFileNotes(const PresetHeader &h)
-{
-    gMac.noteCar = h.noteCar;
-    for (int i = 0; i < kNotes; ++i) {
-        gMac.notes[i] = h.noteArr[i];
-        qDebug() << "noteArr:" << i << "->" << h.noteArr[i];
-    }
-}
 
 // Steps shared by both readers up to the file type and header records.
 // Returns false when the text is refused.
@@ -454,18 +435,6 @@ struct WholeImage {
     bool nameGiven[kGroups];
 };
 
-// Group 0 of a fresh image starts as the current sound: records the file does
-// not give keep their value instead of turning into zeros.
-void startFromWorkingSet(GroupImage &g)
-{
-    for (int c = 0; c < kSlots; ++c) {
-        packChannelRecord(INPUT_TYPE, c, g.input[c]);
-        packChannelRecord(OUTPUT_TYPE, c, g.output[c].bytes());
-    }
-    std::memcpy(g.name, gMac.workSet.groupNameRaw[0], kNameBytes);
-    g.musicCount = 0;
-    g.outputCount = 0;
-}
 
 } // namespace
 
@@ -518,30 +487,6 @@ PresetLoad loadPresetFile(const QString &path, QByteArray &plain)
     return PresetLoad::Ok;
 }
 
-void packChannelRecord(int type, int channel, quint8 *dest)
-{
-    if (!dest)
-        return;
-    Lock lock(gMac.macMutex);
-    const MacData &w = gMac.workSet;
-    switch (type) {
-    case INPUT_TYPE:
-        if (channel >= 0 && channel < kSlots)
-            inputSlotToWire(w.input[channel], dest);
-        break;
-    case OUTPUT_TYPE:
-        if (channel >= 0 && channel < kSlots)
-            std::memcpy(dest, w.output[channel].bytes(), kOutputBytes);
-        break;
-    case SYSTEM_TYPE:
-        for (int r = 0; r < 5; ++r)
-            std::memcpy(dest + 8 * r, w.systemRecord(kSetSystemRecords[r]), 8);
-        break;
-    default:
-        break;
-    }
-}
-
 // ---- writers -------------------------------------------------------------
 
 namespace {
@@ -555,20 +500,7 @@ bool writeSingleFile(const QString &path)
     auto snapshot = std::make_unique<SingleFileImage>();
     int inputs = 0;
     int outputs = 0;
-    {
-        Lock lock(gMac.macMutex);
-        SingleFileImage &img = gMac.singleFile;
-        std::memcpy(img.group.name, gMac.workSet.groupNameRaw[0], kNameBytes);
-        for (int c = 0; c < kSlots; ++c) {
-            packChannelRecord(INPUT_TYPE, c, img.group.input[c]);
-            packChannelRecord(OUTPUT_TYPE, c, img.group.output[c].bytes());
-        }
-        packChannelRecord(SYSTEM_TYPE, 0, img.system);
-        takeNotes(img.header);
-        *snapshot = img;
-        inputs = Limits::inputsInUse();
-        outputs = Limits::outputsInUse();
-    }
+    singleForWriting(*snapshot, inputs, outputs);
 
     const QJsonObject root = rootObject(snapshot->header, "single", snapshot->system,
                                         groupToJson(snapshot->group, inputs, outputs));
@@ -579,20 +511,7 @@ bool writeWholeFile(const QString &path)
 {
     auto snapshot = std::make_unique<WholeDeviceBuffer>();
     PresetHeader header;
-    {
-        Lock lock(gMac.macMutex);
-        WholeDeviceBuffer &buf = gMac.wholeDeviceBuf;
-        GroupImage &g0 = buf.group[0];
-        std::memcpy(g0.name, gMac.workSet.groupNameRaw[0], kNameBytes);
-        for (int c = 0; c < kSlots; ++c)
-            packChannelRecord(INPUT_TYPE, c, g0.input[c]);
-        for (int c = 0; c < Limits::outputsInUse(); ++c)
-            packChannelRecord(OUTPUT_TYPE, c, g0.output[c].bytes());
-        packChannelRecord(SYSTEM_TYPE, 0, buf.system);
-        takeNotes(gMac.wholeFile);
-        *snapshot = buf;
-        header = gMac.wholeFile;
-    }
+    wholeForWriting(*snapshot, header);
 
     QJsonArray groups;
     for (const GroupImage &g : snapshot->group)
@@ -621,11 +540,7 @@ quint32 wholeFilesFailed()
 bool readSingleFile(const QByteArray &json)
 {
     auto img = std::make_unique<SingleImage>();
-    {
-        Lock lock(gMac.macMutex);
-        img->group = gMac.singleFile.group;  // keeps input slot bytes 136..287
-        startFromWorkingSet(img->group);
-    }
+    singleStart(img->group);
 
     QJsonObject root;
     bool notesGiven = false;
@@ -645,24 +560,14 @@ bool readSingleFile(const QByteArray &json)
     if (!readGroup(data.toObject(), img->group, GroupLog{false, 0}, false, nameGiven))
         return false;
 
-    Lock lock(gMac.macMutex);
-    if (notesGiven)
-        takeFileNotes(img->header);
-    gMac.singleFile.header = img->header;
-    gMac.singleFile.group = img->group;
+    takeSingle(img->header, img->group, notesGiven);
     return true;
 }
 
 bool readWholeFile(const QByteArray &json)
 {
     auto img = std::make_unique<WholeImage>();
-    {
-        Lock lock(gMac.macMutex);
-        for (int g = 0; g < kGroups; ++g)
-            img->group[g] = gMac.wholeDeviceBuf.group[g];
-        startFromWorkingSet(img->group[0]);
-        packChannelRecord(SYSTEM_TYPE, 0, img->system);
-    }
+    wholeStart(img->group, img->system);
 
     QJsonObject root;
     bool notesGiven = false;
@@ -720,36 +625,6 @@ bool readWholeFile(const QByteArray &json)
             return false;
     }
 
-    Lock lock(gMac.macMutex);
-    if (notesGiven)
-        takeFileNotes(img->header);
-    gMac.wholeFile = img->header;
-    for (int g = 0; g < kGroups; ++g) {
-        gMac.wholeDeviceBuf.group[g] = img->group[g];
-        if (img->nameGiven[g])
-            gMac.workSet.groupName[g] = groupNameText(img->group[g].name);
-    }
-    std::memcpy(gMac.wholeDeviceBuf.system, img->system, kSystemBytes);
-    gMac.maxGroup = kGroups;
+    takeWhole(img->header, img->group, img->nameGiven, img->system, notesGiven);
     return true;
-}
-
-// ---- apply ---------------------------------------------------------------
-
-void applySingleFile()
-{
-    Lock lock(gMac.macMutex);
-    const GroupImage &g = gMac.singleFile.group;
-    for (int c = 0; c < kSlots; ++c)
-        applyRecord(INPUT_TYPE, c, g.input[c]);
-    for (int c = 0; c < kSlots; ++c)
-        applyRecord(OUTPUT_TYPE, c, g.output[c].bytes());
-    sendChangedData(0);
-    sendSaveEff(0);
-}
-
-void applyWholeFile()
-{
-    Lock lock(gMac.macMutex);
-    writeWholeDevice();
 }

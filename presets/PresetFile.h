@@ -1,4 +1,6 @@
 #pragma once
+#include "device/edits/PresetImages.h"
+#include "device/link/CommandBuilders.h"
 #include <QByteArray>
 #include <QString>
 
@@ -27,11 +29,6 @@ enum class PresetLoad { Ok, OpenFailed, TooLarge };
 // PresetFileMaxBytes is refused without being read.
 PresetLoad loadPresetFile(const QString &path, QByteArray &plain);
 
-// Copies one record of the working set in wire order: type 3 the 136-byte
-// input record (bytes 136.. of dest untouched), type 4 the 296-byte output
-// record, type 9 the 40-byte system block (records 2, 5, 6, 7, 8). Other
-// types and channels outside 0..15 copy nothing.
-void packChannelRecord(int type, int channel, quint8 *dest);
 
 // Write the current sound / the whole device. False when the file could not
 // be written; an existing file is then left as it was.
@@ -50,6 +47,3 @@ quint32 wholeFilesFailed();
 bool readSingleFile(const QByteArray &json);
 bool readWholeFile(const QByteArray &json);
 
-// Bring the parsed image into the working set and queue it to the amplifier.
-void applySingleFile();
-void applyWholeFile();

@@ -20,7 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QTimer>
-#include <mutex>
 
 namespace {
 
@@ -235,10 +234,7 @@ void PresetFileCommands::saveWholeScene()
     if (path.isEmpty())
         return;
     qDebug() << "保存整机场景:" << path;
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        gMac.wholeSavePath = path;
-    }
+    setWholeSavePath(path);
     mWrittenAtStart = wholeFilesWritten();
     mFailedAtStart = wholeFilesFailed();
     mWatching = true;

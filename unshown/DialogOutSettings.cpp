@@ -15,12 +15,10 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
-#include <mutex>
 
 namespace E = SpeakerPositionEdits;
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 // Delay entry beside each speaker position, in dialog coordinates.
 const QRect kEntryRect[SpeakerMap::kCount] = {

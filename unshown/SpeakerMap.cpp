@@ -10,7 +10,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include <mutex>
 
 namespace {
 constexpr int kButtonSize[3] = {28, 40, 40};
@@ -22,6 +21,17 @@ bool posOk(int pos) { return pos >= 1 && pos <= SpeakerMap::kCount; }
 int selectedOutput()
 {
     return gMac.curOutCh;
+}
+
+// An output outside the records has no type and counts as sounding.
+int typeOf(const SpeakerPositionEdits::Positions &p, int ch)
+{
+    return ch >= 0 && ch < 16 ? p.type[ch] : 0;
+}
+
+quint8 onOf(const SpeakerPositionEdits::Positions &p, int ch)
+{
+    return ch >= 0 && ch < 16 ? p.on[ch] : 1;
 }
 }  // namespace
 
@@ -119,15 +129,15 @@ void SpeakerMap::setSpeakerIcon(int pos, bool pressed, quint8 soundOn)
 
 void SpeakerMap::placeOutputs()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    const SpeakerPositionEdits::Positions p = SpeakerPositionEdits::positions();
     const int sel = selectedOutput();
-    const int t0 = outSpeakerType(sel);
+    const int t0 = typeOf(p, sel);
     // Visibility is worked out first and set once, so that a shown entry
     // keeps its keyboard focus across a refresh.
     bool shown[kCount] = {};
-    for (int i = 0; i < Limits::outputsInUse(); ++i) {
-        const int t = outSpeakerType(i);
-        setSpeakerIcon(t, false, SpeakerPositionEdits::outOn(i));
+    for (int i = 0; i < p.count; ++i) {
+        const int t = p.type[i];
+        setSpeakerIcon(t, false, p.on[i]);
         if (posOk(t))
             shown[t - 1] = true;
     }
@@ -136,19 +146,19 @@ void SpeakerMap::placeOutputs()
         if (i < m_companions.size() && m_companions[i])
             m_companions[i]->setVisible(shown[i]);
     }
-    setSpeakerIcon(t0, true, SpeakerPositionEdits::outOn(sel));
+    setSpeakerIcon(t0, true, onOf(p, sel));
 }
 
 void SpeakerMap::highlightGroup()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    const int t1 = outSpeakerType(selectedOutput());
-    const int g = gMac.speakerGroup;
+    const SpeakerPositionEdits::Positions p = SpeakerPositionEdits::positions();
+    const int t1 = typeOf(p, selectedOutput());
+    const int g = p.group;
     if (!SpeakerPositionEdits::inPositionGroup(g, t1, t1))
         return;
-    for (int i = 0; i < Limits::outputsInUse(); ++i) {
-        const int t = outSpeakerType(i);
+    for (int i = 0; i < p.count; ++i) {
+        const int t = p.type[i];
         if (SpeakerPositionEdits::inPositionGroup(g, t1, t))
-            setSpeakerIcon(t, true, SpeakerPositionEdits::outOn(i));
+            setSpeakerIcon(t, true, p.on[i]);
     }
 }

@@ -56,11 +56,7 @@ QVector<UICircularVol::Arc> UICircularVol::arcsFor(int value, int volMax)
 
 void UICircularVol::paintEvent(QPaintEvent *)
 {
-    int volMax;
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        volMax = gMac.OutVolMax;
-    }
+    const int volMax = gMac.OutVolMax;  // a limit: set before any thread starts
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(Qt::gray);

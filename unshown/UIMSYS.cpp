@@ -9,6 +9,7 @@
 #include "device/edits/NoiseGateEdits.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "device/link/CommandBuilders.h"
+#include "device/link/LinkStatus.h"
 #include "device/link/FirmwareFile.h"
 #include "device/link/FrameCodec.h"
 #include "device/model/MacModel.h"
@@ -27,7 +28,6 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QWheelEvent>
-#include <mutex>
 
 namespace {
 // curPage while the user types in the noise-gate entry.
@@ -266,10 +266,7 @@ void UIMSYS::startProgress()
         gMac.transferring = 1;
         transferWatchTicks = 3;
     }
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        gMac.transferTotal = gMac.sendQueue.size();
-    }
+    LinkStatus::countTransferFromQueue();
     ui->hsProgress->setValue(0);
 }
 
@@ -463,10 +460,7 @@ void UIMSYS::effOptWithId(int id)
     case 0:
         sendCallEff(id);
         startProgress();
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);   // the receiver also sets it
-            gMac.curGroup = id;
-        }
+        LinkStatus::setCurrentGroup(id);
         break;
     case 1:
         openNameDialog(id);
@@ -573,10 +567,7 @@ void UIMSYS::exportWholeFile()
     if (path.isEmpty())
         return;
     qDebug() << "保存整机场景:" << path;
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        gMac.wholeSavePath = path;
-    }
+    setWholeSavePath(path);
     wholeWrittenAtStart = wholeFilesWritten();
     wholeFailedAtStart = wholeFilesFailed();
     wholeSaveWatching = true;

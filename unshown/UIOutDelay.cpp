@@ -7,7 +7,6 @@
 #include "device/model/MacModel.h"
 #include "ui_UIOutDelay.h"
 
-#include <mutex>
 
 namespace E = SpeakerPositionEdits;
 

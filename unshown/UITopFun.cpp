@@ -35,12 +35,7 @@ const char *kSliderStyle =
 
 bool anyOutputConfigured()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    for (int i = 0; i < Limits::outputsInUse(); ++i) {
-        if (outSpeakerType(i) != 0)
-            return true;
-    }
-    return false;
+    return OutputEdits::hasOutSpeakerType();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "device/edits/EqEdits.h"
 
+#include "device/edits/EqBandEdit.h"
 #include "device/model/ChannelRecords.h"
 #include "device/model/EqTables.h"
 #include "device/model/MacModel.h"
@@ -218,4 +219,150 @@ void putInEqInPeq(int ch)
         return;
     Lock lock(gMac.macMutex);
     inMode(ch) = 0;
+}
+
+// ---- one band ---------------------------------------------------------------
+
+namespace {
+
+int heldBand(int b) { return std::max(0, std::min(b, 30)); }
+
+// Called with macMutex held; ch checked by the caller.
+EqBand &bandRef(EqSide side, int ch, int b)
+{
+    return side == EqSide::Output ? gMac.workSet.output[ch].band[heldBand(b)]
+                                  : gMac.workSet.input[ch].band[heldBand(b)];
+}
+
+qint32 &savedGainRef(EqSide side, int ch, int b)
+{
+    return side == EqSide::Output ? gMac.outEqStore[ch][heldBand(b)] : gMac.inEqStore[ch][heldBand(b)];
+}
+
+int sideGainMin(EqSide side) { return side == EqSide::Output ? gMac.OutGainMin : gMac.InGainMin; }
+int sideGainSpan(EqSide side) { return side == EqSide::Output ? gMac.OutGainSpan : gMac.InGainSpan; }
+
+}  // namespace
+
+EqBand eqBand(EqSide side, int ch, int b)
+{
+    if (!channelOk(ch))
+        return EqBand{};
+    Lock lock(gMac.macMutex);
+    return bandRef(side, ch, b);
+}
+
+bool eqIsGeq(EqSide side, int ch)
+{
+    return side == EqSide::Output ? outEqIsGeq(ch) : inEqIsGeq(ch);
+}
+
+int eqBackupFreq(EqSide side, int ch, int b)
+{
+    if (!channelOk(ch))
+        return 0;
+    Lock lock(gMac.macMutex);
+    return side == EqSide::Output ? gMac.backupSet.output[ch].band[heldBand(b)].freq
+                                  : gMac.backupSet.input[ch].band[heldBand(b)].freq;
+}
+
+int eqHighPassFreq(EqSide side, int ch)
+{
+    if (!channelOk(ch))
+        return 0;
+    Lock lock(gMac.macMutex);
+    return side == EqSide::Output ? gMac.workSet.output[ch].u16(OutParam::HpFreq)
+                                  : gMac.workSet.input[ch].hpFreq;
+}
+
+int eqLowPassFreq(EqSide side, int ch)
+{
+    if (!channelOk(ch))
+        return 0;
+    Lock lock(gMac.macMutex);
+    return side == EqSide::Output ? gMac.workSet.output[ch].u16(OutParam::LpFreq)
+                                  : gMac.workSet.input[ch].lpFreq;
+}
+
+OutputChannel outChannelCopy(int ch)
+{
+    if (!channelOk(ch))
+        return OutputChannel{};
+    Lock lock(gMac.macMutex);
+    return gMac.workSet.output[ch];
+}
+
+InputChannel inChannelCopy(int ch)
+{
+    if (!channelOk(ch))
+        return InputChannel{};
+    Lock lock(gMac.macMutex);
+    return gMac.workSet.input[ch];
+}
+
+void setEqBandFreqGain(EqSide side, int ch, int b, int freq, int gain)
+{
+    if (side == EqSide::Output)
+        setOutBandFreqGain(ch, heldBand(b), freq, gain);
+    else
+        setInBandFreqGain(ch, heldBand(b), freq, gain);
+}
+
+void setEqBandQ(EqSide side, int ch, int b, int q)
+{
+    if (side == EqSide::Output)
+        setOutBandQ(ch, heldBand(b), q);
+    else
+        setInBandQ(ch, heldBand(b), q);
+}
+
+void commitEqBandText(EqSide side, int ch, int b, int column, const QString &text)
+{
+    if (!channelOk(ch))
+        return;
+    Lock lock(gMac.macMutex);
+    EqBand &eb = bandRef(side, ch, b);
+    if (column == 1)
+        eb.freq = quint16(EqBandEdit::committedFreq(text, eb.freq));
+    else if (column == 2)
+        eb.q = quint16(EqBandEdit::committedQ(text, eb.q));
+    else if (column == 3)
+        eb.gain = quint16(EqBandEdit::committedGain(text, eb.gain, sideGainMin(side), sideGainSpan(side)));
+}
+
+void stepEqBand(EqSide side, int ch, int b, int column, bool up)
+{
+    if (!channelOk(ch))
+        return;
+    Lock lock(gMac.macMutex);
+    EqBand &eb = bandRef(side, ch, b);
+    if (column == 1)
+        eb.freq = quint16(EqBandEdit::steppedFreq(eb.freq, up));
+    else if (column == 2)
+        eb.q = quint16(EqBandEdit::steppedQ(eb.q, up));
+    else if (column == 3)
+        eb.gain = quint16(EqBandEdit::steppedGain(eb.gain, up, sideGainMin(side), sideGainSpan(side)));
+}
+
+void setEqBandSlider(EqSide side, int ch, int b, int value)
+{
+    if (!channelOk(ch))
+        return;
+    Lock lock(gMac.macMutex);
+    bandRef(side, ch, b).gain = quint16(std::max(0, std::min(value + sideGainMin(side), 65535)));
+}
+
+void toggleEqBandZero(EqSide side, int ch, int b)
+{
+    if (!channelOk(ch))
+        return;
+    Lock lock(gMac.macMutex);
+    EqBand &eb = bandRef(side, ch, b);
+    qint32 &saved = savedGainRef(side, ch, b);
+    if (eb.gain == 600) {
+        eb.gain = storedGain(saved);
+    } else {
+        saved = eb.gain;
+        eb.gain = 600;
+    }
 }

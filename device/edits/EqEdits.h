@@ -1,4 +1,8 @@
 #pragma once
+#include "device/model/EqBand.h"
+#include "device/model/InputChannel.h"
+#include "device/model/OutputChannel.h"
+#include <QString>
 
 // Named edits of the EQ bands in the working set: lock macMutex, write, and
 // copy an output's EQ to its linked partner where output link is on. Channel
@@ -47,3 +51,36 @@ void setInBandQ(int ch, int b, int q);
 // Writes only the input's mode byte as parametric (the input page always
 // shows and edits inputs in PEQ).
 void putInEqInPeq(int ch);
+
+// ---- one band, for the graph and the band controls -------------------------
+// Bands outside 0..30 are held to it; channels outside 0..15 read a zero band
+// and change nothing. None of these link-copies: the callers do so after
+// they have shown the change.
+enum class EqSide { Output, Input };
+
+EqBand eqBand(EqSide side, int ch, int b);
+bool eqIsGeq(EqSide side, int ch);
+// The factory frequency of band b (the graphic EQ's fixed grid).
+int eqBackupFreq(EqSide side, int ch, int b);
+// The crossover words the graph draws.
+int eqHighPassFreq(EqSide side, int ch);
+int eqLowPassFreq(EqSide side, int ch);
+// Copies of one whole record, for drawing its curve.
+OutputChannel outChannelCopy(int ch);
+InputChannel inChannelCopy(int ch);
+
+// Graph drag: frequency as given, gain held to 0..65535.
+void setEqBandFreqGain(EqSide side, int ch, int b, int freq, int gain);
+// Graph Q drag: q held to at most EQ_Q_MAX.
+void setEqBandQ(EqSide side, int ch, int b, int q);
+
+// Band controls; column 1 frequency, 2 Q, 3 gain (others change nothing).
+// A typed text as the entry commits it (EqBandEdit's rules).
+void commitEqBandText(EqSide side, int ch, int b, int column, const QString &text);
+// One step up or down.
+void stepEqBand(EqSide side, int ch, int b, int column, bool up);
+// The gain slider's position (0 = the side's lowest gain).
+void setEqBandSlider(EqSide side, int ch, int b, int value);
+// Reset button: a 0 dB band gets its saved gain back, any other gain is saved
+// and set to 0 dB.
+void toggleEqBandZero(EqSide side, int ch, int b);

@@ -354,6 +354,8 @@ void setLockFlag(bool on)
     gMac.outConfigLocked = on ? 1 : 0;
 }
 
+int linkDirection() { return gMac.linkDirection; }
+
 void pairOutputsBySpeakerType()
 {
     const int outs = Limits::outputsInUse();
@@ -400,6 +402,8 @@ int copySpeakerPairs(int direction)
 
 void copyChannelPairs(int direction)
 {
+    // One lock over every pair: the compare pass never sees half the copies.
+    Lock lock(gMac.macMutex);
     const int pairs = Limits::outputsInUse() / 2;
     for (int k = 0; k < pairs; ++k) {
         if (direction == 0)

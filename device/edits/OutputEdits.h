@@ -91,6 +91,8 @@ void copyToLinkedPartner(int ch);
 // clears the partner fields of the first OutMaxCh pair records.
 void setLinkFlag(bool on);
 void setLockFlag(bool on);
+// The link dialog's direction: 0 left onto right, 1 right onto left.
+int linkDirection();
 // Fills the pair records of the first OutMaxCh outputs from their speaker
 // types (the last matching partner wins; outputs without a match keep theirs).
 void pairOutputsBySpeakerType();

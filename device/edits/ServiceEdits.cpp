@@ -1,4 +1,5 @@
 #include "device/edits/ServiceEdits.h"
+#include "device/model/Limits.h"
 #include "device/model/MacModel.h"
 #include <QString>
 #include <cstring>
@@ -162,6 +163,16 @@ bool soundDataEncrypted()
 {
     Lock lock(gMac.macMutex);
     return gMac.workSet.output[0].param[OutParam::EncMarker] != kNotEncrypted;
+}
+
+void restoreOutputsFromBackup()
+{
+    {
+        Lock lock(gMac.macMutex);
+        for (int ch = 0; ch < Limits::outputsInUse(); ++ch)
+            gMac.workSet.output[ch] = gMac.backupSet.output[ch];
+    }
+    gMac.dataEncrypted = 0;
 }
 
 void setLockPassword(const QString &text)

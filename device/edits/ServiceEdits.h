@@ -36,6 +36,9 @@ void setSoundPassword(const QString &text);
 // The marker of output 0 back to "not encrypted" (0x20).
 void clearSoundEncryption();
 bool soundDataEncrypted();
+// Every output in use back to its factory record, then the sound data counts
+// as not encrypted.
+void restoreOutputsFromBackup();
 // Lock password (system record 19 bytes 0..5), set or cleared.
 void setLockPassword(const QString &text);
 bool lockPasswordMatches(const QString &text);

@@ -87,6 +87,19 @@ void setSpeakerGroup(int g)
     gMac.speakerGroup = g;
 }
 
+Positions positions()
+{
+    Positions p;
+    Lock lock(gMac.macMutex);
+    p.count = Limits::outputsInUse();
+    for (int i = 0; i < 16; ++i) {
+        p.type[i] = outSpeakerType(i);
+        p.on[i] = outOn(i);
+    }
+    p.group = gMac.speakerGroup;
+    return p;
+}
+
 quint8 outOn(int ch)
 {
     if (!outOk(ch))

@@ -18,6 +18,16 @@ bool inPositionGroup(int g, int anchor, int pos);
 int speakerGroup();
 void setSpeakerGroup(int g);
 
+// One consistent read for the position map: the speaker type and sound
+// switch of every output record, the outputs in use and the group choice.
+struct Positions {
+    int count = 0;       // outputs in use, at most 16
+    int type[16] = {};
+    quint8 on[16] = {};
+    int group = 0;
+};
+Positions positions();
+
 // Sound switch p+0 and delay p+4 of an output; sound on for an index outside.
 quint8 outOn(int ch);
 quint16 outDelay(int ch);

@@ -206,6 +206,12 @@ void sendSaveEff(int group)
         queueCommand(FRAME_WRITE, group, OUTPUT_TYPE, j, 0, int(sizeof(OutputChannel)));
 }
 
+void setWholeSavePath(const QString &path)
+{
+    Lock lock(gMac.macMutex);
+    gMac.wholeSavePath = path;
+}
+
 void readWholeDevice()
 {
     if (!gMac.usbConnected.load())
@@ -277,4 +283,22 @@ void syncInitList()
         queueCommand(FRAME_READ, 0, OUTPUT_TYPE, j, WHOLE_RECORD, 0);
     qDebug() << "同步初始化列表命令 OutMaxCh:" << gMac.OutMaxCh << ",Total Cmd:"
              << gMac.sendQueue.size();
+}
+
+void applySingleFile()
+{
+    Lock lock(gMac.macMutex);
+    const GroupImage &g = gMac.singleFile.group;
+    for (int c = 0; c < 16; ++c)
+        applyRecord(INPUT_TYPE, c, g.input[c]);
+    for (int c = 0; c < 16; ++c)
+        applyRecord(OUTPUT_TYPE, c, g.output[c].bytes());
+    sendChangedData(0);
+    sendSaveEff(0);
+}
+
+void applyWholeFile()
+{
+    Lock lock(gMac.macMutex);
+    writeWholeDevice();
 }

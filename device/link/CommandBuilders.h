@@ -1,6 +1,7 @@
 #pragma once
 #include "device/model/FrameHead.h"
 #include <QByteArray>
+#include <QString>
 
 // Every builder fills gMac.frameDesc and packs frames with packFrame, holding
 // gMac.macMutex for its whole run. Queued frames set gMac.frameQueued.
@@ -38,10 +39,17 @@ void sendSaveEff(int group);
 // Queues the read of every group into gMac.wholeDeviceBuf (needs a
 // connection); the receiver writes gMac.wholeSavePath when the last arrives.
 void readWholeDevice();
+// Where the receiver writes the whole-device file once the read completes.
+void setWholeSavePath(const QString &path);
 
 // Applies group 0 of gMac.wholeDeviceBuf to the working set and device image;
 // with a connection also writes every held group to the amplifier.
 void writeWholeDevice();
+
+// The held single file into the working set, then sent and stored as group 0.
+void applySingleFile();
+// The whole-device buffer to the working set and the amplifier.
+void applyWholeFile();
 
 // The connection sync: empties the queue and queues the 33 reads.
 void syncInitList();

@@ -35,6 +35,27 @@ QByteArray imageOf(const QByteArray &file)
     return image;
 }
 
+void setImage(const QByteArray &image)
+{
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    gMac.firmwareImage = image;
+}
+
+bool hasImage()
+{
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    return !gMac.firmwareImage.isEmpty();
+}
+
+Progress upgradeProgress()
+{
+    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    Progress p;
+    p.total = gMac.iapPacketCount;
+    p.left = gMac.sendQueue.size();
+    return p;
+}
+
 bool startUpgrade(const QByteArray &image)
 {
     if (image.isEmpty() || gMac.iapMode || !gMac.usbConnected)

@@ -20,6 +20,19 @@ Load read(const QString &path, QByteArray &bytes);
 // exactly 8 bytes gives an empty image; a shorter one is sent whole.
 QByteArray imageOf(const QByteArray &file);
 
+// The image the upgrade dialog loaded, kept for the upgrade button; and
+// whether one is held (an upgrade uses it up).
+void setImage(const QByteArray &image);
+bool hasImage();
+
+// Frames of the running upgrade: packets queued at its start and frames still
+// waiting in the send queue.
+struct Progress {
+    int total = 0;
+    int left = 0;
+};
+Progress upgradeProgress();
+
 // Queues the microcontroller upgrade of image. False, and nothing queued,
 // when the image is empty, an upgrade already runs or there is no link.
 bool startUpgrade(const QByteArray &image);

@@ -21,18 +21,22 @@ using Flag = std::atomic<quint8>;
 // Who owns what. Three threads touch gMac: the GUI thread, the protocol
 // worker (COMThread) and the transport (USBThread, which also runs the
 // receiver and the reply handling).
-// - Shared by all three, touched only under macMutex: the data sets, the
-//   file images and the whole-device buffer, the texts and status readings
-//   the transport stores, polledSource, the firmware image and transfer
-//   counters, frameDesc and the send queue.
+// - Shared by all three, touched only inside device/ and only under
+//   macMutex: the data sets, the file images and the whole-device buffer,
+//   the texts and status readings the transport stores, polledSource, the
+//   firmware image and transfer counters, frameDesc and the send queue.
+//   Product code outside device/ reaches them through snapshot reads and
+//   named edits (device/edits, device/link), which take the lock themselves;
+//   it never locks macMutex.
 // - Flags (Flag and the other atomics): read by any thread without the lock.
-// - Limits: written by initMacInfo before any thread starts, only read after.
+// - Limits: written by initMacInfo before any thread starts, only read after,
+//   by any thread and without the lock.
 // - Receiver fields (rx*): the transport thread's; tests reset and read them
 //   while no transport runs.
 // - lastSource: the worker's.
 // - Edit settings (output link, lock, link direction and partners, volume
 //   sync, delay groups, saved band gains, position group, subwoofer volume):
-//   GUI thread only; they need no lock.
+//   GUI thread only, touched through device/edits; they need no lock.
 // - Language and notes: GUI thread only (speaker-type names read the
 //   language on the GUI thread).
 // - Selections, the key owner, the current page and the window's own values:
