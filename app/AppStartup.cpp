@@ -47,8 +47,7 @@ std::unique_ptr<QSocketNotifier> catchTermination(struct sigaction *previous)
     auto notifier = std::make_unique<QSocketNotifier>(gTermPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
         char buf[16];
-        while (::read(gTermPipe[0], buf, sizeof buf) > 0) {
-        }
+        while (::read(gTermPipe[0], buf, sizeof buf) > 0) {}
     });
     struct sigaction action = {};
     action.sa_handler = onTermSignal;
@@ -125,12 +124,11 @@ void applyApplicationFont(int pointSize)
 {
     // The UI font is asked for by name; where it is not installed, fall back
     // to a CJK-capable face so Chinese captions never render as boxes.
-    QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
-                               {QStringLiteral("WenQuanYi Micro Hei"),
-                                QStringLiteral("WenQuanYi Zen Hei"),
-                                QStringLiteral("Noto Sans CJK SC"),
-                                QStringLiteral("Source Han Sans SC"),
-                                QStringLiteral("Droid Sans Fallback")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Microsoft YaHei"),
+        {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
+         QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+         QStringLiteral("Droid Sans Fallback")});
     QApplication::setFont(QFont(QStringLiteral("Microsoft YaHei"), pointSize));
 }
 
@@ -141,7 +139,7 @@ int runApplication(QApplication &app, const QString &instanceKey, const RefusalH
     // while another thread converts text is not safe.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
-    static Setting setting;  // lives until the process ends
+    static Setting setting; // lives until the process ends
     loadSettingsIntoModel(setting);
 
     const QScreen *screen = QGuiApplication::primaryScreen();

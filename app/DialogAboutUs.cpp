@@ -8,7 +8,6 @@
 
 #include <QLayout>
 
-
 DialogAboutUs::DialogAboutUs(QWidget *parent) : QDialog(parent), ui(new Ui::DialogAboutUs)
 {
     ui->setupUi(this);
@@ -25,10 +24,7 @@ DialogAboutUs::DialogAboutUs(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     fitToCaptions();
 }
 
-DialogAboutUs::~DialogAboutUs()
-{
-    delete ui;
-}
+DialogAboutUs::~DialogAboutUs() { delete ui; }
 
 void DialogAboutUs::updateLanguage()
 {

@@ -7,8 +7,7 @@ class DialogAboutUs;
 }
 
 // About box: product title, program version and the amplifier's firmware.
-class DialogAboutUs : public QDialog
-{
+class DialogAboutUs : public QDialog {
     Q_OBJECT
 
 public:

@@ -8,7 +8,8 @@
 
 #include <QDebug>
 
-DialogDeciphering::DialogDeciphering(QWidget *parent) : QDialog(parent), ui(new Ui::DialogDeciphering)
+DialogDeciphering::DialogDeciphering(QWidget *parent)
+    : QDialog(parent), ui(new Ui::DialogDeciphering)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
@@ -32,10 +33,7 @@ DialogDeciphering::DialogDeciphering(QWidget *parent) : QDialog(parent), ui(new 
     ui->lbMsg->setWordWrap(true);
 }
 
-DialogDeciphering::~DialogDeciphering()
-{
-    delete ui;
-}
+DialogDeciphering::~DialogDeciphering() { delete ui; }
 
 void DialogDeciphering::setup(int newMode, const QString &title, const QString &msg)
 {
@@ -56,7 +54,8 @@ void DialogDeciphering::on_BtnOK_clicked()
     const QString typed = ui->lePW->text();
     const QString tips = translateText(QStringLiteral("提示"));
     if (typed.isEmpty()) {
-        emit sendSignals_ShowMsg(MessageKind::Alarm, tips, translateText(QStringLiteral("请输入6位数字密码！")));
+        emit sendSignals_ShowMsg(MessageKind::Alarm, tips,
+                                 translateText(QStringLiteral("请输入6位数字密码！")));
         return;
     }
     switch (mode) {
@@ -70,26 +69,20 @@ void DialogDeciphering::on_BtnOK_clicked()
         }
         break;
     case 1:
-        if ((!unlockMasterCode.isEmpty() && typed == unlockMasterCode) || lockPasswordMatches(typed)) {
+        if ((!unlockMasterCode.isEmpty() && typed == unlockMasterCode)
+            || lockPasswordMatches(typed)) {
             clearLockPassword();
             qDebug() << "解锁密码正确！";
             done(ResultLockCleared);
             return;
         }
         break;
-    default:
-        done(ResultCancelled);
-        return;
+    default: done(ResultCancelled); return;
     }
-    emit sendSignals_ShowMsg(MessageKind::Alarm, tips, translateText(QStringLiteral("请输入正确密码！")));
+    emit sendSignals_ShowMsg(MessageKind::Alarm, tips,
+                             translateText(QStringLiteral("请输入正确密码！")));
 }
 
-void DialogDeciphering::on_BtnCannel_clicked()
-{
-    done(ResultCancelled);
-}
+void DialogDeciphering::on_BtnCannel_clicked() { done(ResultCancelled); }
 
-void DialogDeciphering::lePW_returnPress()
-{
-    on_BtnOK_clicked();
-}
+void DialogDeciphering::lePW_returnPress() { on_BtnOK_clicked(); }

@@ -10,8 +10,7 @@ class DialogDeciphering;
 // Asks once for a password and checks it: the sound-data password (mode 0,
 // clears the encryption mark) or the device-lock password (mode 1, also
 // accepting the configured master code, clears the lock password).
-class DialogDeciphering : public QDialog
-{
+class DialogDeciphering : public QDialog {
     Q_OBJECT
 
 public:

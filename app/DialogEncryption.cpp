@@ -32,10 +32,7 @@ DialogEncryption::DialogEncryption(QWidget *parent) : QDialog(parent), ui(new Ui
     ui->lbST->setText(translateText(QStringLiteral("第二次")));
 }
 
-DialogEncryption::~DialogEncryption()
-{
-    delete ui;
-}
+DialogEncryption::~DialogEncryption() { delete ui; }
 
 void DialogEncryption::setup(int newMode, const QString &title, const QString &msg)
 {
@@ -63,11 +60,13 @@ void DialogEncryption::on_BtnOK_clicked()
     // Only six printable ASCII characters, so the amplifier stores exactly
     // what was typed.
     if (first.isEmpty() || !isValidPassword(second)) {
-        emit sendSignals_ShowMsg(MessageKind::Alarm, tips, translateText(QStringLiteral("请输入6位数字密码！")));
+        emit sendSignals_ShowMsg(MessageKind::Alarm, tips,
+                                 translateText(QStringLiteral("请输入6位数字密码！")));
         return;
     }
     if (first != second) {
-        emit sendSignals_ShowMsg(MessageKind::Alarm, tips, translateText(QStringLiteral("两次密码输入不一致！")));
+        emit sendSignals_ShowMsg(MessageKind::Alarm, tips,
+                                 translateText(QStringLiteral("两次密码输入不一致！")));
         return;
     }
     switch (mode) {
@@ -79,18 +78,10 @@ void DialogEncryption::on_BtnOK_clicked()
         setLockPassword(first);
         done(ResultLockSet);
         break;
-    default:
-        done(ResultCancelled);
-        break;
+    default: done(ResultCancelled); break;
     }
 }
 
-void DialogEncryption::on_BtnCannel_clicked()
-{
-    done(ResultCancelled);
-}
+void DialogEncryption::on_BtnCannel_clicked() { done(ResultCancelled); }
 
-void DialogEncryption::lePW_returnPress()
-{
-    on_BtnOK_clicked();
-}
+void DialogEncryption::lePW_returnPress() { on_BtnOK_clicked(); }

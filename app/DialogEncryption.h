@@ -9,8 +9,7 @@ class DialogEncryption;
 
 // Asks twice for a new six-character password: the sound-data password
 // (mode 0) or the device-lock password (mode 1). Only edits the model.
-class DialogEncryption : public QDialog
-{
+class DialogEncryption : public QDialog {
     Q_OBJECT
 
 public:

@@ -12,7 +12,7 @@
 #include <QWheelEvent>
 
 namespace {
-constexpr int kNoisePage = 8;   // curPage while the user types here
+constexpr int kNoisePage = 8; // curPage while the user types here
 }
 
 DialogNoiseT::DialogNoiseT(QWidget *parent) : QDialog(parent), ui(new Ui::DialogNoiseT)
@@ -58,10 +58,7 @@ void DialogNoiseT::setUpEntry()
     entries->add(f);
 }
 
-DialogNoiseT::~DialogNoiseT()
-{
-    delete ui;
-}
+DialogNoiseT::~DialogNoiseT() { delete ui; }
 
 void DialogNoiseT::updateUI()
 {
@@ -82,10 +79,7 @@ void DialogNoiseT::showValue()
     ui->leNoise->setText(byte == 0 ? QStringLiteral("OFF") : QString::asprintf("%ddB", byte - 145));
 }
 
-void DialogNoiseT::on_BtnOK_clicked()
-{
-    close();
-}
+void DialogNoiseT::on_BtnOK_clicked() { close(); }
 
 void DialogNoiseT::leNoise_returnPress()
 {
@@ -95,7 +89,4 @@ void DialogNoiseT::leNoise_returnPress()
     showValue();
 }
 
-void DialogNoiseT::wheelEvent(QWheelEvent *event)
-{
-    entries->wheel(event);
-}
+void DialogNoiseT::wheelEvent(QWheelEvent *event) { entries->wheel(event); }

@@ -11,8 +11,7 @@ class EntryGroup;
 
 // Noise-gate threshold: typed, stepped with the arrow keys or the wheel.
 // Edits the working set only; the worker sends the changed record.
-class DialogNoiseT : public QDialog
-{
+class DialogNoiseT : public QDialog {
     Q_OBJECT
 
 public:

@@ -9,7 +9,8 @@
 
 #include <QWheelEvent>
 
-DialogShutDownDelay::DialogShutDownDelay(QWidget *parent) : QDialog(parent), ui(new Ui::DialogShutDownDelay)
+DialogShutDownDelay::DialogShutDownDelay(QWidget *parent)
+    : QDialog(parent), ui(new Ui::DialogShutDownDelay)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
@@ -59,10 +60,7 @@ void DialogShutDownDelay::setUpWheel()
     wheelSteps->add(f);
 }
 
-DialogShutDownDelay::~DialogShutDownDelay()
-{
-    delete ui;
-}
+DialogShutDownDelay::~DialogShutDownDelay() { delete ui; }
 
 void DialogShutDownDelay::updateUI()
 {
@@ -95,7 +93,4 @@ void DialogShutDownDelay::on_hsVol_valueChanged(int value)
     showValue();
 }
 
-void DialogShutDownDelay::wheelEvent(QWheelEvent *event)
-{
-    wheelSteps->wheel(event);
-}
+void DialogShutDownDelay::wheelEvent(QWheelEvent *event) { wheelSteps->wheel(event); }

@@ -10,8 +10,7 @@ class DialogShutDownDelay;
 class EntryGroup;
 
 // Shutdown delay of 0..255 seconds (system record 5 byte 7).
-class DialogShutDownDelay : public QDialog
-{
+class DialogShutDownDelay : public QDialog {
     Q_OBJECT
 
 public:

@@ -32,8 +32,9 @@ DialogUpgrade::DialogUpgrade(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     ui->BtnMCU->setStyleSheet(DialogStyle::button());
     ui->tbProgramInfo->setStyleSheet(QStringLiteral(
         "background-color:#333333;color:#ffffff;border-color: #32434F;border-width:1px;border-style: solid;"));
-    ui->lbp->setStyleSheet(QStringLiteral("background-color:#00222D37;border-color: #00222D37;border-width:1px;"
-                                          "border-style: solid;color:#ffffff;"));
+    ui->lbp->setStyleSheet(
+        QStringLiteral("background-color:#00222D37;border-color: #00222D37;border-width:1px;"
+                       "border-style: solid;color:#ffffff;"));
     ui->hsProgress->setStyleSheet(QStringLiteral(
         "QSlider::groove:horizontal {border: 0px solid #bbb;}"
         "QSlider::sub-page:horizontal {background:#8bc400;border-radius: 0px;margin-top:0px;margin-bottom:0px;}"
@@ -100,7 +101,8 @@ void DialogUpgrade::appendLog(bool clear, const QString &text)
         return;
     }
     ui->tbProgramInfo->setTextColor(QColor(180, 25, 168));
-    ui->tbProgramInfo->setPlainText(ui->tbProgramInfo->toPlainText() + text + QStringLiteral("\r\n"));
+    ui->tbProgramInfo->setPlainText(ui->tbProgramInfo->toPlainText() + text
+                                    + QStringLiteral("\r\n"));
     QTextCursor cursor = ui->tbProgramInfo->textCursor();
     cursor.movePosition(QTextCursor::End);
     ui->tbProgramInfo->setTextCursor(cursor);
@@ -116,8 +118,9 @@ void DialogUpgrade::on_BtnLoad_clicked()
         const int slash = last.lastIndexOf(QLatin1Char('/'));
         folder = (slash >= 0 ? last.left(slash) : last) + QLatin1Char('/');
     }
-    const QString path = DialogRunner::openFileName(this, translateText(QStringLiteral("读取文件")), folder,
-                                                    translateText(QStringLiteral("程序文件(*.bin *.BIN)")));
+    const QString path =
+        DialogRunner::openFileName(this, translateText(QStringLiteral("读取文件")), folder,
+                                   translateText(QStringLiteral("程序文件(*.bin *.BIN)")));
     if (path.isEmpty())
         return;
     mSetting->write(QStringLiteral("SETTINGS_FILEPATHLAST"), path);
@@ -129,13 +132,15 @@ void DialogUpgrade::on_BtnLoad_clicked()
         showMsg(MessageKind::Alert, translateText(QStringLiteral("打开失败")),
                 r == FirmwareFile::Load::TooLarge
                     ? translateText(QStringLiteral("固件文件过大！"))
-                    : translateText(QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
+                    : translateText(
+                        QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
         return;
     }
     appendLog(true, QString());
     appendLog(false, translateText(QStringLiteral("文件路径：")) + path);
-    appendLog(false, translateText(QStringLiteral("文件大小：")) + QString::number(bytes.size())
-                         + translateText(QStringLiteral("字节")));
+    appendLog(false,
+              translateText(QStringLiteral("文件大小：")) + QString::number(bytes.size())
+                  + translateText(QStringLiteral("字节")));
     FirmwareFile::setImage(FirmwareFile::imageOf(bytes));
     imageLoaded = true;
 }
@@ -148,7 +153,8 @@ void DialogUpgrade::on_BtnMCU_clicked()
     // The image is used up by an upgrade; without a fresh one nothing is sent.
     if (!imageLoaded || empty) {
         imageLoaded = false;
-        showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")), translateText(QStringLiteral("未加载程序！")));
+        showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")),
+                translateText(QStringLiteral("未加载程序！")));
         return;
     }
     if (!gMac.usbConnected) {
@@ -157,7 +163,8 @@ void DialogUpgrade::on_BtnMCU_clicked()
         return;
     }
     syncProgramPackage(IAP_PROGRAM);
-    showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")), translateText(QStringLiteral("升级时间较长，请勿断电！")));
+    showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")),
+            translateText(QStringLiteral("升级时间较长，请勿断电！")));
     updateProgress();
 }
 
@@ -178,8 +185,8 @@ void DialogUpgrade::updateProgress()
     ui->lbp->setText(QString::asprintf("%d%%", qBound(0, int(double(done) / total * 100.0), 100)));
 }
 
-void DialogUpgrade::showUpgradeState(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
-                                     quint16 ChannelID, quint16 DataID)
+void DialogUpgrade::showUpgradeState(WorkerEvent Type, quint16 FrameType, quint16 UserID,
+                                     quint16 DataType, quint16 ChannelID, quint16 DataID)
 {
     Q_UNUSED(Type)
     Q_UNUSED(UserID)
@@ -197,9 +204,7 @@ void DialogUpgrade::showUpgradeState(WorkerEvent Type, quint16 FrameType, quint1
         appendLog(false, translateText(QStringLiteral("开始更新程序......")));
         break;
     case IAP_PROGRAM:
-    case DSP_IAP_PROGRAM:
-        updateProgress();
-        break;
+    case DSP_IAP_PROGRAM: updateProgress(); break;
     case IAP_END:
     case DSP_IAP_END:
         gMac.iapMode = 0;
@@ -217,7 +222,6 @@ void DialogUpgrade::showUpgradeState(WorkerEvent Type, quint16 FrameType, quint1
     case DSP_IAP_ENTER:
         appendLog(false, translateText(QStringLiteral("进入DSP IAP程序 OK!")));
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -16,8 +16,7 @@ class Setting;
 
 // Loads a firmware image and runs the amplifier's in-application upgrade,
 // following it through the answers the main window passes on.
-class DialogUpgrade : public QDialog
-{
+class DialogUpgrade : public QDialog {
     Q_OBJECT
 
 public:

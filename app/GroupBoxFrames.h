@@ -10,8 +10,7 @@
 // until its first new title. Installed once on the application, this has
 // every box work its frame out when it is first polished, under the sheets in
 // force then; afterwards every sheet change reaches it as a style change.
-class GroupBoxFrames : public QObject
-{
+class GroupBoxFrames : public QObject {
     Q_OBJECT
 
 public:

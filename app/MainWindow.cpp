@@ -107,17 +107,22 @@ void MainWindow::connectPanels()
 {
     qDebug() << "gMac.var.language：" << gMac.var.language;
 
-    connect(mUITitleBar, SIGNAL(send_Signals_Connect()), this, SLOT(recUITitleBar_Signals_Connect()));
+    connect(mUITitleBar, SIGNAL(send_Signals_Connect()), this,
+            SLOT(recUITitleBar_Signals_Connect()));
     connect(mUITitleBar, &UITitleBar::sendUITitleBar_Signals_MenuOpt, this,
             &MainWindow::recUITitleBar_Signals_MenuOpt);
     mUITitleBar->updateLanguage();
 
-    mUIMMainVol->setStyleSheet(QStringLiteral("background-color:#26282b;color:#ffffff;border-color:#0012171B;"
-                                              "border-radius:0px;border-width:0px;border-style: solid;"));
+    mUIMMainVol->setStyleSheet(
+        QStringLiteral("background-color:#26282b;color:#ffffff;border-color:#0012171B;"
+                       "border-radius:0px;border-width:0px;border-style: solid;"));
     connect(mUIMMainVol, &UIMMainVol::pageChosen, this, &MainWindow::showPage);
-    connect(mUIMMainVol, &UIMMainVol::subwooferVolumeChanged, this, &MainWindow::updateSubwooferVolume);
-    connect(mUIMMainVol, SIGNAL(send_Signals_Connect()), this, SLOT(recUITitleBar_Signals_Connect()));
-    connect(mUIMMainVol, SIGNAL(send_Signals_InputSourceChange()), this, SLOT(rec_Signals_InputSourceChange()));
+    connect(mUIMMainVol, &UIMMainVol::subwooferVolumeChanged, this,
+            &MainWindow::updateSubwooferVolume);
+    connect(mUIMMainVol, SIGNAL(send_Signals_Connect()), this,
+            SLOT(recUITitleBar_Signals_Connect()));
+    connect(mUIMMainVol, SIGNAL(send_Signals_InputSourceChange()), this,
+            SLOT(rec_Signals_InputSourceChange()));
     connect(mUIMMainVol, SIGNAL(callEff(int)), this, SLOT(recCallEff(int)));
     connect(mUIMMainVol, SIGNAL(saveEff(int)), this, SLOT(recSaveEff(int)));
     mUIMMainVol->updateUI();
@@ -129,9 +134,11 @@ void MainWindow::connectPanels()
 void MainWindow::buildDialogs()
 {
     mDialogEncryption = new DialogEncryption(this);
-    connect(mDialogEncryption, &DialogEncryption::sendSignals_ShowMsg, this, &MainWindow::RecSignals_ShowMsg);
+    connect(mDialogEncryption, &DialogEncryption::sendSignals_ShowMsg, this,
+            &MainWindow::RecSignals_ShowMsg);
     mDialogDeciphering = new DialogDeciphering(this);
-    connect(mDialogDeciphering, &DialogDeciphering::sendSignals_ShowMsg, this, &MainWindow::RecSignals_ShowMsg);
+    connect(mDialogDeciphering, &DialogDeciphering::sendSignals_ShowMsg, this,
+            &MainWindow::RecSignals_ShowMsg);
     // The device-lock master code is a setting; never logged or shown.
     QString unlockCode = mSetting->read(QLatin1String(kUnlockCodeKey));
     if (unlockCode.isEmpty())
@@ -322,10 +329,7 @@ void MainWindow::showPage(Page page)
     }
 }
 
-void MainWindow::updateSubwooferVolume()
-{
-    mUIMEQ->updateVolume();
-}
+void MainWindow::updateSubwooferVolume() { mUIMEQ->updateVolume(); }
 
 void MainWindow::flashCurPage()
 {
@@ -349,8 +353,7 @@ void MainWindow::flashCurPage()
         mUIMDelay->updateUI();
         gMac.curPage = 2;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -365,17 +368,15 @@ void MainWindow::refreshAll()
         mDialogUpgrade->updateLanguage();
 }
 
-void MainWindow::recUITopFunSignalsUpdateCh()
-{
-    refreshAll();
-}
+void MainWindow::recUITopFunSignalsUpdateCh() { refreshAll(); }
 
 void MainWindow::connectTopFunBar(UITopFun *bar)
 {
     connect(bar, &UITopFun::sendUITopFun_Signals_Encrypt, this, &MainWindow::encryptionMenu);
     connect(bar, &UITopFun::callEff, this, &MainWindow::recCallEff);
     connect(bar, &UITopFun::saveEff, this, &MainWindow::recSaveEff);
-    connect(bar, &UITopFun::sendSignalsUpdateChByUITopFun, this, &MainWindow::recUITopFunSignalsUpdateCh);
+    connect(bar, &UITopFun::sendSignalsUpdateChByUITopFun, this,
+            &MainWindow::recUITopFunSignalsUpdateCh);
 }
 
 void MainWindow::updateLanguage()

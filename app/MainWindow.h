@@ -42,8 +42,7 @@ class UIUSBDevSelect;
 // MainWindow.cpp (construction, timer, shutdown), MainWindowLink.cpp (link and
 // worker events), MainWindowMenus.cpp (menu commands and service flows),
 // MainWindowPresetFiles.cpp (preset files).
-class MainWindow : public QMainWindow
-{
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:

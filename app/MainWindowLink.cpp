@@ -22,17 +22,14 @@
 #include <algorithm>
 
 namespace {
-QString tips()
-{
-    return translateText(QStringLiteral("提示"));
-}
+QString tips() { return translateText(QStringLiteral("提示")); }
 
 // The amplifier is listed but this user may not open it yet; the README's
 // section on the permission step tells what to do.
 QString refusedText()
 {
-    return translateText(
-        QStringLiteral("已找到设备，但无法打开（没有访问权限）！请按 README 中 “Letting a normal user open the amplifier” 一节设置。"));
+    return translateText(QStringLiteral(
+        "已找到设备，但无法打开（没有访问权限）！请按 README 中 “Letting a normal user open the amplifier” 一节设置。"));
 }
 } // namespace
 
@@ -86,16 +83,19 @@ void MainWindow::placeProgress()
     QVector<QRect> dialogs;
     for (QDialog *d : findChildren<QDialog *>())
         if (d->isWindow() && d->isVisible())
-            dialogs << QRect(mapFromGlobal(d->frameGeometry().topLeft()), d->frameGeometry().size());
+            dialogs << QRect(mapFromGlobal(d->frameGeometry().topLeft()),
+                             d->frameGeometry().size());
     const auto clear = [&](const QPoint &at) {
         const QRect r(at, size);
         return rect().contains(r)
-               && std::none_of(dialogs.cbegin(), dialogs.cend(), [&](const QRect &d) { return d.intersects(r); });
+            && std::none_of(dialogs.cbegin(), dialogs.cend(),
+                            [&](const QRect &d) { return d.intersects(r); });
     };
     constexpr int gap = 6;
     QVector<QPoint> places{usual};
     for (const QRect &d : dialogs)
-        places << QPoint(usual.x(), d.bottom() + 1 + gap) << QPoint(usual.x(), d.top() - gap - size.height());
+        places << QPoint(usual.x(), d.bottom() + 1 + gap)
+               << QPoint(usual.x(), d.top() - gap - size.height());
     std::stable_sort(places.begin(), places.end(), [&](const QPoint &a, const QPoint &b) {
         return qAbs(a.y() - usual.y()) < qAbs(b.y() - usual.y());
     });
@@ -178,8 +178,7 @@ void MainWindow::recUITitleBar_Signals_Connect()
 {
     switch (mConn->connectButton(msgCountdown != 0)) {
     case ConnectionCore::ButtonIgnored:
-    case ConnectionCore::ButtonOpening:
-        break;
+    case ConnectionCore::ButtonOpening: break;
     case ConnectionCore::ButtonSuspended:
         setDisconnected();
         showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("USB连接已断开!")));
@@ -191,12 +190,8 @@ void MainWindow::recUITitleBar_Signals_Connect()
     case ConnectionCore::ButtonNoDevice:
         showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("未连接设备!")));
         break;
-    case ConnectionCore::ButtonOpenRefused:
-        showMsg(MessageKind::Usb, tips(), refusedText());
-        break;
-    case ConnectionCore::ButtonChooseDevice:
-        showUsbDevSelectDialog();
-        break;
+    case ConnectionCore::ButtonOpenRefused: showMsg(MessageKind::Usb, tips(), refusedText()); break;
+    case ConnectionCore::ButtonChooseDevice: showUsbDevSelectDialog(); break;
     }
 }
 
@@ -244,7 +239,8 @@ void MainWindow::recSaveEff(int group)
 void MainWindow::updateUI(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
                           quint16 ChannelID, quint16 DataID)
 {
-    const ConnectionCore::EventResult r = mConn->onWorkerEvent(Type, FrameType, DataType, ChannelID);
+    const ConnectionCore::EventResult r =
+        mConn->onWorkerEvent(Type, FrameType, DataType, ChannelID);
     if (Type == WorkerEvent::Connected)
         setConnected();
     if (r.tellLinkLost && Type == WorkerEvent::CommFailure)
@@ -257,8 +253,8 @@ void MainWindow::updateUI(WorkerEvent Type, quint16 FrameType, quint16 UserID, q
     if (r.syncDone)
         refreshAll();
     if (r.upgradeAnswer)
-        mDialogUpgrade->showUpgradeState(WorkerEvent::Answer, FrameType & 0xFF, UserID & 0xFF, DataType & 0xFF,
-                                         ChannelID & 0xFF, DataID & 0xFF);
+        mDialogUpgrade->showUpgradeState(WorkerEvent::Answer, FrameType & 0xFF, UserID & 0xFF,
+                                         DataType & 0xFF, ChannelID & 0xFF, DataID & 0xFF);
     if (r.factoryResetDone)
         showMsg(MessageKind::Success, tips(),
                 translateText(QStringLiteral("恢复出厂设置成功！等待重启，重新连接！")));
@@ -267,7 +263,7 @@ void MainWindow::updateUI(WorkerEvent Type, quint16 FrameType, quint16 UserID, q
         if (r.progressDone)
             mRateOfProgressQW->hide();
         else
-            placeProgress();   // a dialog may have opened or moved since
+            placeProgress(); // a dialog may have opened or moved since
     }
     if (r.sourceChanged)
         mUIMMainVol->updateMainSourceUI();

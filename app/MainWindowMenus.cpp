@@ -26,10 +26,7 @@
 #include <cstring>
 
 namespace {
-QString tips()
-{
-    return translateText(QStringLiteral("提示"));
-}
+QString tips() { return translateText(QStringLiteral("提示")); }
 } // namespace
 
 void MainWindow::recUITitleBar_Signals_MenuOpt(MenuCommand opt)
@@ -58,7 +55,8 @@ void MainWindow::restoreFactory()
         showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
-    mDialogACK->setMsg(MessageKind::Alarm, tips(), translateText(QStringLiteral("是否恢复出厂设置? 所有数据会丢失！")));
+    mDialogACK->setMsg(MessageKind::Alarm, tips(),
+                       translateText(QStringLiteral("是否恢复出厂设置? 所有数据会丢失！")));
     if (DialogRunner::exec(mDialogACK) == 1)
         sendRestoreFactory();
 }

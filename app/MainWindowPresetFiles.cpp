@@ -10,7 +10,8 @@
 namespace {
 
 // Qt's own file dialog (not the desktop's), through the runner tests answer.
-QString chooseFile(QWidget *parent, bool save, const QString &title, const QString &folder, const QString &filter)
+QString chooseFile(QWidget *parent, bool save, const QString &title, const QString &folder,
+                   const QString &filter)
 {
     const bool wasOwn = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
@@ -26,39 +27,27 @@ PresetFileCommands *presetFiles(MainWindow *w)
     auto *cmds = w->findChild<PresetFileCommands *>(QString(), Qt::FindDirectChildrenOnly);
     if (!cmds) {
         PresetFileCommands::Host host;
-        host.showMsg = [w](MessageKind type, const QString &title, const QString &text) { w->showMsg(type, title, text); };
+        host.showMsg = [w](MessageKind type, const QString &title, const QString &text) {
+            w->showMsg(type, title, text);
+        };
         host.showProgress = [w] { w->showProgress(); };
         host.refreshAll = [w] { w->refreshAll(); };
         host.choose = chooseFile;
         cmds = new PresetFileCommands(w, host);
-        QObject::connect(w->comThread(), &COMThread::wholeReadFinished, cmds, &PresetFileCommands::writeWholeRead);
+        QObject::connect(w->comThread(), &COMThread::wholeReadFinished, cmds,
+                         &PresetFileCommands::writeWholeRead);
     }
     return cmds;
 }
 
 } // namespace
 
-void MainWindow::setUpPresetFiles()
-{
-    presetFiles(this);
-}
+void MainWindow::setUpPresetFiles() { presetFiles(this); }
 
-void MainWindow::loadLocalScene()
-{
-    presetFiles(this)->loadLocalScene();
-}
+void MainWindow::loadLocalScene() { presetFiles(this)->loadLocalScene(); }
 
-void MainWindow::saveLocalScene()
-{
-    presetFiles(this)->saveLocalScene();
-}
+void MainWindow::saveLocalScene() { presetFiles(this)->saveLocalScene(); }
 
-void MainWindow::loadWholeScene()
-{
-    presetFiles(this)->loadWholeScene();
-}
+void MainWindow::loadWholeScene() { presetFiles(this)->loadWholeScene(); }
 
-void MainWindow::saveWholeScene()
-{
-    presetFiles(this)->saveWholeScene();
-}
+void MainWindow::saveWholeScene() { presetFiles(this)->saveWholeScene(); }

@@ -7,10 +7,12 @@
 RateOfProgressQW::RateOfProgressQW(QWidget *parent) : QWidget(parent), ui(new Ui::RateOfProgressQW)
 {
     ui->setupUi(this);
-    ui->lbbg->setStyleSheet(QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
-                                           "border-radius:0px;border-width:0px;border-style: solid;"));
-    ui->lbTile->setStyleSheet(QStringLiteral("background-color:#12171b;color:#ffffff;border-color:#12171b;"
-                                             "border-radius:0px;border-width:1px;border-style: solid;"));
+    ui->lbbg->setStyleSheet(
+        QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
+                       "border-radius:0px;border-width:0px;border-style: solid;"));
+    ui->lbTile->setStyleSheet(
+        QStringLiteral("background-color:#12171b;color:#ffffff;border-color:#12171b;"
+                       "border-radius:0px;border-width:1px;border-style: solid;"));
     ui->lbTile->setIndent(5);
     ui->lbProgress->setStyleSheet(QStringLiteral("background-color:#00000000;border-width:0px;"));
     QFont f(QStringLiteral("Microsoft YaHei"), 9);
@@ -30,10 +32,7 @@ RateOfProgressQW::RateOfProgressQW(QWidget *parent) : QWidget(parent), ui(new Ui
     ui->hsProgress->setEnabled(false);
 }
 
-RateOfProgressQW::~RateOfProgressQW()
-{
-    delete ui;
-}
+RateOfProgressQW::~RateOfProgressQW() { delete ui; }
 
 void RateOfProgressQW::setValue(int percent)
 {
@@ -41,10 +40,7 @@ void RateOfProgressQW::setValue(int percent)
     ui->lbProgress->setText(QString::asprintf("%d%%", percent));
 }
 
-void RateOfProgressQW::setTitle(const QString &text)
-{
-    ui->lbTile->setText(text);
-}
+void RateOfProgressQW::setTitle(const QString &text) { ui->lbTile->setText(text); }
 
 void RateOfProgressQW::updateLanguage()
 {

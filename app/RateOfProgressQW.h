@@ -7,8 +7,7 @@ class RateOfProgressQW;
 }
 
 // Panel floating over the pages while a list of frames is transferred.
-class RateOfProgressQW : public QWidget
-{
+class RateOfProgressQW : public QWidget {
     Q_OBJECT
 
 public:

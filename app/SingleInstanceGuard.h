@@ -5,8 +5,7 @@
 
 // Keeps a second copy of the program from running: the first instance holds a
 // one-byte shared-memory segment for its whole life.
-class SingleInstanceGuard
-{
+class SingleInstanceGuard {
 public:
     explicit SingleInstanceGuard(const QString &key = defaultKey());
 

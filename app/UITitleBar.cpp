@@ -28,12 +28,15 @@
 namespace {
 const QString kPlain = QStringLiteral("background-color:#333333;color:#ffffff;border-color:#aaaaaa;"
                                       "border-radius:3px;border-width:1px;border-style: solid;");
-const QString kAccent = QStringLiteral("background-color:#333333;color:#8bc400;border-color:#8bc400;"
-                                       "border-radius:3px;border-width:1px;border-style: solid;");
-const QString kSwitchOn = QStringLiteral("background-color:#8bc400;color:#FFFFFF;border-radius:5px;"
-                                         "border-color:#8bc400;border-width:0px;border-style: solid;");
-const QString kSwitchOff = QStringLiteral("background-color:#333333;color:#888888;border-radius:5px;"
-                                          "border-color:#888888;border-width:1px;border-style: solid;");
+const QString kAccent =
+    QStringLiteral("background-color:#333333;color:#8bc400;border-color:#8bc400;"
+                   "border-radius:3px;border-width:1px;border-style: solid;");
+const QString kSwitchOn =
+    QStringLiteral("background-color:#8bc400;color:#FFFFFF;border-radius:5px;"
+                   "border-color:#8bc400;border-width:0px;border-style: solid;");
+const QString kSwitchOff =
+    QStringLiteral("background-color:#333333;color:#888888;border-radius:5px;"
+                   "border-color:#888888;border-width:1px;border-style: solid;");
 
 // A value the amplifier holds may have up to three digits; in the one-digit
 // field it is drawn smaller rather than cut. `room` is the width for text.
@@ -70,7 +73,8 @@ UITitleBar::UITitleBar(QWidget *parent) : QWidget(parent), ui(new Ui::UITitleBar
     ui->lbTitle->setFont(titleFont);
     ui->lbTitle->hide();
 
-    for (QPushButton *b : {ui->btnApp, ui->btnMax, ui->btnMin, ui->btnClose, ui->btnConnect, ui->btnMenu}) {
+    for (QPushButton *b :
+         {ui->btnApp, ui->btnMax, ui->btnMin, ui->btnClose, ui->btnConnect, ui->btnMenu}) {
         b->setAttribute(Qt::WA_TranslucentBackground);
         b->setStyleSheet(QStringLiteral("border-style: none;"));
     }
@@ -100,11 +104,12 @@ UITitleBar::UITitleBar(QWidget *parent) : QWidget(parent), ui(new Ui::UITitleBar
     }
     ui->btnEncrypt->hide();
 
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->leS1, ui->leS2, ui->leS3, ui->btnS1, ui->btnS2,
-                                                       ui->btnS3})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->leS1, ui->leS2, ui->leS3, ui->btnS1,
+                                                       ui->btnS2, ui->btnS3})
         w->setStyleSheet(kPlain);
     mSeqFont = ui->leS1->font();
-    auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), this);
+    auto *validator =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), this);
     for (QLineEdit *e : {ui->leS1, ui->leS2, ui->leS3}) {
         e->setValidator(validator);
         e->setMaxLength(1);
@@ -116,19 +121,16 @@ UITitleBar::UITitleBar(QWidget *parent) : QWidget(parent), ui(new Ui::UITitleBar
     buildMenus();
 }
 
-UITitleBar::~UITitleBar()
-{
-    delete ui;
-}
+UITitleBar::~UITitleBar() { delete ui; }
 
 void UITitleBar::buildMenus()
 {
     // A fresh set on every language refresh; the previous one goes once
     // control is back in the event loop (the refresh may run inside the
     // triggered() of one of them).
-    for (QAction *a : {mActFactoryReset, mActFirmwareUpdate, mActLanguage, mActNoiseGate, mActChinese,
-                       mActEnglish, mActAbout, mActLoadLocalScene, mActSaveLocalScene, mActLoadWholeScene,
-                       mActSaveWholeScene})
+    for (QAction *a : {mActFactoryReset, mActFirmwareUpdate, mActLanguage, mActNoiseGate,
+                       mActChinese, mActEnglish, mActAbout, mActLoadLocalScene, mActSaveLocalScene,
+                       mActLoadWholeScene, mActSaveWholeScene})
         if (a) {
             a->disconnect(this);
             a->setParent(nullptr);
@@ -158,17 +160,28 @@ void UITitleBar::actionsSlot()
 {
     QObject *s = sender();
     MenuCommand opt;
-    if (s == mActFactoryReset) opt = MenuCommand::FactoryReset;
-    else if (s == mActFirmwareUpdate) opt = MenuCommand::Upgrade;
-    else if (s == mActLanguage) opt = MenuCommand::Language;
-    else if (s == mActChinese) opt = MenuCommand::Chinese;
-    else if (s == mActEnglish) opt = MenuCommand::English;
-    else if (s == mActAbout) opt = MenuCommand::About;
-    else if (s == mActNoiseGate) opt = MenuCommand::NoiseGate;
-    else if (s == mActLoadLocalScene) opt = MenuCommand::LoadLocalScene;
-    else if (s == mActSaveLocalScene) opt = MenuCommand::SaveLocalScene;
-    else if (s == mActLoadWholeScene) opt = MenuCommand::LoadWholeScene;
-    else if (s == mActSaveWholeScene) opt = MenuCommand::SaveWholeScene;
+    if (s == mActFactoryReset)
+        opt = MenuCommand::FactoryReset;
+    else if (s == mActFirmwareUpdate)
+        opt = MenuCommand::Upgrade;
+    else if (s == mActLanguage)
+        opt = MenuCommand::Language;
+    else if (s == mActChinese)
+        opt = MenuCommand::Chinese;
+    else if (s == mActEnglish)
+        opt = MenuCommand::English;
+    else if (s == mActAbout)
+        opt = MenuCommand::About;
+    else if (s == mActNoiseGate)
+        opt = MenuCommand::NoiseGate;
+    else if (s == mActLoadLocalScene)
+        opt = MenuCommand::LoadLocalScene;
+    else if (s == mActSaveLocalScene)
+        opt = MenuCommand::SaveLocalScene;
+    else if (s == mActLoadWholeScene)
+        opt = MenuCommand::LoadWholeScene;
+    else if (s == mActSaveWholeScene)
+        opt = MenuCommand::SaveWholeScene;
     else
         return;
     emit sendUITitleBar_Signals_MenuOpt(opt);
@@ -190,10 +203,7 @@ QMenu *UITitleBar::newMenu(QWidget *under, int minWidth)
     return menu;
 }
 
-QMenu *UITitleBar::openMenu() const
-{
-    return mOpenMenu;
-}
+QMenu *UITitleBar::openMenu() const { return mOpenMenu; }
 
 void UITitleBar::on_btnFile_clicked()
 {
@@ -226,7 +236,8 @@ void UITitleBar::on_btnOption_clicked()
     menu->addAction(mActFactoryReset);
     menu->addSeparator();
     menu->addAction(mActAbout);
-    menu->popup(mapToGlobal(QPoint(ui->btnOption->x(), ui->btnOption->y() + ui->btnOption->height())));
+    menu->popup(
+        mapToGlobal(QPoint(ui->btnOption->x(), ui->btnOption->y() + ui->btnOption->height())));
 }
 
 void UITitleBar::updateLanguage()
@@ -251,26 +262,28 @@ void UITitleBar::updateStatus()
 
 void UITitleBar::showVoltage()
 {
-    const qint32 voltage = LinkStatus::readStatus().voltage;  // the receive path writes it
+    const qint32 voltage = LinkStatus::readStatus().voltage; // the receive path writes it
     ui->lbVol->setText(QString::asprintf("%.1fV", voltage / 10.0));
 }
 
 void UITitleBar::setConnectIcon(bool connected)
 {
     ui->btnConnect->setIcon(IconCache::icon(connected ? QStringLiteral(":/images/connected.png")
-                                            : QStringLiteral(":/images/disconnect.png")));
+                                                      : QStringLiteral(":/images/disconnect.png")));
 }
 
 void UITitleBar::setLinkButton(bool linked)
 {
-    ui->btnLink->setText(translateText(linked ? QStringLiteral("取消联调") : QStringLiteral("联调")));
+    ui->btnLink->setText(
+        translateText(linked ? QStringLiteral("取消联调") : QStringLiteral("联调")));
     ui->btnLink->setStyleSheet(linked ? kAccent : kPlain);
 }
 
 void UITitleBar::updateEncryptButton()
 {
     const bool encrypted = gMac.dataEncrypted != 0;
-    ui->btnEncrypt->setText(translateText(encrypted ? QStringLiteral("解密") : QStringLiteral("加密")));
+    ui->btnEncrypt->setText(
+        translateText(encrypted ? QStringLiteral("解密") : QStringLiteral("加密")));
     ui->btnEncrypt->setStyleSheet(encrypted ? kAccent : kPlain);
 }
 
@@ -341,7 +354,8 @@ void UITitleBar::setUpSeqEntries()
         };
         f.commit = [this, i](bool) { commitSeq(i); };
         f.typed = [this, i](const QString &text) {
-            qDebug() << QStringLiteral("leS%1_textChanged:").arg(i + 1).toUtf8().constData() << text;
+            qDebug() << QStringLiteral("leS%1_textChanged:").arg(i + 1).toUtf8().constData()
+                     << text;
             seqTyped(i);
         };
         seqEntries->add(f);
@@ -366,19 +380,13 @@ void UITitleBar::on_btnS3_clicked()
     showSeqSwitches();
 }
 
-void UITitleBar::on_btnConnect_clicked()
-{
-    emit send_Signals_Connect();
-}
+void UITitleBar::on_btnConnect_clicked() { emit send_Signals_Connect(); }
 
 void UITitleBar::on_btnInputSource_clicked() {}
 
 void UITitleBar::on_btnMenu_clicked() {}
 
-void UITitleBar::on_btnLink_clicked()
-{
-    emit sendUITitleBar_Signals_MenuOpt(MenuCommand::Link);
-}
+void UITitleBar::on_btnLink_clicked() { emit sendUITitleBar_Signals_MenuOpt(MenuCommand::Link); }
 
 void UITitleBar::on_btnEncrypt_clicked()
 {
@@ -391,15 +399,9 @@ void UITitleBar::on_btnMin_clicked()
         window()->showMinimized();
 }
 
-void UITitleBar::on_btnMax_clicked()
-{
-    MaximizeButton::toggle(this, ui->btnMax);
-}
+void UITitleBar::on_btnMax_clicked() { MaximizeButton::toggle(this, ui->btnMax); }
 
-void UITitleBar::updateMaxIcon()
-{
-    MaximizeButton::showState(this, ui->btnMax);
-}
+void UITitleBar::updateMaxIcon() { MaximizeButton::showState(this, ui->btnMax); }
 
 void UITitleBar::on_btnClose_clicked()
 {
@@ -439,17 +441,14 @@ bool UITitleBar::eventFilter(QObject *watched, QEvent *event)
             ui->btnLink->setStyleSheet(gMac.outLinkOn ? kAccent : kPlain);
         return true;
     case QEvent::Resize:
-    case QEvent::WindowStateChange:
-        updateMaxIcon();
-        return true;
+    case QEvent::WindowStateChange: updateMaxIcon(); return true;
     case QEvent::WindowTitleChange:
         ui->lbTitle->setText(static_cast<QWidget *>(watched)->windowTitle());
         return true;
     case QEvent::WindowIconChange:
         ui->btnApp->setIcon(static_cast<QWidget *>(watched)->windowIcon());
         return true;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -469,17 +468,8 @@ void UITitleBar::mouseMoveEvent(QMouseEvent *event)
     mLastMousePos = pos;
 }
 
-void UITitleBar::mouseReleaseEvent(QMouseEvent *)
-{
-    mMousePressed = false;
-}
+void UITitleBar::mouseReleaseEvent(QMouseEvent *) { mMousePressed = false; }
 
-void UITitleBar::mouseDoubleClickEvent(QMouseEvent *)
-{
-    on_btnMax_clicked();
-}
+void UITitleBar::mouseDoubleClickEvent(QMouseEvent *) { on_btnMax_clicked(); }
 
-void UITitleBar::wheelEvent(QWheelEvent *event)
-{
-    seqEntries->wheel(event);
-}
+void UITitleBar::wheelEvent(QWheelEvent *event) { seqEntries->wheel(event); }

@@ -21,8 +21,7 @@ class QMenu;
 // Top bar of the main window: logo, Option/File/Link buttons, the sequence
 // switches S1..S3 with their step values, the supply voltage and the window
 // buttons. Menu choices reach the main window as one code each.
-class UITitleBar : public QWidget
-{
+class UITitleBar : public QWidget {
     Q_OBJECT
 
 public:
@@ -82,7 +81,7 @@ private:
     Ui::UITitleBar *ui;
     QPoint mLastMousePos;
     bool mMousePressed = false;
-    int mSeqFocus = 0;  // the sequence value the wheel steps, 1..3; 0 none
+    int mSeqFocus = 0; // the sequence value the wheel steps, 1..3; 0 none
     std::unique_ptr<EntryGroup> seqEntries;
     QFont mSeqFont;
     QAction *mActFactoryReset = nullptr;

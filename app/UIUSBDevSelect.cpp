@@ -15,10 +15,7 @@ UIUSBDevSelect::UIUSBDevSelect(QWidget *parent) : QWidget(parent), ui(new Ui::UI
     setStyleSheet(QStringLiteral("background-color:rgba(229, 229, 229,255);color:black;"));
 }
 
-UIUSBDevSelect::~UIUSBDevSelect()
-{
-    delete ui;
-}
+UIUSBDevSelect::~UIUSBDevSelect() { delete ui; }
 
 void UIUSBDevSelect::updateDeviceList()
 {
@@ -57,7 +54,4 @@ void UIUSBDevSelect::on_btnOK_clicked()
     emit usbDevSelected();
 }
 
-void UIUSBDevSelect::on_btnCanncel_clicked()
-{
-    close();
-}
+void UIUSBDevSelect::on_btnCanncel_clicked() { close(); }

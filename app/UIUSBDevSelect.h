@@ -9,8 +9,7 @@ class UIUSBDevSelect;
 }
 
 // Small panel for choosing one of several attached amplifiers.
-class UIUSBDevSelect : public QWidget
-{
+class UIUSBDevSelect : public QWidget {
     Q_OBJECT
 
 public:

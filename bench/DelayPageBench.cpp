@@ -43,7 +43,11 @@ void BM_DelayPageFullRefresh(benchmark::State &state)
     }
     gMac.var.language = 0;
 }
-BENCHMARK(BM_DelayPageFullRefresh)->ArgName("language")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DelayPageFullRefresh)
+    ->ArgName("language")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // What the main window's timer runs when the indicator bits of the status
 // poll changed: the page refresh with only one lamp different.
@@ -66,4 +70,4 @@ void BM_DelayPageLampRefresh(benchmark::State &state)
 }
 BENCHMARK(BM_DelayPageLampRefresh)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

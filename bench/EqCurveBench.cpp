@@ -32,7 +32,7 @@ void BM_FullOutputCurve(benchmark::State &state)
     initCurveCalc(*calc);
     const OutputChannel ch = busyChannel();
     for (auto _ : state) {
-        *calc = EqCurveCalc();  // nothing cached: every band and filter computed
+        *calc = EqCurveCalc(); // nothing cached: every band and filter computed
         initCurveCalc(*calc);
         EqCurve c = outEQCurve(*calc, ch);
         benchmark::DoNotOptimize(c);
@@ -56,4 +56,4 @@ void BM_DragStepOneBand(benchmark::State &state)
 }
 BENCHMARK(BM_DragStepOneBand)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -14,7 +14,8 @@ EqDrag::EqDrag(WindowDriver &driver, int handle) : mDriver(driver)
         WindowDriver::waitQuiet();
     }
     // The input page has a graph of the same name.
-    mGraph = driver.window()->findChild<UIMEQ *>()->findChild<UIEQGraph *>(QStringLiteral("eqGraph"));
+    mGraph =
+        driver.window()->findChild<UIMEQ *>()->findChild<UIEQGraph *>(QStringLiteral("eqGraph"));
     if (handle < 1) {
         // The band handle nearest the middle of the plot, so the path stays
         // inside it.
@@ -46,7 +47,4 @@ QPoint EqDrag::point(int k) const
     return mStart + QPoint(qRound(90 * std::sin(k / 23.0)), qRound(45 * std::sin(k / 17.0)));
 }
 
-qint64 EqDrag::next()
-{
-    return mDriver.move(mGraph, point(++mStep));
-}
+qint64 EqDrag::next() { return mDriver.move(mGraph, point(++mStep)); }

@@ -9,8 +9,7 @@ class WindowDriver;
 // middle of the plot), next() moves it one step along a wandering
 // path of a few pixels per move (frequency and gain change as a hand would
 // change them), destruction releases it.
-class EqDrag
-{
+class EqDrag {
 public:
     explicit EqDrag(WindowDriver &driver, int handle = 0);
     ~EqDrag();

@@ -74,7 +74,8 @@ void BM_GraphDragStep(benchmark::State &state)
     graph.updateCurve();
     QWidget *handle = graph.findChild<QWidget *>("F_11");
     const QPoint start = handle->pos() + QPoint(8, 8);
-    QMouseEvent pressEv(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent pressEv(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(&graph, &pressEv);
     int step = 0;
     for (auto _ : state) {
@@ -86,4 +87,4 @@ void BM_GraphDragStep(benchmark::State &state)
 }
 BENCHMARK(BM_GraphDragStep)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -39,7 +39,8 @@ void BM_OutputEqPageRefresh(benchmark::State &state)
     QCoreApplication::processEvents();
     UIEQ *editor = page.findChild<UIEQ *>("OutEQQW");
     for (int n = 2; n <= 8 && editor; ++n)
-        QMetaObject::invokeMethod(editor, QStringLiteral("on_BtnEQCH_%1_clicked").arg(n).toLatin1().constData());
+        QMetaObject::invokeMethod(
+            editor, QStringLiteral("on_BtnEQCH_%1_clicked").arg(n).toLatin1().constData());
     page.updateUI();
     QCoreApplication::processEvents();
     int step = 0;
@@ -66,7 +67,8 @@ void BM_EditorDragStep(benchmark::State &state)
     QWidget *graph = editor.findChild<QWidget *>("eqGraph");
     QWidget *handle = graph->findChild<QLabel *>("F_11");
     const QPoint start = handle->pos() + QPoint(8, 8);
-    QMouseEvent pressEv(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent pressEv(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(graph, &pressEv);
     int step = 0;
     for (auto _ : state) {
@@ -78,4 +80,4 @@ void BM_EditorDragStep(benchmark::State &state)
 }
 BENCHMARK(BM_EditorDragStep)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

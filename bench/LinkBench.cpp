@@ -52,7 +52,7 @@ bool waitFor(const std::function<bool()> &pred, int timeoutMs, int stepUs = 200)
 
 double cpuSeconds()
 {
-    return double(std::clock()) / CLOCKS_PER_SEC;   // CPU time of the whole process
+    return double(std::clock()) / CLOCKS_PER_SEC; // CPU time of the whole process
 }
 
 // The main window's part: the transport opens the amplifier by itself, then
@@ -87,7 +87,12 @@ void BM_ConnectionSync(benchmark::State &st)
     }
     st.counters["frames"] = double(hidemu::stats().frames - before) / double(st.iterations());
 }
-BENCHMARK(BM_ConnectionSync)->ArgName("spaced")->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()
+BENCHMARK(BM_ConnectionSync)
+    ->ArgName("spaced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_WholeDeviceRead(benchmark::State &st)
@@ -136,12 +141,14 @@ void BM_EditToAmplifier(benchmark::State &st)
         QElapsedTimer t;
         t.start();
         editOutputVolume(2, volume);
-        const bool ok = waitFor([&] {
-            const EmuMemory m = hidemu::memory();
-            quint16 v = 0;
-            std::memcpy(&v, &m.output[0][2][248 + OutParam::Volume], 2);
-            return v == volume;
-        }, 3000, 100);
+        const bool ok = waitFor(
+            [&] {
+                const EmuMemory m = hidemu::memory();
+                quint16 v = 0;
+                std::memcpy(&v, &m.output[0][2][248 + OutParam::Volume], 2);
+                return v == volume;
+            },
+            3000, 100);
         worstMs = qMax(worstMs, t.nsecsElapsed() / 1e6);
         if (!ok) {
             st.SkipWithError("the edit did not arrive");
@@ -169,17 +176,19 @@ void BM_EditToFirstFrame(benchmark::State &st)
         editOutputVolume(5, volume);
         Clock::time_point arrived;
         size_t scanned = mark;
-        const bool ok = waitFor([&] {
-            if (size_t(hidemu::stats().frames) <= scanned)
+        const bool ok = waitFor(
+            [&] {
+                if (size_t(hidemu::stats().frames) <= scanned)
+                    return false;
+                const std::vector<EmuFrame> f = hidemu::frames();
+                for (; scanned < f.size(); ++scanned)
+                    if (f[scanned].frameType == FRAME_WRITE) {
+                        arrived = f[scanned].at;
+                        return true;
+                    }
                 return false;
-            const std::vector<EmuFrame> f = hidemu::frames();
-            for (; scanned < f.size(); ++scanned)
-                if (f[scanned].frameType == FRAME_WRITE) {
-                    arrived = f[scanned].at;
-                    return true;
-                }
-            return false;
-        }, 3000, 100);
+            },
+            3000, 100);
         if (!ok) {
             st.SkipWithError("the edit was not sent");
             break;

@@ -59,4 +59,4 @@ void BM_RefreshMixerPage(benchmark::State &state)
 }
 BENCHMARK(BM_RefreshMixerPage)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

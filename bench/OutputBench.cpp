@@ -78,4 +78,4 @@ void BM_PanelIdleTick(benchmark::State &state)
 }
 BENCHMARK(BM_PanelIdleTick)->Unit(benchmark::kNanosecond);
 
-}  // namespace
+} // namespace

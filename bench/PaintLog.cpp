@@ -8,10 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 
-PaintLog::PaintLog()
-{
-    mClock.start();
-}
+PaintLog::PaintLog() { mClock.start(); }
 
 PaintLog &PaintLog::instance()
 {
@@ -33,10 +30,8 @@ bool PaintLog::wanted(const QEvent *e)
     case QEvent::Hide:
     case QEvent::Resize:
     case QEvent::Move:
-    case QEvent::StyleChange:
-        return true;
-    default:
-        return false;
+    case QEvent::StyleChange: return true;
+    default: return false;
     }
 }
 
@@ -57,7 +52,7 @@ qint64 regionArea(const QRegion &r)
         a += qint64(rect.width()) * rect.height();
     return a;
 }
-}  // namespace
+} // namespace
 
 void PaintLog::eventBegins(QObject *receiver, QEvent *e, qint64 ns)
 {
@@ -98,7 +93,8 @@ void PaintLog::eventEnds(QObject *receiver, QEvent *e, qint64 ns)
 {
     ++mActivity;
     if (isRepaint(receiver, e)) {
-        if (--mRepaintDepth == 0 && mRecording && !mRepaints.isEmpty() && mRepaints.last().endNs == 0)
+        if (--mRepaintDepth == 0 && mRecording && !mRepaints.isEmpty()
+            && mRepaints.last().endNs == 0)
             mRepaints.last().endNs = ns;
         mRepaintDepth = std::max(0, mRepaintDepth);
         return;
@@ -124,10 +120,7 @@ void PaintLog::start()
     mRecording = true;
 }
 
-void PaintLog::stop()
-{
-    mRecording = false;
-}
+void PaintLog::stop() { mRecording = false; }
 
 QVector<PaintLog::Widget> PaintLog::widgets() const
 {
@@ -188,11 +181,14 @@ void PaintLog::printTable(FILE *out, const QString &title, double per, int rows)
         paintNs += w.paintNs;
         preNs += w.preNs;
     }
-    std::fprintf(out, "\n== %s (figures per %s) ==\n", qPrintable(title), per == 1 ? "event" : "step");
-    std::fprintf(out, "repaints %.2f, %.3f ms each step: paint events %.1f (%.3f ms in paintEvent, %.3f ms before "
-                      "them: backgrounds and set-up), rest %.3f ms (flush, clipping); painted area %.0f px\n",
-                 mRepaints.size() / per, repaintNs / per / 1e6, paintEvents() / per, paintNs / per / 1e6,
-                 preNs / per / 1e6, (repaintNs - paintNs - preNs) / per / 1e6, paintedArea() / per);
+    std::fprintf(out, "\n== %s (figures per %s) ==\n", qPrintable(title),
+                 per == 1 ? "event" : "step");
+    std::fprintf(
+        out,
+        "repaints %.2f, %.3f ms each step: paint events %.1f (%.3f ms in paintEvent, %.3f ms before "
+        "them: backgrounds and set-up), rest %.3f ms (flush, clipping); painted area %.0f px\n",
+        mRepaints.size() / per, repaintNs / per / 1e6, paintEvents() / per, paintNs / per / 1e6,
+        preNs / per / 1e6, (repaintNs - paintNs - preNs) / per / 1e6, paintedArea() / per);
     if (per == 1 && !mRepaints.isEmpty() && mRepaints.size() <= 8) {
         QStringList each;
         for (const Repaint &r : mRepaints)
@@ -205,9 +201,12 @@ void PaintLog::printTable(FILE *out, const QString &title, double per, int rows)
     const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
     QStringList counts;
     for (auto it = mTypeCount.cbegin(); it != mTypeCount.cend(); ++it)
-        counts << QStringLiteral("%1 %2").arg(QLatin1String(types.valueToKey(it.key()))).arg(it.value() / per, 0, 'g', 4);
+        counts << QStringLiteral("%1 %2")
+                      .arg(QLatin1String(types.valueToKey(it.key())))
+                      .arg(it.value() / per, 0, 'g', 4);
     std::fprintf(out, "events handled: %s\n", qPrintable(counts.join(QStringLiteral(", "))));
-    std::fprintf(out, "%8s %10s %9s %9s  %s\n", "paints", "area px", "paint us", "pre us", "widget [class]");
+    std::fprintf(out, "%8s %10s %9s %9s  %s\n", "paints", "area px", "paint us", "pre us",
+                 "widget [class]");
     int shown = 0;
     for (const Widget &w : all) {
         if (shown++ >= rows) {
@@ -215,7 +214,8 @@ void PaintLog::printTable(FILE *out, const QString &title, double per, int rows)
             break;
         }
         std::fprintf(out, "%8.2f %10.0f %9.1f %9.1f  %s [%s]\n", w.paints / per, w.area / per,
-                     w.paintNs / per / 1e3, w.preNs / per / 1e3, qPrintable(w.path), qPrintable(w.className));
+                     w.paintNs / per / 1e3, w.preNs / per / 1e3, qPrintable(w.path),
+                     qPrintable(w.className));
     }
     struct ClassSum {
         int widgets = 0;
@@ -236,11 +236,11 @@ void PaintLog::printTable(FILE *out, const QString &title, double per, int rows)
     std::sort(classes.begin(), classes.end(), [](const auto &a, const auto &b) {
         return a.second.paintNs + a.second.preNs > b.second.paintNs + b.second.preNs;
     });
-    std::fprintf(out, "-- by class --\n%8s %8s %10s %9s %9s  %s\n", "widgets", "paints", "area px", "paint us",
-                 "pre us", "class");
+    std::fprintf(out, "-- by class --\n%8s %8s %10s %9s %9s  %s\n", "widgets", "paints", "area px",
+                 "paint us", "pre us", "class");
     for (const auto &c : classes)
-        std::fprintf(out, "%8d %8.2f %10.0f %9.1f %9.1f  %s\n", c.second.widgets, c.second.paints / per,
-                     c.second.area / per, c.second.paintNs / per / 1e3, c.second.preNs / per / 1e3,
-                     qPrintable(c.first));
+        std::fprintf(out, "%8d %8.2f %10.0f %9.1f %9.1f  %s\n", c.second.widgets,
+                     c.second.paints / per, c.second.area / per, c.second.paintNs / per / 1e3,
+                     c.second.preNs / per / 1e3, qPrintable(c.first));
     std::fflush(out);
 }

@@ -16,11 +16,10 @@ class QWidget;
 // before it took, which is where Qt draws style-sheet backgrounds), and every
 // repaint of a window as a whole (an UpdateRequest or Expose with all the
 // paint events inside it and the flush to the screen).
-class PaintLog
-{
+class PaintLog {
 public:
     struct Widget {
-        QString path;       // object names (class where unnamed) from the window down
+        QString path; // object names (class where unnamed) from the window down
         QString className;
         int paints = 0;
         qint64 area = 0;    // pixels, summed over the paint events' regions
@@ -46,7 +45,7 @@ public:
     // unchanged over a pass of the event loop means the window is quiet.
     quint64 activity() const { return mActivity; }
 
-    void start();  // clears and records
+    void start(); // clears and records
     void stop();
     bool recording() const { return mRecording; }
 
@@ -74,7 +73,7 @@ private:
     bool mRecording = false;
     quint64 mActivity = 0;
     int mRepaintDepth = 0;
-    qint64 mGapStart = 0;  // where the time before the next paint event starts
+    qint64 mGapStart = 0; // where the time before the next paint event starts
     QVector<Repaint> mRepaints;
     struct Entry {
         QPointer<QWidget> widget;
@@ -83,6 +82,6 @@ private:
     QVector<Entry> mEntries;
     QHash<const QObject *, int> mIndex;
     QHash<const QObject *, qint64> mPaintStart;
-    QMap<int, int> mTypeCount;  // events handled while recording, by type
+    QMap<int, int> mTypeCount; // events handled while recording, by type
     QHash<const QObject *, qint64> mPaintArea;
 };

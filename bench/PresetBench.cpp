@@ -35,10 +35,7 @@ bool waitFor(const std::function<bool()> &pred, int timeoutMs)
     return true;
 }
 
-bool queueDrained()
-{
-    return sendQueueLength() == 0 && gMac.frameQueued == 0;
-}
+bool queueDrained() { return sendQueueLength() == 0 && gMac.frameQueued == 0; }
 
 bool connectLink()
 {
@@ -80,7 +77,8 @@ void BM_WholeDeviceReadToFile(benchmark::State &st)
     for (auto _ : st) {
         const quint32 written = wholeFilesWritten();
         readWholeDevice();
-        if (!waitFor([written] { return wholeFilesWritten() != written && queueDrained(); }, 20000)) {
+        if (!waitFor([written] { return wholeFilesWritten() != written && queueDrained(); },
+                     20000)) {
             st.SkipWithError("the read did not finish");
             break;
         }
@@ -128,7 +126,8 @@ int main(int argc, char **argv)
         COMThread worker;
         gWorker = &worker;
         // As the main window does: the file is written when the read ends.
-        QObject::connect(&worker, &COMThread::wholeReadFinished, [](const QString &path) { writeWholeFile(path); });
+        QObject::connect(&worker, &COMThread::wholeReadFinished,
+                         [](const QString &path) { writeWholeFile(path); });
         worker.start();
         if (!connectLink()) {
             fprintf(stderr, "no connection to the emulated amplifier\n");

@@ -29,8 +29,7 @@ namespace {
 
 const char *const kPageName[4] = {"input", "mixer", "eq", "delay"};
 
-class Shooter
-{
+class Shooter {
 public:
     Shooter(WindowDriver &driver, const QString &dir) : d(driver), mDir(dir) {}
 
@@ -38,7 +37,8 @@ public:
     {
         WindowDriver::drain();
         WindowDriver::waitQuiet();
-        const QString path = mDir.filePath(QStringLiteral("%1-%2.png").arg(++mCount, 2, 10, QLatin1Char('0')).arg(name));
+        const QString path = mDir.filePath(
+            QStringLiteral("%1-%2.png").arg(++mCount, 2, 10, QLatin1Char('0')).arg(name));
         if (!d.grab().save(path))
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         else
@@ -113,8 +113,8 @@ int compare(const QString &a, const QString &b, const QString &diffPath)
         const QImage ia = QImage(QDir(a).filePath(name)).convertToFormat(QImage::Format_RGB32);
         const QImage ib = QImage(QDir(b).filePath(name)).convertToFormat(QImage::Format_RGB32);
         if (ia.isNull() || ib.isNull() || ia.size() != ib.size()) {
-            std::printf("DIFF %s: sizes %dx%d and %dx%d\n", qPrintable(name), ia.width(), ia.height(), ib.width(),
-                        ib.height());
+            std::printf("DIFF %s: sizes %dx%d and %dx%d\n", qPrintable(name), ia.width(),
+                        ia.height(), ib.width(), ib.height());
             ++bad;
             continue;
         }
@@ -140,8 +140,8 @@ int compare(const QString &a, const QString &b, const QString &diffPath)
             continue;
         }
         ++bad;
-        std::printf("DIFF %s: %d pixels differ within x %d..%d, y %d..%d\n", qPrintable(name), count, box.left(),
-                    box.right(), box.top(), box.bottom());
+        std::printf("DIFF %s: %d pixels differ within x %d..%d, y %d..%d\n", qPrintable(name),
+                    count, box.left(), box.right(), box.top(), box.bottom());
         if (!diffPath.isEmpty())
             diff.save(QDir(diffPath).filePath(name));
     }
@@ -149,7 +149,7 @@ int compare(const QString &a, const QString &b, const QString &diffPath)
     return bad == 0 && !namesA.isEmpty() ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -168,7 +168,8 @@ int main(int argc, char **argv)
         QGuiApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        return compare(args[compareAt + 1], args[compareAt + 2], diffAt > 0 && diffAt + 1 < args.size() ? args[diffAt + 1] : QString());
+        return compare(args[compareAt + 1], args[compareAt + 2],
+                       diffAt > 0 && diffAt + 1 < args.size() ? args[diffAt + 1] : QString());
     }
     if (saveAt > 0 && saveAt + 1 < args.size()) {
         prepareApplicationEnvironment();
@@ -176,6 +177,7 @@ int main(int argc, char **argv)
         std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
         return save(args[saveAt + 1]);
     }
-    std::fprintf(stderr, "usage: %s --save DIR | --compare DIR_BEFORE DIR_AFTER [--diff DIR]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --save DIR | --compare DIR_BEFORE DIR_AFTER [--diff DIR]\n",
+                 argv[0]);
     return 2;
 }

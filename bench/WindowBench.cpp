@@ -34,8 +34,11 @@ const char *const kPageName[4] = {"input", "mixer", "eq", "delay"};
 // standard deviation.
 void withSpread(benchmark::internal::Benchmark *b)
 {
-    b->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
+    b->ComputeStatistics("min", [](const std::vector<double> &v) {
+         return *std::min_element(v.begin(), v.end());
+     })->ComputeStatistics("max", [](const std::vector<double> &v) {
+        return *std::max_element(v.begin(), v.end());
+    });
 }
 
 // One window for the benchmarks that do not need a fresh one.
@@ -55,10 +58,7 @@ WindowDriver &shared()
 
 // The page a switch to `page` starts from: the EQ page (where the program
 // opens), or for the EQ page itself the input page.
-int fromPage(int page)
-{
-    return page == 2 ? 0 : 2;
-}
+int fromPage(int page) { return page == 2 ? 0 : 2; }
 
 void setSwitchCounters(benchmark::State &state, const WindowDriver::Switch &s)
 {
@@ -82,8 +82,8 @@ int firstSwitchChild(int page)
         WindowDriver::waitQuiet();
     }
     const WindowDriver::Switch s = d.clickPage(page);
-    std::printf("first-switch %.4f %.4f %.4f %d %d %.0f\n", s.handlerMs, s.firstRepaintMs, s.settledMs, s.repaints,
-                s.paintEvents, s.paintedArea);
+    std::printf("first-switch %.4f %.4f %.4f %d %d %.0f\n", s.handlerMs, s.firstRepaintMs,
+                s.settledMs, s.repaints, s.paintEvents, s.paintedArea);
     return 0;
 }
 
@@ -96,9 +96,11 @@ void BM_PageSwitchFirst(benchmark::State &state)
     for (auto _ : state) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-switch"), QString::number(page)});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--first-switch"), QString::number(page)});
         const bool done = child.waitForFinished(120000);
-        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+        const QList<QByteArray> f =
+            child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
         if (!done || f.size() != 7 || f[0] != "first-switch") {
             state.SkipWithError("the measuring process gave no figures");
             break;
@@ -113,7 +115,8 @@ void BM_PageSwitchFirst(benchmark::State &state)
         setSwitchCounters(state, s);
     }
 }
-BENCHMARK(BM_PageSwitchFirst)->Apply(withSpread)
+BENCHMARK(BM_PageSwitchFirst)
+    ->Apply(withSpread)
     ->DenseRange(0, 3)
     ->Iterations(1)
     ->Repetitions(5)
@@ -137,7 +140,8 @@ void BM_PageSwitch(benchmark::State &state)
         WindowDriver::waitQuiet(50, 1000);
     }
 }
-BENCHMARK(BM_PageSwitch)->Apply(withSpread)
+BENCHMARK(BM_PageSwitch)
+    ->Apply(withSpread)
     ->DenseRange(0, 3)
     ->Iterations(10)
     ->Repetitions(5)
@@ -172,7 +176,12 @@ void BM_EqDragStep(benchmark::State &state)
     state.counters["paint_events"] = paints / n;
     state.counters["area_kpx"] = area / n / 1e3;
 }
-BENCHMARK(BM_EqDragStep)->Apply(withSpread)->Iterations(300)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EqDragStep)
+    ->Apply(withSpread)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Moves at a steady rate (range(0) a second; 0 = the window idle and
 // connected) for range(1) seconds through the event loop, as the window
@@ -210,8 +219,8 @@ RateRun runAtRate(WindowDriver &d, int rate, int seconds)
                 loop.quit();
                 return;
             }
-            QTimer::singleShot(int(std::max<qint64>(0, (due - wall.nsecsElapsed()) / 1000000)), Qt::PreciseTimer,
-                               tick);
+            QTimer::singleShot(int(std::max<qint64>(0, (due - wall.nsecsElapsed()) / 1000000)),
+                               Qt::PreciseTimer, tick);
         };
         QTimer::singleShot(0, Qt::PreciseTimer, tick);
         loop.exec();
@@ -254,7 +263,8 @@ void BM_EqDragCpu(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_EqDragCpu)->Apply(withSpread)
+BENCHMARK(BM_EqDragCpu)
+    ->Apply(withSpread)
     ->Args({95, 4})
     ->Args({0, 4})
     ->ArgNames({"moves_per_s", "s"})
@@ -277,16 +287,18 @@ int paintTables(int moves, int rows)
         for (int page : {0, 1, 3, 2}) {
             WindowDriver::waitQuiet();
             const WindowDriver::Switch s = d.clickPage(page);
-            log.printTable(stdout,
-                           QStringLiteral("%1 switch %2 -> %3: handled in %4 ms, first repaint ended at %5 ms, "
-                                          "last at %6 ms")
-                               .arg(QLatin1String(when[round]))
-                               .arg(QLatin1String(kPageName[from]))
-                               .arg(QLatin1String(kPageName[page]))
-                               .arg(s.handlerMs, 0, 'f', 2)
-                               .arg(s.firstRepaintMs, 0, 'f', 2)
-                               .arg(s.settledMs, 0, 'f', 2),
-                           1, rows);
+            log.printTable(
+                stdout,
+                QStringLiteral(
+                    "%1 switch %2 -> %3: handled in %4 ms, first repaint ended at %5 ms, "
+                    "last at %6 ms")
+                    .arg(QLatin1String(when[round]))
+                    .arg(QLatin1String(kPageName[from]))
+                    .arg(QLatin1String(kPageName[page]))
+                    .arg(s.handlerMs, 0, 'f', 2)
+                    .arg(s.firstRepaintMs, 0, 'f', 2)
+                    .arg(s.settledMs, 0, 'f', 2),
+                1, rows);
             from = page;
         }
     }
@@ -298,22 +310,24 @@ int paintTables(int moves, int rows)
             WindowDriver::drain();
         }
         log.stop();
-        log.printTable(stdout,
-                       QStringLiteral("EQ handle drag (F_%1), %2 moves, each repainted before the next")
-                           .arg(drag.handle())
-                           .arg(moves),
-                       moves, rows);
+        log.printTable(
+            stdout,
+            QStringLiteral("EQ handle drag (F_%1), %2 moves, each repainted before the next")
+                .arg(drag.handle())
+                .arg(moves),
+            moves, rows);
     }
     const int seconds = std::max(1, moves / 95);
     const RateRun r = runAtRate(d, 95, seconds);
-    log.printTable(stdout,
-                   QStringLiteral("EQ handle drag at 95 moves/s for %1 s through the event loop: %2 moves, "
-                                  "CPU %3 % of a core (GUI thread %4 %)")
-                       .arg(seconds)
-                       .arg(r.moves)
-                       .arg(r.cpuPct, 0, 'f', 1)
-                       .arg(r.guiCpuPct, 0, 'f', 1),
-                   std::max(1.0, r.moves), rows);
+    log.printTable(
+        stdout,
+        QStringLiteral("EQ handle drag at 95 moves/s for %1 s through the event loop: %2 moves, "
+                       "CPU %3 % of a core (GUI thread %4 %)")
+            .arg(seconds)
+            .arg(r.moves)
+            .arg(r.cpuPct, 0, 'f', 1)
+            .arg(r.guiCpuPct, 0, 'f', 1),
+        std::max(1.0, r.moves), rows);
     return 0;
 }
 
@@ -338,7 +352,7 @@ int optionValue(int &argc, char **argv, const char *name, int fallback, bool *pr
     return fallback;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

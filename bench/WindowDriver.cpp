@@ -42,10 +42,7 @@ WindowDriver::~WindowDriver()
     mFixture.reset();
 }
 
-MainWindow *WindowDriver::window() const
-{
-    return mFixture->window();
-}
+MainWindow *WindowDriver::window() const { return mFixture->window(); }
 
 QWidget *WindowDriver::find(const QString &objectName, QObject *under) const
 {
@@ -87,8 +84,8 @@ void WindowDriver::send(QWidget *w, QPoint pos, int type, bool buttonDown)
     const QPoint local = win->mapFromGlobal(w->mapToGlobal(pos));
     const Qt::MouseButtons state = buttonDown ? Qt::LeftButton : Qt::NoButton;
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    qt_handleMouseEvent(win, local, win->mapToGlobal(local), state, button, QEvent::Type(type), Qt::NoModifier,
-                        int(++mTimestamp));
+    qt_handleMouseEvent(win, local, win->mapToGlobal(local), state, button, QEvent::Type(type),
+                        Qt::NoModifier, int(++mTimestamp));
 }
 
 void WindowDriver::press(QWidget *w, QPoint pos)
@@ -109,7 +106,7 @@ void WindowDriver::release(QWidget *w, QPoint pos)
 {
     mButtonDown = false;
     send(w, pos, QEvent::MouseButtonRelease, false);
-    mTimestamp += 1000;  // the next press is no double click
+    mTimestamp += 1000; // the next press is no double click
 }
 
 void WindowDriver::click(QWidget *w, QPoint pos)
@@ -155,7 +152,8 @@ WindowDriver::Switch WindowDriver::clickPage(int page)
 QImage WindowDriver::grab() const
 {
     MainWindow *w = window();
-    QScreen *screen = w->windowHandle() ? w->windowHandle()->screen() : QGuiApplication::primaryScreen();
+    QScreen *screen =
+        w->windowHandle() ? w->windowHandle()->screen() : QGuiApplication::primaryScreen();
     return screen->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -165,16 +163,10 @@ qint64 usageNs(int who)
     rusage u{};
     getrusage(who, &u);
     return (qint64(u.ru_utime.tv_sec) + u.ru_stime.tv_sec) * 1000000000LL
-           + (qint64(u.ru_utime.tv_usec) + u.ru_stime.tv_usec) * 1000LL;
+        + (qint64(u.ru_utime.tv_usec) + u.ru_stime.tv_usec) * 1000LL;
 }
-}  // namespace
+} // namespace
 
-qint64 WindowDriver::processCpuNs()
-{
-    return usageNs(RUSAGE_SELF);
-}
+qint64 WindowDriver::processCpuNs() { return usageNs(RUSAGE_SELF); }
 
-qint64 WindowDriver::threadCpuNs()
-{
-    return usageNs(RUSAGE_THREAD);
-}
+qint64 WindowDriver::threadCpuNs() { return usageNs(RUSAGE_THREAD); }

@@ -11,8 +11,7 @@ class QWidget;
 // The real main window against the emulated amplifier, driven as a user
 // would through the window system's mouse path, for the window benchmarks
 // and the screenshot tool. One driver (one window) at a time.
-class WindowDriver
-{
+class WindowDriver {
 public:
     // Builds and shows the window and waits until it has painted, built its
     // hidden pages, synced with the emulated amplifier and gone quiet.

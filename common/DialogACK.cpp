@@ -23,10 +23,7 @@ DialogACK::DialogACK(QWidget *parent) : QDialog(parent), ui(new Ui::DialogACK)
     ui->lbMsg->setWordWrap(true);
 }
 
-DialogACK::~DialogACK()
-{
-    delete ui;
-}
+DialogACK::~DialogACK() { delete ui; }
 
 void DialogACK::applyFixedTexts()
 {
@@ -47,12 +44,6 @@ void DialogACK::setMsg(MessageKind type, const QString &title, const QString &te
     }
 }
 
-void DialogACK::on_btnOK_clicked()
-{
-    done(1);
-}
+void DialogACK::on_btnOK_clicked() { done(1); }
 
-void DialogACK::on_btnCancel_clicked()
-{
-    done(0);
-}
+void DialogACK::on_btnCancel_clicked() { done(0); }

@@ -8,8 +8,7 @@ class DialogACK;
 }
 
 // Yes/no question run modally: exec() gives 1 for OK, 0 for Cancel or close.
-class DialogACK : public QDialog
-{
+class DialogACK : public QDialog {
     Q_OBJECT
 
 public:

@@ -47,7 +47,7 @@ QWidget *chooserParent(QWidget *parent)
 
 // Qt's own dialog: the same on every desktop and with the program's look.
 constexpr QFileDialog::Options kChooserOptions = QFileDialog::DontUseNativeDialog;
-}  // namespace
+} // namespace
 
 int exec(QDialog *dialog)
 {
@@ -68,10 +68,7 @@ int exec(QDialog *dialog)
     return result;
 }
 
-void setAnswer(Answer answer)
-{
-    installed() = std::move(answer);
-}
+void setAnswer(Answer answer) { installed() = std::move(answer); }
 
 void setAnswerer(Answerer answerer)
 {
@@ -91,27 +88,28 @@ void setAnswerer(Answerer answerer)
     };
 }
 
-QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                     const QString &filter)
 {
     if (installedFile())
         return installedFile()(caption, dir, filter, false);
     if (installed())
         return QString();
-    return QFileDialog::getOpenFileName(chooserParent(parent), caption, dir, filter, nullptr, kChooserOptions);
+    return QFileDialog::getOpenFileName(chooserParent(parent), caption, dir, filter, nullptr,
+                                        kChooserOptions);
 }
 
-QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                     const QString &filter)
 {
     if (installedFile())
         return installedFile()(caption, dir, filter, true);
     if (installed())
         return QString();
-    return QFileDialog::getSaveFileName(chooserParent(parent), caption, dir, filter, nullptr, kChooserOptions);
+    return QFileDialog::getSaveFileName(chooserParent(parent), caption, dir, filter, nullptr,
+                                        kChooserOptions);
 }
 
-void setFileAnswer(FileAnswer answer)
-{
-    installedFile() = std::move(answer);
-}
+void setFileAnswer(FileAnswer answer) { installedFile() = std::move(answer); }
 
-}  // namespace DialogRunner
+} // namespace DialogRunner

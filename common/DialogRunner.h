@@ -34,8 +34,10 @@ void setAnswerer(Answerer answerer);
 // Qt's own open/save file dialogs, owned by the top window above `parent`,
 // or the installed file answer. While only a dialog answer is installed, a
 // file choice counts as cancelled.
-QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
-QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                     const QString &filter);
+QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                     const QString &filter);
 void setFileAnswer(FileAnswer answer);
 
-}  // namespace DialogRunner
+} // namespace DialogRunner

@@ -21,10 +21,7 @@ DialogShowMsg::DialogShowMsg(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     ui->titleBar->setMinButtonHidden(true);
 }
 
-DialogShowMsg::~DialogShowMsg()
-{
-    delete ui;
-}
+DialogShowMsg::~DialogShowMsg() { delete ui; }
 
 void DialogShowMsg::setMsg(MessageKind type, const QString &title, const QString &text)
 {

@@ -9,8 +9,7 @@ class DialogShowMsg;
 
 // Message box without buttons of its own: an icon by type, a title and a
 // word-wrapped text. Its owner shows and hides it.
-class DialogShowMsg : public QDialog
-{
+class DialogShowMsg : public QDialog {
     Q_OBJECT
 
 public:

@@ -14,10 +14,7 @@ QString content()
                           "border-radius:0px;border-width:0px;border-style: solid;");
 }
 
-QString transparent()
-{
-    return QStringLiteral("background-color:#00000000;border-width:0px;");
-}
+QString transparent() { return QStringLiteral("background-color:#00000000;border-width:0px;"); }
 
 QString entry()
 {
@@ -39,26 +36,23 @@ QString button()
 QString radioButton(const QString &look)
 {
     // Accent ring and dot: they read on the dark and on the light dialogs.
-    return QStringLiteral("QRadioButton{%1}"
-                          "QRadioButton::indicator{width:10px;height:10px;border:2px solid #8bc400;"
-                          "border-radius:7px;background-color:transparent;}"
-                          "QRadioButton::indicator:checked{background-color:qradialgradient(cx:0.5,cy:0.5,"
-                          "radius:0.5,fx:0.5,fy:0.5,stop:0 #8bc400,stop:0.55 #8bc400,stop:0.65 transparent,"
-                          "stop:1 transparent);}")
+    return QStringLiteral(
+               "QRadioButton{%1}"
+               "QRadioButton::indicator{width:10px;height:10px;border:2px solid #8bc400;"
+               "border-radius:7px;background-color:transparent;}"
+               "QRadioButton::indicator:checked{background-color:qradialgradient(cx:0.5,cy:0.5,"
+               "radius:0.5,fx:0.5,fy:0.5,stop:0 #8bc400,stop:0.55 #8bc400,stop:0.65 transparent,"
+               "stop:1 transparent);}")
         .arg(look);
 }
 
 QString iconForType(MessageKind type)
 {
     switch (type) {
-    case MessageKind::Alert:
-        return QStringLiteral(":/images/alert.png");
-    case MessageKind::Usb:
-        return QStringLiteral(":/images/usb_connect.png");
-    case MessageKind::Success:
-        return QStringLiteral(":/images/success.png");
-    default:
-        return QStringLiteral(":/images/alarm.png");
+    case MessageKind::Alert: return QStringLiteral(":/images/alert.png");
+    case MessageKind::Usb: return QStringLiteral(":/images/usb_connect.png");
+    case MessageKind::Success: return QStringLiteral(":/images/success.png");
+    default: return QStringLiteral(":/images/alarm.png");
     }
 }
 

@@ -42,10 +42,7 @@ void EntryGroup::attach(int position, QLineEdit *le)
     });
 }
 
-bool EntryGroup::isEdited(int position) const
-{
-    return edited.value(position, false);
-}
+bool EntryGroup::isEdited(int position) const { return edited.value(position, false); }
 
 void EntryGroup::clearEdited(int position)
 {
@@ -81,12 +78,8 @@ bool EntryGroup::eventFilter(QObject *watched, QEvent *event)
     if (position < 0)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        press(position);
-        break;
-    case QEvent::FocusOut:
-        focusOut(position);
-        break;
+    case QEvent::MouseButtonPress: press(position); break;
+    case QEvent::FocusOut: focusOut(position); break;
     case QEvent::KeyPress:
         if (opt.keyArrived)
             opt.keyArrived(static_cast<QKeyEvent *>(event)->key());
@@ -95,8 +88,7 @@ bool EntryGroup::eventFilter(QObject *watched, QEvent *event)
         if (key(position, static_cast<QKeyEvent *>(event)->key()))
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }
@@ -164,15 +156,15 @@ bool EntryGroup::key(int position, int key)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (opt.refusedReturn != RefusedReturn::Ignore && !f.entry->hasAcceptableInput() && f.commit) {
+        if (opt.refusedReturn != RefusedReturn::Ignore && !f.entry->hasAcceptableInput()
+            && f.commit) {
             f.commit(false);
             // The commit made the text acceptable: the entry would commit again.
             if (opt.refusedReturn == RefusedReturn::CommitOnce)
                 return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (opt.focusAfterKey)
         f.entry->setFocus();
@@ -192,7 +184,7 @@ bool EntryGroup::wheel(QWheelEvent *event)
     const QPoint d = event->angleDelta();
     const int delta = d.y() != 0 || !opt.horizontalWheel ? d.y() : d.x();
     if (delta == 0 && opt.zeroWheel == ZeroWheel::Ignore)
-        return false;  // touch-pad phase events carry no turn
+        return false; // touch-pad phase events carry no turn
     if (!stepActive(delta > 0))
         return false;
     QLineEdit *le = fields[positionOfId(*activeField)].entry;

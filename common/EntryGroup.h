@@ -19,15 +19,14 @@ class QWheelEvent;
 // The host holds its group as a member, not as a child object: a focused
 // entry loses its focus when the host's widgets are deleted, and by then the
 // callbacks must be gone with the group.
-class EntryGroup : public QObject
-{
+class EntryGroup : public QObject {
     Q_OBJECT
 
 public:
     // What Left / Right do in an entry.
     enum class SideKeys {
-        Step,    // down / up, like Down / Up
-        Move,    // moveSideways(right): the host walks to a neighbour
+        Step, // down / up, like Down / Up
+        Move, // moveSideways(right): the host walks to a neighbour
         Ignore,
     };
     // A wheel event without a turn (touch-pad phases).
@@ -36,8 +35,8 @@ public:
     // sends no returnPressed for it.
     enum class RefusedReturn {
         Ignore,
-        Commit,      // commits, which shows the stored value again
-        CommitOnce,  // the same, and the key ends here: no second commit
+        Commit,     // commits, which shows the stored value again
+        CommitOnce, // the same, and the key ends here: no second commit
     };
 
     struct Field {
@@ -45,16 +44,16 @@ public:
         // Stored in the active-field index when the entry is chosen; the wheel
         // steps the field whose id it holds. -1: the field's position.
         int id = -1;
-        std::function<void(bool up)> step;              // one step, clamped, shown
-        std::function<void(bool fromFocusOut)> commit;  // the typed text, clamped, shown
+        std::function<void(bool up)> step;             // one step, clamped, shown
+        std::function<void(bool fromFocusOut)> commit; // the typed text, clamped, shown
         // Shows the stored value again; a focus loss on a fixed field (or one
         // whose commit is refused) uses it instead of the commit.
         std::function<void()> show;
-        std::function<void(const QString &text)> typed;  // after the edited mark
-        std::function<bool()> fixed;      // true: not chosen, not stepped, not stored
-        std::function<void()> chosen;     // a press chose it: before it takes focus
-        std::function<void()> focused;    // a press chose it: after it took focus
-        std::function<void()> focusLost;  // every focus loss, before a commit
+        std::function<void(const QString &text)> typed; // after the edited mark
+        std::function<bool()> fixed;                    // true: not chosen, not stepped, not stored
+        std::function<void()> chosen;                   // a press chose it: before it takes focus
+        std::function<void()> focused;                  // a press chose it: after it took focus
+        std::function<void()> focusLost;                // every focus loss, before a commit
     };
 
     struct Options {
@@ -63,16 +62,16 @@ public:
         std::function<bool()> keysAllowed;
         std::function<bool()> wheelAllowed;
         std::function<bool()> typingAllowed;
-        std::function<void(int key)> keyArrived;  // every key, before the gates
-        std::function<void()> keysRefused;  // a key arrived while keys were closed
+        std::function<void(int key)> keyArrived; // every key, before the gates
+        std::function<void()> keysRefused;       // a key arrived while keys were closed
         // The entry takes the focus after every key it handled.
         bool focusAfterKey = false;
         SideKeys sideKeys = SideKeys::Step;
         std::function<void(bool right)> moveSideways;
         ZeroWheel zeroWheel = ZeroWheel::Ignore;
-        bool horizontalWheel = false;  // a sideways turn steps when there is no vertical one
-        bool wheelFocuses = false;     // the stepped entry takes the focus
-        bool pressFocuses = true;      // a press also gives the entry the focus itself
+        bool horizontalWheel = false; // a sideways turn steps when there is no vertical one
+        bool wheelFocuses = false;    // the stepped entry takes the focus
+        bool pressFocuses = true;     // a press also gives the entry the focus itself
         // Ctrl also read from the application, not only from the event.
         bool ctrlFromApplication = false;
         // A press on a field is not taken when this says so (already chosen).
@@ -113,7 +112,7 @@ private:
     bool isFixed(int position) const;
     void press(int position);
     void focusOut(int position);
-    bool key(int position, int key);  // true: the key ends here
+    bool key(int position, int key); // true: the key ends here
 
     Options opt;
     qint32 ownActive = 0;

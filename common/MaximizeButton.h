@@ -5,8 +5,7 @@ class QWidget;
 
 // The maximise button of a frameless title bar, shared by the main window's
 // and the dialogs' bars: it toggles the window and its icon shows the state.
-class MaximizeButton
-{
+class MaximizeButton {
 public:
     // Maximised <-> normal; nothing when the bar is not in a window of its own.
     static void toggle(QWidget *bar, QAbstractButton *button);

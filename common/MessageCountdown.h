@@ -8,8 +8,7 @@ class DialogShowMsg;
 
 // A non-blocking message of an owner: shown at once, hidden by the owner's
 // 100 ms timer after 20 ticks (two seconds).
-class MessageCountdown
-{
+class MessageCountdown {
 public:
     static constexpr quint8 kTicks = 20;
 

@@ -42,7 +42,8 @@ bool unescapeValue(const QString &in, QString *out)
 {
     const QString v = in.trimmed();
     const QLatin1String textWithNul("@String(");
-    if (v.startsWith(QLatin1Char('@')) && !v.startsWith(QLatin1String("@@")) && !v.startsWith(textWithNul))
+    if (v.startsWith(QLatin1Char('@')) && !v.startsWith(QLatin1String("@@"))
+        && !v.startsWith(textWithNul))
         return false;
     QString r;
     bool quoted = false;
@@ -79,12 +80,12 @@ bool unescapeValue(const QString &in, QString *out)
                 if (e >= QLatin1Char('0') && e <= QLatin1Char('7')) {
                     int code = e.unicode() - '0';
                     for (int k = 0; k < 2 && i + 1 < v.size() && v.at(i + 1) >= QLatin1Char('0')
-                                    && v.at(i + 1) <= QLatin1Char('7');
+                         && v.at(i + 1) <= QLatin1Char('7');
                          ++k)
                         code = code * 8 + (v.at(++i).unicode() - '0');
                     r += QChar(ushort(code));
                 } else {
-                    r += e;   // \" \\ \; \, \' \? and the like
+                    r += e; // \" \\ \; \, \' \? and the like
                 }
             }
         } else if (c == QLatin1Char(',') && !quoted) {
@@ -134,7 +135,7 @@ QString escapeValue(const QString &value)
         }
     }
     const bool needQuotes = r.contains(QLatin1Char(',')) || r.contains(QLatin1Char(';'))
-                            || r.contains(QLatin1Char('=')) || r.trimmed() != r;
+        || r.contains(QLatin1Char('=')) || r.trimmed() != r;
     return needQuotes ? QLatin1Char('"') + r + QLatin1Char('"') : r;
 }
 
@@ -145,15 +146,16 @@ bool parseSettings(const QByteArray &bytes, QSettings::SettingsMap *map)
     if (bytes.size() > kMaxFileBytes || bytes.contains('\0'))
         return false;
     QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(),
-                                                                      bytes.size(), &state);
+    const QString text =
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars > 0)
         return false;
     QString section;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))
+            || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
             if (!line.endsWith(QLatin1Char(']')))
@@ -186,15 +188,16 @@ bool storableText(const QString &s)
 bool plainKeyName(const QString &name)
 {
     return !name.isEmpty() && name == name.trimmed() && !name.contains(QLatin1Char('='))
-           && !name.contains(QLatin1Char('\n')) && !name.startsWith(QLatin1Char('['))
-           && !name.startsWith(QLatin1Char(';')) && !name.startsWith(QLatin1Char('#')) && storableText(name);
+        && !name.contains(QLatin1Char('\n')) && !name.startsWith(QLatin1Char('['))
+        && !name.startsWith(QLatin1Char(';')) && !name.startsWith(QLatin1Char('#'))
+        && storableText(name);
 }
 
 // A name the reader takes back unchanged from "[name]".
 bool sectionName(const QString &name)
 {
     return !name.isEmpty() && name == name.trimmed() && !name.contains(QLatin1Char('\n'))
-           && name.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0 && storableText(name);
+        && name.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0 && storableText(name);
 }
 
 // The file's text for `map`, which parseSettings reads back with the same keys
@@ -265,7 +268,7 @@ QSettings::SettingsMap setAsideIfDamaged(const QString &path)
         return map;
     map.clear();
     const QString aside = path + QStringLiteral(".damaged-")
-                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QFile::remove(aside);
     if (QFile::rename(path, aside))
         qWarning().noquote() << "settings file unreadable, set aside as" << aside
@@ -296,10 +299,7 @@ QString Setting::filePath()
 #endif
 }
 
-void Setting::setFilePathOverride(const QString &path)
-{
-    pathOverride() = path;
-}
+void Setting::setFilePathOverride(const QString &path) { pathOverride() = path; }
 
 void Setting::write(const QString &key, const QString &value)
 {
@@ -314,8 +314,9 @@ void Setting::write(const QString &key, const QString &value)
         return;
     }
     if (text.size() > kMaxFileBytes) {
-        qWarning().noquote() << "settings value too long, not written:" << key << "(the file would hold"
-                             << text.size() << "bytes, at most" << kMaxFileBytes << "are read)";
+        qWarning().noquote() << "settings value too long, not written:" << key
+                             << "(the file would hold" << text.size() << "bytes, at most"
+                             << kMaxFileBytes << "are read)";
         return;
     }
     QSettings s(filePath(), plainTextFormat());

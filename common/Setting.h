@@ -6,8 +6,7 @@
 // The program's settings file: one text value per key in an ini file. Every
 // call opens the file, does one operation and closes it again, so values are
 // on disk when the call returns.
-class Setting : public QObject
-{
+class Setting : public QObject {
     Q_OBJECT
 
 public:

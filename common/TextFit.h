@@ -10,9 +10,9 @@ class QAbstractButton;
 // lines split where the wider one is narrowest, else on two lines in a
 // smaller font. Used for names of up to 16 bytes in places sized for less.
 struct FittedText {
-    QString text;   // the text, with a line break when split
-    QFont font;     // the font it fits in
-    bool changed;   // not shown as one line in the given font
+    QString text; // the text, with a line break when split
+    QFont font;   // the font it fits in
+    bool changed; // not shown as one line in the given font
 };
 
 FittedText fitText(const QString &text, const QFont &font, const QSize &room);

@@ -46,15 +46,27 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /*  39 */ {QStringLiteral("设备已锁定!"), QStringLiteral("The device has been locked! ")},
     /*  40 */ {QStringLiteral("USB 设备"), QStringLiteral("USB device")},
     /*  41 */ {QStringLiteral("设备"), QStringLiteral("device")},
-    /*  42 */ {QStringLiteral("请选择要连接的USB设备"), QStringLiteral("Please select the usb device that you want to connect to ")},
-    /*  43 */ {QStringLiteral("恢复出厂设置成功！等待重启，重新连接！"), QStringLiteral("Resume the factory settings successfully! Wait for a restart, and reconnect.")},
+    /*  42 */
+    {QStringLiteral("请选择要连接的USB设备"),
+     QStringLiteral("Please select the usb device that you want to connect to ")},
+    /*  43 */
+    {QStringLiteral("恢复出厂设置成功！等待重启，重新连接！"),
+     QStringLiteral(
+         "Resume the factory settings successfully! Wait for a restart, and reconnect.")},
     /*  44 */ {QStringLiteral("设备未连接！"), QStringLiteral("The device is not connected !")},
-    /*  45 */ {QStringLiteral("是否恢复出厂设置? 所有数据会丢失！"), QStringLiteral("Are you sure you wan't to restore the Factory settings?")},
-    /*  46 */ {QStringLiteral("配置文件(*.vksh *.VKSH)"), QStringLiteral("Preset file(*.vksh *.VKSH)")},
+    /*  45 */
+    {QStringLiteral("是否恢复出厂设置? 所有数据会丢失！"),
+     QStringLiteral("Are you sure you wan't to restore the Factory settings?")},
+    /*  46 */
+    {QStringLiteral("配置文件(*.vksh *.VKSH)"), QStringLiteral("Preset file(*.vksh *.VKSH)")},
     /*  47 */ {QStringLiteral("打开失败"), QStringLiteral("Open the failure")},
-    /*  48 */ {QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。"), QStringLiteral("be sorry! Failed to open this file, possibly due to not having sufficient permissions. ")},
+    /*  48 */
+    {QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。"),
+     QStringLiteral(
+         "be sorry! Failed to open this file, possibly due to not having sufficient permissions. ")},
     /*  49 */ {QStringLiteral("配置文件(*.vksh)"), QStringLiteral("Preset file(*.vksh)")},
-    /*  50 */ {QStringLiteral("配置文件(*.vkah *.VKAH)"), QStringLiteral("Preset file(*.vkah *.VKAH)")},
+    /*  50 */
+    {QStringLiteral("配置文件(*.vkah *.VKAH)"), QStringLiteral("Preset file(*.vkah *.VKAH)")},
     /*  51 */ {QStringLiteral("配置文件(*.vkah)"), QStringLiteral("Preset file(*.vkah)")},
     /*  52 */ {QStringLiteral("辅助源选择"), QStringLiteral("Auxiliary source selection")},
     /*  53 */ {QStringLiteral("调用音效"), QStringLiteral("Call")},
@@ -62,8 +74,12 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /*  55 */ {QStringLiteral("调用"), QStringLiteral("Call")},
     /*  56 */ {QStringLiteral("保存"), QStringLiteral("Save")},
     /*  57 */ {QStringLiteral("数据传输......"), QStringLiteral("Data transmission...")},
-    /*  58 */ {QStringLiteral("*鼠标右键可删除预置音效"), QStringLiteral("Presets can be deleted by right click on mouse.")},
-    /*  59 */ {QStringLiteral("是否删除此组场景！"), QStringLiteral("Whether or not to delete this group of scenes!")},
+    /*  58 */
+    {QStringLiteral("*鼠标右键可删除预置音效"),
+     QStringLiteral("Presets can be deleted by right click on mouse.")},
+    /*  59 */
+    {QStringLiteral("是否删除此组场景！"),
+     QStringLiteral("Whether or not to delete this group of scenes!")},
     /*  60 */ {QStringLiteral("预置1"), QStringLiteral("Presest 1")},
     /*  61 */ {QStringLiteral("预置2"), QStringLiteral("Presest 2")},
     /*  62 */ {QStringLiteral("预置3"), QStringLiteral("Presest 3")},
@@ -76,9 +92,13 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /*  69 */ {QStringLiteral("输入解密密码"), QStringLiteral("Enter deciphering password")},
     /*  70 */ {QStringLiteral("输入锁定密码"), QStringLiteral("Enter Locked Down password")},
     /*  71 */ {QStringLiteral("输入解锁密码"), QStringLiteral("Enter deblocking password")},
-    /*  72 */ {QStringLiteral("请输入6位数字密码！"), QStringLiteral("Please enter the 6-digit password!")},
-    /*  73 */ {QStringLiteral("请输入6位数字密码解密！"), QStringLiteral("Please enter the 6-bit digit password for decryption!")},
-    /*  74 */ {QStringLiteral("请输入正确密码！"), QStringLiteral("Please enter the correct password! ")},
+    /*  72 */
+    {QStringLiteral("请输入6位数字密码！"), QStringLiteral("Please enter the 6-digit password!")},
+    /*  73 */
+    {QStringLiteral("请输入6位数字密码解密！"),
+     QStringLiteral("Please enter the 6-bit digit password for decryption!")},
+    /*  74 */
+    {QStringLiteral("请输入正确密码！"), QStringLiteral("Please enter the correct password! ")},
     /*  75 */ {QStringLiteral("合频设置"), QStringLiteral("Input Mix setting")},
     /*  76 */ {QStringLiteral("混音"), QStringLiteral("Mixer")},
     /*  77 */ {QStringLiteral("低电平1"), QStringLiteral("AUX1")},
@@ -143,15 +163,19 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /* 136 */ {QStringLiteral("全声场"), QStringLiteral("All")},
     /* 137 */ {QStringLiteral("无"), QStringLiteral("None")},
     /* 138 */ {QStringLiteral("读取文件"), QStringLiteral("Read the file")},
-    /* 139 */ {QStringLiteral("程序文件(*.bin *.BIN)"), QStringLiteral("Program file(*.bin *.BIN)")},
-    /* 140 */ {QStringLiteral("升级时间较长，请勿断电！"), QStringLiteral("Upgrade time is longer, do not cut the power off! ")},
+    /* 139 */
+    {QStringLiteral("程序文件(*.bin *.BIN)"), QStringLiteral("Program file(*.bin *.BIN)")},
+    /* 140 */
+    {QStringLiteral("升级时间较长，请勿断电！"),
+     QStringLiteral("Upgrade time is longer, do not cut the power off! ")},
     /* 141 */ {QStringLiteral("本次升级失败！"), QStringLiteral("Upgrade failure!")},
     /* 142 */ {QStringLiteral("升级成功！"), QStringLiteral("Upgrade success! ")},
     /* 143 */ {QStringLiteral("已进入IAP程序!"), QStringLiteral("Enter the iap program! ")},
     /* 144 */ {QStringLiteral("准备擦除FLASH..."), QStringLiteral("Ready to erase the flash... ")},
     /* 145 */ {QStringLiteral("擦除FLASH成功!"), QStringLiteral("Erase the flash successfully! ")},
     /* 146 */ {QStringLiteral("开始更新程序......"), QStringLiteral("Start Updates....... ")},
-    /* 147 */ {QStringLiteral("进入DSP IAP程序 OK!"), QStringLiteral("Enter the dsp iap program ok! ")},
+    /* 147 */
+    {QStringLiteral("进入DSP IAP程序 OK!"), QStringLiteral("Enter the dsp iap program ok! ")},
     /* 148 */ {QStringLiteral("主音源选择"), QStringLiteral("Main source")},
     /* 149 */ {QStringLiteral("主音源"), QStringLiteral("Main source")},
     /* 150 */ {QStringLiteral("辅助音源"), QStringLiteral("Auxiliary source")},
@@ -169,11 +193,23 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /* 162 */ {QStringLiteral(" 增益"), QStringLiteral("Gain")},
     /* 163 */ {QStringLiteral(" 直通"), QStringLiteral("Bypass")},
     /* 164 */ {QStringLiteral(" 同步"), QStringLiteral(" Sync")},
-    /* 165 */ {QStringLiteral("是否重置均衡？"), QStringLiteral("Resetting the EQ will erase all settings. Do you want to continue?")},
-    /* 166 */ {QStringLiteral("确定直通所有均衡？"), QStringLiteral("Are you sure you want't to Bypass all EQ?")},
-    /* 167 */ {QStringLiteral("确定恢复所有均衡？"), QStringLiteral("Are you sure you want't to Restore all EQ?")},
-    /* 168 */ {QStringLiteral("是否由参量均衡切换到图示均衡？（所有设置将会丢失）"), QStringLiteral("Are you sure you wan't to switch form P.EQ to G.EQ?(All settings will be lost!)")},
-    /* 169 */ {QStringLiteral("是否由图示均衡切换到参量均衡？（所有设置将会丢失）"), QStringLiteral("Are you sure you wan't to switch form G.EQ to P.EQ?(All settings will be lost!)")},
+    /* 165 */
+    {QStringLiteral("是否重置均衡？"),
+     QStringLiteral("Resetting the EQ will erase all settings. Do you want to continue?")},
+    /* 166 */
+    {QStringLiteral("确定直通所有均衡？"),
+     QStringLiteral("Are you sure you want't to Bypass all EQ?")},
+    /* 167 */
+    {QStringLiteral("确定恢复所有均衡？"),
+     QStringLiteral("Are you sure you want't to Restore all EQ?")},
+    /* 168 */
+    {QStringLiteral("是否由参量均衡切换到图示均衡？（所有设置将会丢失）"),
+     QStringLiteral(
+         "Are you sure you wan't to switch form P.EQ to G.EQ?(All settings will be lost!)")},
+    /* 169 */
+    {QStringLiteral("是否由图示均衡切换到参量均衡？（所有设置将会丢失）"),
+     QStringLiteral(
+         "Are you sure you wan't to switch form G.EQ to P.EQ?(All settings will be lost!)")},
     /* 170 */ {QStringLiteral("正相"), QStringLiteral("0°")},
     /* 171 */ {QStringLiteral("反相"), QStringLiteral("180°")},
     /* 172 */ {QStringLiteral("空"), QStringLiteral("Null")},
@@ -235,12 +271,24 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /* 228 */ {QStringLiteral("重置"), QStringLiteral("Reset")},
     /* 229 */ {QStringLiteral("联调"), QStringLiteral("Link")},
     /* 230 */ {QStringLiteral("取消联调"), QStringLiteral("UnLink")},
-    /* 231 */ {QStringLiteral("请选择输出配置清空或恢复默认"), QStringLiteral("Please choose to clear the output configuration or restore the defaults")},
-    /* 232 */ {QStringLiteral("通道EQ、高低通从左到右复制"), QStringLiteral("copy EQ/H/LPF from left to right")},
-    /* 233 */ {QStringLiteral("通道EQ、高低通从右到左复制"), QStringLiteral("copy EQ/H/LPF from right to left")},
-    /* 234 */ {QStringLiteral("没有左右通道可以联调！"), QStringLiteral("No left/right channel pair can be linked!")},
-    /* 235 */ {QStringLiteral("确定解锁输出配置吗?"), QStringLiteral("Are you sure you wan't to unlock the output configuration?")},
-    /* 236 */ {QStringLiteral("确定锁定输出配置吗?"), QStringLiteral("Are you sure you wan't to lock the output configuration?")},
+    /* 231 */
+    {QStringLiteral("请选择输出配置清空或恢复默认"),
+     QStringLiteral("Please choose to clear the output configuration or restore the defaults")},
+    /* 232 */
+    {QStringLiteral("通道EQ、高低通从左到右复制"),
+     QStringLiteral("copy EQ/H/LPF from left to right")},
+    /* 233 */
+    {QStringLiteral("通道EQ、高低通从右到左复制"),
+     QStringLiteral("copy EQ/H/LPF from right to left")},
+    /* 234 */
+    {QStringLiteral("没有左右通道可以联调！"),
+     QStringLiteral("No left/right channel pair can be linked!")},
+    /* 235 */
+    {QStringLiteral("确定解锁输出配置吗?"),
+     QStringLiteral("Are you sure you wan't to unlock the output configuration?")},
+    /* 236 */
+    {QStringLiteral("确定锁定输出配置吗?"),
+     QStringLiteral("Are you sure you wan't to lock the output configuration?")},
     /* 237 */ {QStringLiteral("高电平"), QStringLiteral("Hi.Level")},
     /* 238 */ {QStringLiteral("蓝牙"), QStringLiteral("Bluetooth")},
     /* 239 */ {QStringLiteral("低电平"), QStringLiteral("AUX")},
@@ -265,7 +313,9 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /* 258 */ {QStringLiteral("未连接设备!"), QStringLiteral("No device connected!")},
     /* 259 */ {QStringLiteral("USB连接已断开!"), QStringLiteral("USB disconnected!")},
     /* 260 */ {QStringLiteral("打开程序失败"), QStringLiteral("Failure to open program")},
-    /* 261 */ {QStringLiteral("程序已经运行，无法重复打开！"), QStringLiteral("The program has been run and cannot be opened repeatedly!")},
+    /* 261 */
+    {QStringLiteral("程序已经运行，无法重复打开！"),
+     QStringLiteral("The program has been run and cannot be opened repeatedly!")},
     /* 262 */ {QStringLiteral("未加载程序！"), QStringLiteral("The program is not loaded!")},
     /* 263 */ {QStringLiteral("当前音效"), QStringLiteral("Current:")},
     /* 264 */ {QStringLiteral("EQ"), QStringLiteral("EQ")},
@@ -287,19 +337,25 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /* 280 */ {QStringLiteral("恢复出厂设置"), QStringLiteral("Restore factory settings")},
     /* 281 */ {QStringLiteral("固件升级"), QStringLiteral("Firmware upgrade")},
     /* 282 */ {QStringLiteral("调音师便签"), QStringLiteral("Tuner's notes")},
-    /* 283 */ {QStringLiteral("所有输出配置为空，输出配置不能锁定。"), QStringLiteral("Output configuration could not be locked(All output configuration is empty)")},
+    /* 283 */
+    {QStringLiteral("所有输出配置为空，输出配置不能锁定。"),
+     QStringLiteral("Output configuration could not be locked(All output configuration is empty)")},
     /* 284 */ {QStringLiteral("升级完成！"), QStringLiteral("Upgrade completed!")},
     /* 285 */ {QStringLiteral("删除"), QStringLiteral("Delete")},
     /* 286 */ {QStringLiteral("是否清空配置？"), QStringLiteral("Empty the configuration?")},
     /* 287 */ {QStringLiteral("超低音"), QStringLiteral("Sub")},
     /* 288 */ {QStringLiteral("第一次"), QStringLiteral("First time")},
     /* 289 */ {QStringLiteral("第二次"), QStringLiteral("Second time")},
-    /* 290 */ {QStringLiteral("两次密码输入不一致！"), QStringLiteral("Two password input is inconsistent! ")},
+    /* 290 */
+    {QStringLiteral("两次密码输入不一致！"),
+     QStringLiteral("Two password input is inconsistent! ")},
     /* 291 */ {QStringLiteral("适用车型"), QStringLiteral("Car model")},
     /* 292 */ {QStringLiteral("软件版权："), QStringLiteral("Software copyright:")},
     /* 293 */ {QStringLiteral("清除"), QStringLiteral("Clear")},
     /* 294 */ {QStringLiteral("重置编组"), QStringLiteral("Reset the group")},
-    /* 295 */ {QStringLiteral("请注意保存OTG音效！"), QStringLiteral("Please remember to save the OTG sound effect!")},
+    /* 295 */
+    {QStringLiteral("请注意保存OTG音效！"),
+     QStringLiteral("Please remember to save the OTG sound effect!")},
     /* 296 */ {QStringLiteral("OTG 音效"), QStringLiteral("OTG sound effect")},
     /* 297 */ {QStringLiteral("序号1："), QStringLiteral("Effect 1:")},
     /* 298 */ {QStringLiteral("序号2："), QStringLiteral("Effect 2:")},
@@ -338,8 +394,11 @@ const TranslationRow translationTable[kTranslationRowCount] = {
     /* 331 */ {QStringLiteral("固件文件过大！"), QStringLiteral("The firmware file is too large!")},
     /* 332 */ {QStringLiteral("保存失败！"), QStringLiteral("Save failed!")},
     /* 333 */ {QStringLiteral("提示消息"), QStringLiteral("Message")},
-    /* 334 */ {QStringLiteral("已找到设备，但无法打开（没有访问权限）！请按 README 中 “Letting a normal user open the amplifier” 一节设置。"),
-               QStringLiteral("The device was found but could not be opened (no access)! See \"Letting a normal user open the amplifier\" in the README.")},
+    /* 334 */
+    {QStringLiteral(
+         "已找到设备，但无法打开（没有访问权限）！请按 README 中 “Letting a normal user open the amplifier” 一节设置。"),
+     QStringLiteral(
+         "The device was found but could not be opened (no access)! See \"Letting a normal user open the amplifier\" in the README.")},
 };
 
 QString translateText(const QString &text)

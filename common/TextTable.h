@@ -3,8 +3,7 @@
 #include <QString>
 
 // One row of the Chinese/English text table. The Chinese text is the key.
-struct TranslationRow
-{
+struct TranslationRow {
     QString zh;
     QString en;
 };

@@ -15,7 +15,8 @@ namespace {
 QPoint roundedScreenPos(const QMouseEvent *event)
 {
     const QPointF p = event->screenPos();
-    return QPoint(static_cast<int>(std::floor(p.x() + 0.5)), static_cast<int>(std::floor(p.y() + 0.5)));
+    return QPoint(static_cast<int>(std::floor(p.x() + 0.5)),
+                  static_cast<int>(std::floor(p.y() + 0.5)));
 }
 } // namespace
 
@@ -48,40 +49,19 @@ UIDialogTitleBar::UIDialogTitleBar(QWidget *parent) : QWidget(parent), ui(new Ui
     ui->btnApp->hide();
 }
 
-UIDialogTitleBar::~UIDialogTitleBar()
-{
-    delete ui;
-}
+UIDialogTitleBar::~UIDialogTitleBar() { delete ui; }
 
-void UIDialogTitleBar::setTitle(const QString &title)
-{
-    ui->lbTitle->setText(title);
-}
+void UIDialogTitleBar::setTitle(const QString &title) { ui->lbTitle->setText(title); }
 
-QString UIDialogTitleBar::title() const
-{
-    return ui->lbTitle->text();
-}
+QString UIDialogTitleBar::title() const { return ui->lbTitle->text(); }
 
-void UIDialogTitleBar::setMaxButtonHidden(bool hidden)
-{
-    ui->btnMax->setHidden(hidden);
-}
+void UIDialogTitleBar::setMaxButtonHidden(bool hidden) { ui->btnMax->setHidden(hidden); }
 
-void UIDialogTitleBar::setMinButtonHidden(bool hidden)
-{
-    ui->btnMin->setHidden(hidden);
-}
+void UIDialogTitleBar::setMinButtonHidden(bool hidden) { ui->btnMin->setHidden(hidden); }
 
-void UIDialogTitleBar::setCloseButtonHidden(bool hidden)
-{
-    ui->btnClose->setHidden(hidden);
-}
+void UIDialogTitleBar::setCloseButtonHidden(bool hidden) { ui->btnClose->setHidden(hidden); }
 
-void UIDialogTitleBar::setAppButtonHidden(bool hidden)
-{
-    ui->btnApp->setHidden(hidden);
-}
+void UIDialogTitleBar::setAppButtonHidden(bool hidden) { ui->btnApp->setHidden(hidden); }
 
 void UIDialogTitleBar::on_btnClose_clicked()
 {
@@ -97,15 +77,9 @@ void UIDialogTitleBar::on_btnMin_clicked()
         w->showMinimized();
 }
 
-void UIDialogTitleBar::on_btnMax_clicked()
-{
-    MaximizeButton::toggle(this, ui->btnMax);
-}
+void UIDialogTitleBar::on_btnMax_clicked() { MaximizeButton::toggle(this, ui->btnMax); }
 
-void UIDialogTitleBar::updateMaxIcon()
-{
-    MaximizeButton::showState(this, ui->btnMax);
-}
+void UIDialogTitleBar::updateMaxIcon() { MaximizeButton::showState(this, ui->btnMax); }
 
 bool UIDialogTitleBar::eventFilter(QObject *watched, QEvent *event)
 {
@@ -119,11 +93,8 @@ bool UIDialogTitleBar::eventFilter(QObject *watched, QEvent *event)
             ui->btnApp->setIcon(w->windowIcon());
         return true;
     case QEvent::WindowStateChange:
-    case QEvent::Resize:
-        updateMaxIcon();
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+    case QEvent::Resize: updateMaxIcon(); return true;
+    default: return QWidget::eventFilter(watched, event);
     }
 }
 

@@ -9,8 +9,7 @@ class UIDialogTitleBar;
 
 // Title strip of a frameless dialog: title, window buttons, and dragging the
 // strip moves the dialog.
-class UIDialogTitleBar : public QWidget
-{
+class UIDialogTitleBar : public QWidget {
     Q_OBJECT
 
 public:

@@ -48,9 +48,9 @@ const QString kSlider = QStringLiteral(
 
 // curDelayEdit codes of the six entries, in field order.
 constexpr int kFieldKind[6] = {0, 1, 2, 4, 5, 6};
-const char *const kTextLog[6] = {"leMS_textChanged:", "leCM_textChanged:", "leINCH_textChanged:",
-                                 "lePressVal_1_textChanged:", "lePressVal_2_textChanged:",
-                                 "lePressVal_3_textChanged:"};
+const char *const kTextLog[6] = {
+    "leMS_textChanged:",         "leCM_textChanged:",         "leINCH_textChanged:",
+    "lePressVal_1_textChanged:", "lePressVal_2_textChanged:", "lePressVal_3_textChanged:"};
 
 int fieldOfKind(int delayEdit)
 {
@@ -59,7 +59,7 @@ int fieldOfKind(int delayEdit)
     return it == end ? 0 : int(it - kFieldKind);
 }
 
-}  // namespace
+} // namespace
 
 UIDelayItemI::UIDelayItemI(QWidget *parent) : QWidget(parent), ui(new Ui::UIDelayItemI)
 {
@@ -76,9 +76,10 @@ UIDelayItemI::UIDelayItemI(QWidget *parent) : QWidget(parent), ui(new Ui::UIDela
 
     ui->gbCon->setStyleSheet(kFrame);
     for (QWidget *w : std::initializer_list<QWidget *>{
-             ui->gbG, ui->gbTitle, ui->gbOut, ui->gbSB, ui->gbDelayVal, ui->gbDelayUnit, ui->lbUnitMS,
-             ui->lbUnitCM, ui->lbUnitINCH, ui->gbPress_1, ui->gbPress_2, ui->gbPress_3, ui->gbPressTitle_1,
-             ui->gbPressTitle_2, ui->gbPressTitle_3, ui->gbPressAdj_1, ui->gbPressAdj_2, ui->gbPressAdj_3})
+             ui->gbG, ui->gbTitle, ui->gbOut, ui->gbSB, ui->gbDelayVal, ui->gbDelayUnit,
+             ui->lbUnitMS, ui->lbUnitCM, ui->lbUnitINCH, ui->gbPress_1, ui->gbPress_2,
+             ui->gbPress_3, ui->gbPressTitle_1, ui->gbPressTitle_2, ui->gbPressTitle_3,
+             ui->gbPressAdj_1, ui->gbPressAdj_2, ui->gbPressAdj_3})
         w->setStyleSheet(kClear);
     ui->gbPress->setStyleSheet(kPressBox);
     ui->btnCH->setStyleSheet(kTitleButton);
@@ -111,7 +112,8 @@ UIDelayItemI::UIDelayItemI(QWidget *parent) : QWidget(parent), ui(new Ui::UIDela
     for (QLineEdit *le : {ui->leCM, ui->leINCH})
         le->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$")), le));
     for (int i = 3; i < FieldCount; ++i)
-        fields[i]->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[°0-9]+$")), fields[i]));
+        fields[i]->setValidator(
+            new QRegExpValidator(QRegExp(QStringLiteral("[°0-9]+$")), fields[i]));
     for (int i = 0; i < FieldCount; ++i) {
         fields[i]->setMaxLength(i < 3 ? 6 : 3);
         fields[i]->setStyleSheet(kEntry);
@@ -140,10 +142,7 @@ UIDelayItemI::UIDelayItemI(QWidget *parent) : QWidget(parent), ui(new Ui::UIDela
     ui->lePhase->hide();
 }
 
-UIDelayItemI::~UIDelayItemI()
-{
-    delete ui;
-}
+UIDelayItemI::~UIDelayItemI() { delete ui; }
 
 void UIDelayItemI::setChannel(int ch)
 {
@@ -267,10 +266,7 @@ void UIDelayItemI::updatePhaseButton(quint8 polarity)
         ui->btnPhase->setText(text);
 }
 
-QLineEdit *UIDelayItemI::fieldFor(int delayEdit) const
-{
-    return fields[fieldOfKind(delayEdit)];
-}
+QLineEdit *UIDelayItemI::fieldFor(int delayEdit) const { return fields[fieldOfKind(delayEdit)]; }
 
 // A strip that is not on screen never takes the keyboard.
 void UIDelayItemI::setSelected(bool on)
@@ -285,10 +281,7 @@ void UIDelayItemI::setSelected(bool on)
 
 // ---- edits ---------------------------------------------------------------
 
-void UIDelayItemI::on_btnCH_clicked()
-{
-    emit sendDelayItem_Signals_Fun_UpdateChannelUI(channel);
-}
+void UIDelayItemI::on_btnCH_clicked() { emit sendDelayItem_Signals_Fun_UpdateChannelUI(channel); }
 
 void UIDelayItemI::on_btnSpeakType_clicked()
 {
@@ -331,7 +324,7 @@ void UIDelayItemI::on_slider_valueChanged(int value)
 void UIDelayItemI::applyDelayEntry(int unit)
 {
     if (!enterOutDelay(channel, unit, fields[unit]->text()))
-        return;  // empty or unreadable: the field keeps its text
+        return; // empty or unreadable: the field keeps its text
     const quint16 delay = readDelayStrip(channel).delay;
     updateDelayText(delay, true);
     {
@@ -362,7 +355,10 @@ void UIDelayItemI::limiterSlider(Limiter k, int value)
     emit sendDelayItem_Signals_Fun_UpdateChannelData(channel);
 }
 
-void UIDelayItemI::on_sbPress_1_valueChanged(int value) { limiterSlider(Limiter::Threshold, value); }
+void UIDelayItemI::on_sbPress_1_valueChanged(int value)
+{
+    limiterSlider(Limiter::Threshold, value);
+}
 void UIDelayItemI::on_sbPress_2_valueChanged(int value) { limiterSlider(Limiter::Release, value); }
 void UIDelayItemI::on_sbPress_3_valueChanged(int value) { limiterSlider(Limiter::Attack, value); }
 
@@ -398,20 +394,11 @@ void UIDelayItemI::stepKind(int delayEdit, bool up)
     switch (delayEdit) {
     case 0:
     case 1:
-    case 2:
-        delayStep(up);
-        break;
-    case 4:
-        limiterStep(Limiter::Threshold, up);
-        break;
-    case 5:
-        limiterStep(Limiter::Release, up);
-        break;
-    case 6:
-        limiterStep(Limiter::Attack, up);
-        break;
-    default:
-        break;
+    case 2: delayStep(up); break;
+    case 4: limiterStep(Limiter::Threshold, up); break;
+    case 5: limiterStep(Limiter::Release, up); break;
+    case 6: limiterStep(Limiter::Attack, up); break;
+    default: break;
     }
 }
 
@@ -454,7 +441,4 @@ void UIDelayItemI::setUpEntries()
     }
 }
 
-void UIDelayItemI::wheelEvent(QWheelEvent *event)
-{
-    entries->wheel(event);
-}
+void UIDelayItemI::wheelEvent(QWheelEvent *event) { entries->wheel(event); }

@@ -17,8 +17,7 @@ enum class Limiter;
 
 // Delay (ms, cm and inch at once), mute, polarity, lamp and limiter of one
 // output. Edits go straight into the working set through the delay edits.
-class UIDelayItemI : public QWidget
-{
+class UIDelayItemI : public QWidget {
     Q_OBJECT
 
 public:
@@ -91,7 +90,7 @@ private:
     QLineEdit *fields[FieldCount] = {};
     QSlider *limiterSliders[3] = {};
     std::unique_ptr<EntryGroup> entries;
-    bool typing[FieldCount] = {};  // typed text not yet committed
+    bool typing[FieldCount] = {}; // typed text not yet committed
     // Icons are loaded once; a refresh only sets the ones that change.
     enum { SpeakOn, SpeakOff, LedOn, LedOff, IconCount };
     QIcon icons[IconCount];

@@ -31,15 +31,14 @@ struct MapSpot {
     Family family;
 };
 constexpr MapSpot kMap[36] = {
-    {0, 0, None},
-    {100, 70, Left},   {100, 110, Left},  {100, 150, Left},  {100, 190, Left},  {100, 230, Left},
-    {380, 70, Right},  {380, 110, Right}, {380, 150, Right}, {380, 190, Right}, {380, 230, Right},
-    {100, 330, Left},  {100, 370, Left},  {100, 410, Left},  {100, 450, Left},  {100, 490, Left},
-    {380, 330, Right}, {380, 370, Right}, {380, 410, Right}, {380, 450, Right}, {380, 490, Right},
-    {240, 70, Top},    {240, 130, Top},   {240, 180, Top},
-    {240, 360, Down},  {240, 420, Down},  {240, 480, Down},
-    {120, 540, Down},  {360, 540, Down},  {180, 540, Down},  {300, 540, Down},  {240, 540, Down},
-    {50, 150, Left},   {430, 150, Right}, {50, 410, Left},   {430, 410, Right},
+    {0, 0, None},      {100, 70, Left},   {100, 110, Left},  {100, 150, Left},  {100, 190, Left},
+    {100, 230, Left},  {380, 70, Right},  {380, 110, Right}, {380, 150, Right}, {380, 190, Right},
+    {380, 230, Right}, {100, 330, Left},  {100, 370, Left},  {100, 410, Left},  {100, 450, Left},
+    {100, 490, Left},  {380, 330, Right}, {380, 370, Right}, {380, 410, Right}, {380, 450, Right},
+    {380, 490, Right}, {240, 70, Top},    {240, 130, Top},   {240, 180, Top},   {240, 360, Down},
+    {240, 420, Down},  {240, 480, Down},  {120, 540, Down},  {360, 540, Down},  {180, 540, Down},
+    {300, 540, Down},  {240, 540, Down},  {50, 150, Left},   {430, 150, Right}, {50, 410, Left},
+    {430, 410, Right},
 };
 
 // Speaker type each output's speaker is drawn as, outputs 1..16.
@@ -58,7 +57,7 @@ const char *const kPicture[5][2][2] = {
      {":/images/down_press.png", ":/images/down_press_mute.png"}},
 };
 
-}  // namespace
+} // namespace
 
 UIMDelay::UIMDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIMDelay)
 {
@@ -80,13 +79,14 @@ UIMDelay::UIMDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIMDelay)
     for (int f = Left; f <= Down; ++f)
         for (int sel = 0; sel < 2; ++sel)
             for (int muted = 0; muted < 2; ++muted)
-                pictures[f * 4 + sel * 2 + muted] = IconCache::icon(QString::fromLatin1(kPicture[f][sel][muted]));
+                pictures[f * 4 + sel * 2 + muted] =
+                    IconCache::icon(QString::fromLatin1(kPicture[f][sel][muted]));
 
     const QString clear = QStringLiteral("background-color:#0012171B;color:#00ffffff;");
     for (int t = 1; t < SpeakerTypes; ++t) {
         QPushButton *b = ui->groupBox->findChild<QPushButton *>(QStringLiteral("speak%1").arg(t));
         speakers[t] = b;
-        shownPicture[t] = Top * 4;  // the form's icon
+        shownPicture[t] = Top * 4; // the form's icon
         b->setGeometry(kMap[t].x, kMap[t].y, 40, 40);
         b->setFixedSize(40, 40);
         b->setIconSize(QSize(40, 40));
@@ -114,10 +114,7 @@ UIMDelay::UIMDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIMDelay)
         showSpeaker(mapSpeakerType[i]);
 }
 
-UIMDelay::~UIMDelay()
-{
-    delete ui;
-}
+UIMDelay::~UIMDelay() { delete ui; }
 
 int UIMDelay::mapSpeakerTypeOf(int n) const
 {
@@ -179,7 +176,7 @@ void UIMDelay::placeSpeakers()
     if (cur < MapOutputs) {
         const int t = mapSpeakerType[cur];
         if (t >= 1 && t < SpeakerTypes)
-            picture[t] = speakerPicture(t, true, outMuteByte(cur));  // also when hidden
+            picture[t] = speakerPicture(t, true, outMuteByte(cur)); // also when hidden
     }
     for (int t = 1; t < SpeakerTypes; ++t) {
         if (speakers[t]->isHidden() == visible[t])
@@ -247,9 +244,7 @@ void UIMDelay::on_btnResetDelayGroup_clicked()
     updateUI();
 }
 
-void UIMDelay::speakClicked()
-{
-}
+void UIMDelay::speakClicked() {}
 
 bool UIMDelay::eventFilter(QObject *watched, QEvent *event)
 {
@@ -262,7 +257,4 @@ bool UIMDelay::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void UIMDelay::wheelEvent(QWheelEvent *event)
-{
-    event->accept();
-}
+void UIMDelay::wheelEvent(QWheelEvent *event) { event->accept(); }

@@ -12,8 +12,7 @@ class UIDelayItemI;
 
 // Delay and limiter page: eight delay-and-limiter strips around a top view of
 // the car that marks where each output's speaker sits.
-class UIMDelay : public QWidget
-{
+class UIMDelay : public QWidget {
     Q_OBJECT
 
 public:
@@ -54,7 +53,7 @@ private:
     int lastLanguage = 255;
     unsigned char mapSpeakerType[MapOutputs] = {};
     UIDelayItemI *strips[Strips] = {};
-    QPushButton *speakers[SpeakerTypes] = {};  // index = speaker type; 0 unused
-    QIcon pictures[20];                        // see speakerPicture
+    QPushButton *speakers[SpeakerTypes] = {}; // index = speaker type; 0 unused
+    QIcon pictures[20];                       // see speakerPicture
     int shownPicture[SpeakerTypes] = {};
 };

@@ -27,14 +27,15 @@ const char *kSliderStyle =
 
 const char *const kEditedLog[4] = {"", "leF_textChanged:", "leQ_textChanged:", "leG_textChanged:"};
 
-}  // namespace
+} // namespace
 
 EqBandControlCore::EqBandControlCore(const Target &target, const Widgets &widgets)
     : target(target), ui(widgets)
 {
     iconZero = IconCache::icon(QStringLiteral(":/images/eq_reset_normal1.png"));
     iconSet = IconCache::icon(QStringLiteral(":/images/eq_reset_press1.png"));
-    styleSelected = QStringLiteral("color: rgb(57, 158,252);background-color:rgba(255, 255, 255,0);");
+    styleSelected =
+        QStringLiteral("color: rgb(57, 158,252);background-color:rgba(255, 255, 255,0);");
     styleNormal = QStringLiteral("color:#888888;background-color:rgba(255, 255, 255,0);");
     styleFixed = QStringLiteral("color: rgb(87, 104, 120);background-color:rgba(255, 255, 255,0);");
 }
@@ -55,7 +56,7 @@ void EqBandControlCore::setUp(QWidget *host)
     ui.gain->setMaxLength(5);
     for (QLineEdit *le : {ui.freq, ui.q, ui.gain}) {
         le->setContextMenuPolicy(Qt::NoContextMenu);
-        le->setFrame(false);  // five digits fit the narrow column
+        le->setFrame(false); // five digits fit the narrow column
     }
 
     setUpEntries();
@@ -68,16 +69,10 @@ void EqBandControlCore::setUp(QWidget *host)
     host->setMouseTracking(true);
 }
 
-EqBand EqBandControlCore::band() const
-{
-    return eqBand(target.side, target.channel(), bandIndex);
-}
+EqBand EqBandControlCore::band() const { return eqBand(target.side, target.channel(), bandIndex); }
 
 // Graphic EQ: frequency and Q are fixed.
-bool EqBandControlCore::geqMode() const
-{
-    return eqIsGeq(target.side, target.channel());
-}
+bool EqBandControlCore::geqMode() const { return eqIsGeq(target.side, target.channel()); }
 
 void EqBandControlCore::takeKeys()
 {
@@ -218,7 +213,7 @@ void EqBandControlCore::commit(int column)
 {
     takeKeys();
     if (column != 3 && geqMode()) {
-        showColumn(column);  // a graphic EQ keeps its frequency and Q
+        showColumn(column); // a graphic EQ keeps its frequency and Q
         return;
     }
     const QString text = entry(column)->text();
@@ -239,7 +234,7 @@ void EqBandControlCore::stepColumn(int column, bool up)
     if (column < 1 || column > 3 || (column != 3 && geqMode()))
         return;
     if (column != 1)
-        takeKeys();  // a frequency step leaves focusOwner alone
+        takeKeys(); // a frequency step leaves focusOwner alone
     stepEqBand(target.side, target.channel(), bandIndex, column, up);
     changed(column);
 }
@@ -288,7 +283,4 @@ void EqBandControlCore::setUpEntries()
     }
 }
 
-void EqBandControlCore::wheel(QWheelEvent *event)
-{
-    entries->wheel(event);
-}
+void EqBandControlCore::wheel(QWheelEvent *event) { entries->wheel(event); }

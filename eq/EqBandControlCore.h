@@ -21,8 +21,7 @@ enum class EqSide;
 // typing, stepping, the gain slider, the reset button and the keys of the
 // three entries of one band. The widgets own the form and forward to it; what
 // differs between their sides is described by a Target.
-class EqBandControlCore
-{
+class EqBandControlCore {
 public:
     // Where one side's controls read and write: the side's bands, through
     // the EQ edits, of the side's current channel.
@@ -31,7 +30,7 @@ public:
         int (*channel)();
         const quint16 *gainMin;
         const quint16 *gainSpan;
-        qint32 *itemFocus;         // keyboard column: 1 frequency, 2 Q, 3 gain
+        qint32 *itemFocus; // keyboard column: 1 frequency, 2 Q, 3 gain
         // When set, a press on the band the editor already selected is not
         // announced again.
         const quint16 *selectedBand;
@@ -54,8 +53,8 @@ public:
     EqBandControlCore(const Target &target, const Widgets &widgets);
     ~EqBandControlCore();
 
-    std::function<void(int type, int band)> sendUpdate;  // the host's update signal
-    std::function<void(bool right)> moveSideways;        // Left / Right in an entry
+    std::function<void(int type, int band)> sendUpdate; // the host's update signal
+    std::function<void(bool right)> moveSideways;       // Left / Right in an entry
 
     // Styles the form and hooks its entries to the host. Called once the
     // callbacks are set: from here on the entries' events reach the core.
@@ -96,13 +95,13 @@ private:
     Target target;
     Widgets ui;
     QWidget *hostWidget = nullptr;
-    int shownIcon = -1;  // 0 the 0 dB icon, 1 the gain-set icon
+    int shownIcon = -1; // 0 the 0 dB icon, 1 the gain-set icon
     int bandIndex = 0;
     QIcon iconZero;
     QIcon iconSet;
     QString styleSelected;
     QString styleNormal;
     QString styleFixed;
-    int shown[4] = {-1, -1, -1, -1};  // value each entry shows; -1 unknown
+    int shown[4] = {-1, -1, -1, -1}; // value each entry shows; -1 unknown
     std::unique_ptr<EntryGroup> entries;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double kSampleRate = 96000.0;
-constexpr double kOmegaPerHz = 0.00006544985;  // 2 pi / 96000, as the amplifier rounds it
+constexpr double kOmegaPerHz = 0.00006544985; // 2 pi / 96000, as the amplifier rounds it
 constexpr double kTwoPi = 6.2831852;
 constexpr double kHalfLn2 = 0.34657359;
 
@@ -37,12 +37,12 @@ const GridTrig &gridTrig()
 
 // A normalised biquad (a0 == 1) in the sums the magnitude formula needs.
 struct Section {
-    double bSum;   // b0 + b2
+    double bSum; // b0 + b2
     double b1;
-    double bDiff;  // b0 - b2
-    double aSum;   // 1 + a2
+    double bDiff; // b0 - b2
+    double aSum;  // 1 + a2
     double a1;
-    double aDiff;  // 1 - a2
+    double aDiff; // 1 - a2
 };
 
 Section makeSection(double b0, double b1, double b2, double a0, double a1, double a2)
@@ -73,9 +73,9 @@ inline double sectionPower(const Section &k, double c, double s)
 // no curve carries NaN or infinity.
 inline double powerDb(double p)
 {
-    constexpr double kDbPerNeper = 4.3429448190325182765;  // 10 / ln 10
+    constexpr double kDbPerNeper = 4.3429448190325182765; // 10 / ln 10
     if (!(p >= 1e-300))
-        p = 1e-300;  // also catches NaN
+        p = 1e-300; // also catches NaN
     else if (p > 1e300)
         p = 1e300;
     return kDbPerNeper * std::log(p);
@@ -86,9 +86,15 @@ const double kSectionCoef[8][3][4] = {
     {{1.0, 0, 0, 0}, {0.86206897, 0, 0, 0}, {0.98222535, 0, 0, 0}},
     {{1.0, 0, 0, 0}, {0.86206897, 0, 0, 0}, {0.70422535, 0, 0, 0}},
     {{1.0, 0.70422535211, 0, 0}, {0.756, 0.72463768, 0, 0}, {1.0, 0.5, 0, 0}},
-    {{0.70422535211, 0.70422535211, 0, 0}, {0.96153846, 0.61728395, 0, 0}, {0.92592593, 0.38167939, 0, 0}},
-    {{1.0, 0.62, 0.62, 0}, {0.6656, 0.8928571428, 0.54347826, 0}, {1.0, 0.8064616129, 0.3086417953, 0}},
-    {{1.0, 0.5, 0.5, 0}, {0.980392156, 0.819672131, 0.490196, 0}, {0.96153846, 0.70422535211, 0.2590673575, 0}},
+    {{0.70422535211, 0.70422535211, 0, 0},
+     {0.96153846, 0.61728395, 0, 0},
+     {0.92592593, 0.38167939, 0, 0}},
+    {{1.0, 0.62, 0.62, 0},
+     {0.6656, 0.8928571428, 0.54347826, 0},
+     {1.0, 0.8064616129, 0.3086417953, 0}},
+    {{1.0, 0.5, 0.5, 0},
+     {0.980392156, 0.819672131, 0.490196, 0},
+     {0.96153846, 0.70422535211, 0.2590673575, 0}},
     {{1.0, 0.453134315, 0.92592592593, 0.453134315},
      {0.5937, 0.943396226415, 0.757575757576, 0.4424778761},
      {1.0, 0.90909090909, 0.625, 0.2222222222}},
@@ -137,7 +143,7 @@ void filterResponse(double *out, quint16 freq, quint8 type, quint8 slope, bool h
             continue;
         }
         if (ci == 0.0)
-            continue;  // passes through: 0 dB exactly
+            continue; // passes through: 0 dB exactly
         const double alpha = ci * sw;
         const double a0 = 1.0 + alpha;
         const double a1 = -2.0 * cw;
@@ -159,18 +165,17 @@ void filterResponse(double *out, quint16 freq, quint8 type, quint8 slope, bool h
     }
 }
 
-int clampedBandCount(int n)
-{
-    return std::max(0, std::min(n, int(EQ_CALC_BANDS)));
-}
+int clampedBandCount(int n) { return std::max(0, std::min(n, int(EQ_CALC_BANDS))); }
 
 void channelCurve(EqCurveCalc &calc)
 {
     const EqCurveCalc::FilterKey hpKey{calc.hpFreq, calc.hpType, calc.hpSlope};
-    if (calc.hpKey.freq != hpKey.freq || calc.hpKey.type != hpKey.type || calc.hpKey.slope != hpKey.slope)
+    if (calc.hpKey.freq != hpKey.freq || calc.hpKey.type != hpKey.type
+        || calc.hpKey.slope != hpKey.slope)
         highPassResponse(calc);
     const EqCurveCalc::FilterKey lpKey{calc.lpFreq, calc.lpType, calc.lpSlope};
-    if (calc.lpKey.freq != lpKey.freq || calc.lpKey.type != lpKey.type || calc.lpKey.slope != lpKey.slope)
+    if (calc.lpKey.freq != lpKey.freq || calc.lpKey.type != lpKey.type
+        || calc.lpKey.slope != lpKey.slope)
         lowPassResponse(calc);
 
     const int count = calc.bandCount;
@@ -181,7 +186,7 @@ void channelCurve(EqCurveCalc &calc)
         if (key.gridIndex != freqToIndex(b.freq) || key.gain != b.gain || key.q != q)
             bandResponse(calc, k);
         else
-            calc.bands[k].q = q;  // as bandResponse would write it back
+            calc.bands[k].q = q; // as bandResponse would write it back
     }
 
     std::fill(calc.total, calc.total + EQ_GRID_COUNT, 0.0);
@@ -203,12 +208,9 @@ EqCurve totalCopy(const EqCurveCalc &calc)
     return out;
 }
 
-}  // namespace
+} // namespace
 
-void initCurveCalc(EqCurveCalc &calc)
-{
-    calc.bandCount = EQ_CALC_BANDS;
-}
+void initCurveCalc(EqCurveCalc &calc) { calc.bandCount = EQ_CALC_BANDS; }
 
 void highPassResponse(EqCurveCalc &calc)
 {
@@ -246,8 +248,8 @@ void bandResponse(EqCurveCalc &calc, int band)
     const double sw = std::sin(w0);
     const double alpha = sw * std::sinh(kHalfLn2 * bw * w0 / sw);
     const double cw = std::cos(w0);
-    const Section sec = makeSection(1.0 + alpha * A, -2.0 * cw, 1.0 - alpha * A,
-                                    1.0 + alpha / A, -2.0 * cw, 1.0 - alpha / A);
+    const Section sec = makeSection(1.0 + alpha * A, -2.0 * cw, 1.0 - alpha * A, 1.0 + alpha / A,
+                                    -2.0 * cw, 1.0 - alpha / A);
     const GridTrig &g = gridTrig();
     for (int j = 0; j < EQ_GRID_COUNT; ++j)
         out[j] = powerDb(sectionPower(sec, g.c[j], g.s[j]));

@@ -38,7 +38,7 @@ const char *const kChannelStyle[16] = {
     "background-color:#333333;color:rgba(53,130, 204,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
 };
 
-}  // namespace
+} // namespace
 
 EqEditorCore::EqEditorCore(QWidget *hostWidget, Side s, const Widgets &widgets, const Hooks &h)
     : host(hostWidget), side(s), ui(widgets), hooks(h)
@@ -103,7 +103,8 @@ void EqEditorCore::updateTexts()
     ui.peq->setText(translateText(QStringLiteral("参量")));
     for (int i = 0; i < 5; ++i)
         ui.label[i]->setText(translateText(QString::fromUtf8(kLabelText[i])));
-    ui.resetGain->setText(translateText(bypassState ? QStringLiteral("直通") : QStringLiteral("恢复")));
+    ui.resetGain->setText(
+        translateText(bypassState ? QStringLiteral("直通") : QStringLiteral("恢复")));
 }
 
 // Toggles of channels the amplifier does not have stay hidden.
@@ -140,14 +141,15 @@ void EqEditorCore::showBypassState(bool offerBypass)
 {
     bypassState = offerBypass;
     setStyle(ui.resetGain, offerBypass ? styleGreen : styleGrey);
-    ui.resetGain->setText(translateText(offerBypass ? QStringLiteral("直通") : QStringLiteral("恢复")));
+    ui.resetGain->setText(
+        translateText(offerBypass ? QStringLiteral("直通") : QStringLiteral("恢复")));
 }
 
 void EqEditorCore::showEqMode()
 {
     const int mode = (side == Side::Output ? outEqIsGeq(channel()) : inEqIsGeq(channel())) ? 1 : 0;
     if (mode == shownMode)
-        return;  // the icons only change with the mode
+        return; // the icons only change with the mode
     shownMode = mode;
     ui.geq->setIcon(mode ? iconOn : iconOff);
     ui.peq->setIcon(mode ? iconOff : iconOn);
@@ -197,7 +199,8 @@ void EqEditorCore::toggleChannel(int n)
 
 int EqEditorCore::confirm(const QString &text)
 {
-    mDialogACK->setMsg(MessageKind::Alarm, translateText(QStringLiteral("提示")), translateText(text));
+    mDialogACK->setMsg(MessageKind::Alarm, translateText(QStringLiteral("提示")),
+                       translateText(text));
     return DialogRunner::exec(mDialogACK);
 }
 

@@ -15,18 +15,17 @@ class QWidget;
 // channel toggles, the bypass/restore button, reset and the PEQ/GEQ switch
 // over the selected channel of one side. The editor widgets own the form and
 // the band controls and forward their slots here.
-class EqEditorCore
-{
+class EqEditorCore {
 public:
     enum class Side { Output, Input };
 
     struct Widgets {
-        QPushButton *toggle[16];   // BtnEQCH_1 .. BtnEQCH_16
-        QLabel *label[5];          // lbID, lbFreq, lbQ, lbG, lbR
-        QPushButton *resetEq;      // BtnResetEQ
-        QPushButton *resetGain;    // BtnResetGain: bypass / restore
-        QPushButton *geq;          // RBGEQ
-        QPushButton *peq;          // RBPEQ
+        QPushButton *toggle[16]; // BtnEQCH_1 .. BtnEQCH_16
+        QLabel *label[5];        // lbID, lbFreq, lbQ, lbG, lbR
+        QPushButton *resetEq;    // BtnResetEQ
+        QPushButton *resetGain;  // BtnResetGain: bypass / restore
+        QPushButton *geq;        // RBGEQ
+        QPushButton *peq;        // RBPEQ
     };
 
     // What the editor does to its band controls and its graph.
@@ -58,7 +57,7 @@ public:
     // output strips): moves the selection where the report asks for it.
     void bandReported(int type, int band);
 
-    void toggleChannel(int n);  // 1..16
+    void toggleChannel(int n); // 1..16
     void resetClicked();
     void bypassClicked();
     void modeClicked(bool geq);
@@ -88,7 +87,7 @@ private:
     DialogShowMsg *mDialogShowMsg = nullptr;
     DialogACK *mDialogACK = nullptr;
 
-    int shownMode = -1;  // 1 graphic, 0 parametric, -1 not shown yet
+    int shownMode = -1; // 1 graphic, 0 parametric, -1 not shown yet
     QIcon iconOn;
     QIcon iconOff;
     QString styleLabel;

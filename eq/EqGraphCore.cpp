@@ -29,10 +29,10 @@ int tr(double v)
 }
 
 const QColor kChannelColour[16] = {
-    QColor(252, 132, 22), QColor(0, 102, 255), QColor(50, 183, 225), QColor(65, 229, 212),
-    QColor(163, 208, 25), QColor(182, 137, 99), QColor(7, 93, 84),   QColor(104, 75, 255),
-    QColor(150, 33, 119), QColor(155, 133, 119), QColor(0, 209, 219), QColor(155, 85, 0),
-    QColor(23, 130, 185), QColor(249, 7, 7),    QColor(60, 204, 60),  QColor(53, 130, 204),
+    QColor(252, 132, 22), QColor(0, 102, 255),   QColor(50, 183, 225), QColor(65, 229, 212),
+    QColor(163, 208, 25), QColor(182, 137, 99),  QColor(7, 93, 84),    QColor(104, 75, 255),
+    QColor(150, 33, 119), QColor(155, 133, 119), QColor(0, 209, 219),  QColor(155, 85, 0),
+    QColor(23, 130, 185), QColor(249, 7, 7),     QColor(60, 204, 60),  QColor(53, 130, 204),
 };
 
 void setStyleOnce(QLabel *label, const QString &style)
@@ -41,16 +41,13 @@ void setStyleOnce(QLabel *label, const QString &style)
         label->setStyleSheet(style);
 }
 
-int clampCh(int ch)
-{
-    return std::max(0, std::min(ch, 15));
-}
+int clampCh(int ch) { return std::max(0, std::min(ch, 15)); }
 
-}  // namespace
+} // namespace
 
 EqGraphCore::EqGraphCore(QWidget *hostWidget, Side s, const Labels &labels)
-    : host(hostWidget), side(s), ui(labels),
-      curveCalc(new EqCurveCalc()), overlayCalc(new EqCurveCalc())
+    : host(hostWidget), side(s), ui(labels), curveCalc(new EqCurveCalc()),
+      overlayCalc(new EqCurveCalc())
 {
     initCurveCalc(*curveCalc);
     initCurveCalc(*overlayCalc);
@@ -92,10 +89,7 @@ int EqGraphCore::curCh() const
     return clampCh(side == Side::Output ? gMac.curOutCh : gMac.curInCh);
 }
 
-int EqGraphCore::curBand() const
-{
-    return side == Side::Output ? gMac.curOutBand : gMac.curInBand;
-}
+int EqGraphCore::curBand() const { return side == Side::Output ? gMac.curOutBand : gMac.curInBand; }
 
 void EqGraphCore::setCurBand(int b)
 {
@@ -105,45 +99,24 @@ void EqGraphCore::setCurBand(int b)
         gMac.curInBand = quint16(b);
 }
 
-int EqGraphCore::gainMin() const
-{
-    return side == Side::Output ? gMac.OutGainMin : gMac.InGainMin;
-}
+int EqGraphCore::gainMin() const { return side == Side::Output ? gMac.OutGainMin : gMac.InGainMin; }
 
 int EqGraphCore::gainSpan() const
 {
     return side == Side::Output ? gMac.OutGainSpan : gMac.InGainSpan;
 }
 
-EqSide EqGraphCore::eqSide() const
-{
-    return side == Side::Output ? EqSide::Output : EqSide::Input;
-}
+EqSide EqGraphCore::eqSide() const { return side == Side::Output ? EqSide::Output : EqSide::Input; }
 
-bool EqGraphCore::geqMode() const
-{
-    return eqIsGeq(eqSide(), curCh());
-}
+bool EqGraphCore::geqMode() const { return eqIsGeq(eqSide(), curCh()); }
 
-EqBand EqGraphCore::band(int b) const
-{
-    return eqBand(eqSide(), curCh(), b);
-}
+EqBand EqGraphCore::band(int b) const { return eqBand(eqSide(), curCh(), b); }
 
-int EqGraphCore::backupFreq(int b) const
-{
-    return eqBackupFreq(eqSide(), curCh(), b);
-}
+int EqGraphCore::backupFreq(int b) const { return eqBackupFreq(eqSide(), curCh(), b); }
 
-int EqGraphCore::highPassFreq() const
-{
-    return eqHighPassFreq(eqSide(), curCh());
-}
+int EqGraphCore::highPassFreq() const { return eqHighPassFreq(eqSide(), curCh()); }
 
-int EqGraphCore::lowPassFreq() const
-{
-    return eqLowPassFreq(eqSide(), curCh());
-}
+int EqGraphCore::lowPassFreq() const { return eqLowPassFreq(eqSide(), curCh()); }
 
 void EqGraphCore::linkCopy()
 {
@@ -206,10 +179,7 @@ void EqGraphCore::paintOpaque(bool on)
 }
 
 // A style sheet takes the attribute away when it polishes the graph.
-void EqGraphCore::polished()
-{
-    paintOpaque(dragging);
-}
+void EqGraphCore::polished() { paintOpaque(dragging); }
 
 void EqGraphCore::setChannelOverlay(int channel, bool on)
 {
@@ -362,7 +332,7 @@ void EqGraphCore::showPointInfo(int b)
     if (b < 0 || b > 30)
         return;
     const EqBand eb = band(b);
-    const int q = std::min<int>(eb.q, EQ_Q_MAX);  // a damaged index shows as the last entry
+    const int q = std::min<int>(eb.q, EQ_Q_MAX); // a damaged index shows as the last entry
     const QString text = QString::asprintf("%dHz %.3fQ %.1fdB", int(eb.freq), qIndexToQ(q),
                                            (int(eb.gain) - 600) / 10.0);
     int px, py;
@@ -427,10 +397,7 @@ double EqGraphCore::handleCentreX(int id) const
 
 // ---- hit tests and mouse ----------------------------------------------------
 
-bool EqGraphCore::handleShown(int id) const
-{
-    return ui.handle[id]->isVisibleTo(host);
-}
+bool EqGraphCore::handleShown(int id) const { return ui.handle[id]->isVisibleTo(host); }
 
 void EqGraphCore::rebuildHitRects()
 {
@@ -493,7 +460,8 @@ void EqGraphCore::mousePress(QMouseEvent *event)
     const int y = qRound(event->localPos().y());
     mouseX = x;
     mouseY = y;
-    if (x >= plotLeft - 8 && x <= plotLeft + plotWidth + 8 && y >= plotTop - 8 && y <= plotTop + plotHeight + 8)
+    if (x >= plotLeft - 8 && x <= plotLeft + plotWidth + 8 && y >= plotTop - 8
+        && y <= plotTop + plotHeight + 8)
         pressTest(x, y);
 }
 
@@ -615,7 +583,7 @@ void EqGraphCore::dragBand(int b, int x, int y)
 void EqGraphCore::dragCrossover(char s, int x)
 {
     if (side != Side::Output)
-        return;  // inputs have no crossover; their words are never written here
+        return; // inputs have no crossover; their words are never written here
     const int f = xToFreq(x);
     // The named edits keep HP <= LP with the other word held to 20..20000 Hz.
     if (s == 'H')
@@ -722,15 +690,18 @@ void EqGraphCore::paintBackground(QPainter &p)
         }
     }
 
-    static const char *const kGain240[9] = {"+12", "+9", "+6", "+3", "  0", "-3", "-6", "-9", "-12"};
-    static const char *const kGain400[9] = {"+20", nullptr, "+10", nullptr, "  0", nullptr, "-10", nullptr, "-20"};
+    static const char *const kGain240[9] = {"+12", "+9", "+6", "+3", "  0",
+                                            "-3",  "-6", "-9", "-12"};
+    static const char *const kGain400[9] = {"+20",   nullptr, "+10",   nullptr, "  0",
+                                            nullptr, "-10",   nullptr, "-20"};
     const int span = gainSpan();
     const char *const *labels = span == 240 ? kGain240 : span == 400 ? kGain400 : nullptr;
     if (labels) {
         p.setPen(white);
         for (int i = 0; i < 9; ++i) {
             if (labels[i])
-                p.drawText(gainLabelX, tr(plotTop + i * plotHeight / 8), QString::fromLatin1(labels[i]));
+                p.drawText(gainLabelX, tr(plotTop + i * plotHeight / 8),
+                           QString::fromLatin1(labels[i]));
         }
     }
 
@@ -744,7 +715,8 @@ void EqGraphCore::paintBackground(QPainter &p)
             logo = fadedImage(raw, 0.2);
     }
     if (!logo.isNull())
-        p.drawImage(QRect(tr((plotWidth - 652) * 0.5 + 20), tr((plotHeight - 143) * 0.5), 652, 143), logo);
+        p.drawImage(QRect(tr((plotWidth - 652) * 0.5 + 20), tr((plotHeight - 143) * 0.5), 652, 143),
+                    logo);
 }
 
 int EqGraphCore::resample()
@@ -870,8 +842,8 @@ void EqGraphCore::paint(QPainter &p)
 {
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QSize size(std::max(1, tr(totalWidth)), std::max(1, tr(totalHeight)));
-    if (background.isNull() || background.size() != size * ratio || backgroundSpan != gainSpan() ||
-        backgroundRatio != ratio) {
+    if (background.isNull() || background.size() != size * ratio || backgroundSpan != gainSpan()
+        || backgroundRatio != ratio) {
         background = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
         background.setDevicePixelRatio(ratio);
         background.fill(Qt::transparent);

@@ -22,14 +22,13 @@ enum class EqSide;
 // The behaviour shared by the output and the input EQ graph: geometry, handle
 // placement, hit tests, drags and painting over the channels of one side of
 // the working set. The graph widgets own the labels and forward their events.
-class EqGraphCore
-{
+class EqGraphCore {
 public:
     enum class Side { Output, Input };
     enum : int { HandleCount = 35, IdPassH = 31, IdPassL = 32, IdQL = 33, IdQR = 34 };
 
     struct Labels {
-        QLabel *handle[HandleCount];  // 0..30 bands, 31 H, 32 L, 33 QL, 34 QR
+        QLabel *handle[HandleCount]; // 0..30 bands, 31 H, 32 L, 33 QL, 34 QR
         QLabel *eqInfo;
         QLabel *hlFreq;
     };
@@ -38,22 +37,21 @@ public:
     template <class Form>
     static Labels labelsOf(const Form *ui)
     {
-        return Labels{
-            {ui->F_1,  ui->F_2,  ui->F_3,  ui->F_4,  ui->F_5,  ui->F_6,  ui->F_7,  ui->F_8,
-             ui->F_9,  ui->F_10, ui->F_11, ui->F_12, ui->F_13, ui->F_14, ui->F_15, ui->F_16,
-             ui->F_17, ui->F_18, ui->F_19, ui->F_20, ui->F_21, ui->F_22, ui->F_23, ui->F_24,
-             ui->F_25, ui->F_26, ui->F_27, ui->F_28, ui->F_29, ui->F_30, ui->F_31,
-             ui->PassH, ui->PassL, ui->QL, ui->QR},
-            ui->EQInfo,
-            ui->HLFreq};
+        return Labels{{ui->F_1,  ui->F_2,  ui->F_3,  ui->F_4,   ui->F_5,   ui->F_6,  ui->F_7,
+                       ui->F_8,  ui->F_9,  ui->F_10, ui->F_11,  ui->F_12,  ui->F_13, ui->F_14,
+                       ui->F_15, ui->F_16, ui->F_17, ui->F_18,  ui->F_19,  ui->F_20, ui->F_21,
+                       ui->F_22, ui->F_23, ui->F_24, ui->F_25,  ui->F_26,  ui->F_27, ui->F_28,
+                       ui->F_29, ui->F_30, ui->F_31, ui->PassH, ui->PassL, ui->QL,   ui->QR},
+                      ui->EQInfo,
+                      ui->HLFreq};
     }
 
     EqGraphCore(QWidget *host, Side side, const Labels &labels);
     ~EqGraphCore();
 
-    std::function<void()> chChanged;      // a band handle was pressed
-    std::function<void()> dataChanged;    // a band or Q handle was dragged
-    std::function<void()> passChanged;    // the H or L handle was dragged
+    std::function<void()> chChanged;   // a band handle was pressed
+    std::function<void()> dataChanged; // a band or Q handle was dragged
+    std::function<void()> passChanged; // the H or L handle was dragged
 
     void updateCurve();
     // The host's polish or style change has been handled.
@@ -183,8 +181,8 @@ private:
             quint64 version[16] = {};
             bool operator==(const Key &o) const
             {
-                return size == o.size && ratio == o.ratio && span == o.span && plot == o.plot &&
-                       mask == o.mask && std::equal(version, version + 16, o.version);
+                return size == o.size && ratio == o.ratio && span == o.span && plot == o.plot
+                    && mask == o.mask && std::equal(version, version + 16, o.version);
             }
         } key;
         QImage image;

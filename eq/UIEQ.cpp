@@ -26,23 +26,25 @@ UIEQ::UIEQ(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQ)
         ui->eqItem_31};
     std::copy(form, form + 31, items);
 
-    EqEditorCore::Widgets w{
-        {ui->BtnEQCH_1, ui->BtnEQCH_2, ui->BtnEQCH_3, ui->BtnEQCH_4, ui->BtnEQCH_5, ui->BtnEQCH_6,
-         ui->BtnEQCH_7, ui->BtnEQCH_8, ui->BtnEQCH_9, ui->BtnEQCH_10, ui->BtnEQCH_11, ui->BtnEQCH_12,
-         ui->BtnEQCH_13, ui->BtnEQCH_14, ui->BtnEQCH_15, ui->BtnEQCH_16},
-        {ui->lbID, ui->lbFreq, ui->lbQ, ui->lbG, ui->lbR},
-        ui->BtnResetEQ, ui->BtnResetGain, ui->RBGEQ, ui->RBPEQ};
-    EqEditorCore::Hooks h{
-        [this](int b) { items[b]->updateUI(); },
-        [this](int b, bool on) { items[b]->setSelected(on); },
-        [this] { ui->eqGraph->updateCurve(); },
-        [this](int ch, bool on) { ui->eqGraph->setChannelOverlay(ch, on); }};
+    EqEditorCore::Widgets w{{ui->BtnEQCH_1, ui->BtnEQCH_2, ui->BtnEQCH_3, ui->BtnEQCH_4,
+                             ui->BtnEQCH_5, ui->BtnEQCH_6, ui->BtnEQCH_7, ui->BtnEQCH_8,
+                             ui->BtnEQCH_9, ui->BtnEQCH_10, ui->BtnEQCH_11, ui->BtnEQCH_12,
+                             ui->BtnEQCH_13, ui->BtnEQCH_14, ui->BtnEQCH_15, ui->BtnEQCH_16},
+                            {ui->lbID, ui->lbFreq, ui->lbQ, ui->lbG, ui->lbR},
+                            ui->BtnResetEQ,
+                            ui->BtnResetGain,
+                            ui->RBGEQ,
+                            ui->RBPEQ};
+    EqEditorCore::Hooks h{[this](int b) { items[b]->updateUI(); },
+                          [this](int b, bool on) { items[b]->setSelected(on); },
+                          [this] { ui->eqGraph->updateCurve(); },
+                          [this](int ch, bool on) { ui->eqGraph->setChannelOverlay(ch, on); }};
     core.reset(new EqEditorCore(this, EqEditorCore::Side::Output, w, h));
 
     for (int b = 0; b < 31; ++b) {
         items[b]->setIndex(b);
-        connect(items[b], SIGNAL(sendEQItem_singals_Update(int,int)), this,
-                SLOT(RecEQItem_singals_Update(int,int)));
+        connect(items[b], SIGNAL(sendEQItem_singals_Update(int, int)), this,
+                SLOT(RecEQItem_singals_Update(int, int)));
     }
 
     connect(ui->eqGraph, SIGNAL(sendEQGraphDataChangeFun()), this, SLOT(recEQGraphDataChangeFun()));
@@ -72,150 +74,66 @@ void UIEQ::updateUI()
     core->selectBand(gMac.curOutBand);
 }
 
-void UIEQ::updateBand(int band)
-{
-    core->updateBand(band);
-}
+void UIEQ::updateBand(int band) { core->updateBand(band); }
 
-void UIEQ::refreshBands()
-{
-    core->refreshBands();
-}
+void UIEQ::refreshBands() { core->refreshBands(); }
 
-void UIEQ::selectBand(int band)
-{
-    core->selectBand(band);
-}
+void UIEQ::selectBand(int band) { core->selectBand(band); }
 
-void UIEQ::updateBypassButton()
-{
-    core->updateBypassButton();
-}
+void UIEQ::updateBypassButton() { core->updateBypassButton(); }
 
-void UIEQ::showBypassState(bool offerBypass)
-{
-    core->showBypassState(offerBypass);
-}
+void UIEQ::showBypassState(bool offerBypass) { core->showBypassState(offerBypass); }
 
-void UIEQ::showEqMode()
-{
-    core->showEqMode();
-}
+void UIEQ::showEqMode() { core->showEqMode(); }
 
 void UIEQ::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     core->showMsg(type, title, text);
 }
 
-void UIEQ::timeoutSlot()
-{
-    core->tick();
-}
+void UIEQ::timeoutSlot() { core->tick(); }
 
-void UIEQ::on_BtnEQCH_1_clicked()
-{
-    core->toggleChannel(1);
-}
+void UIEQ::on_BtnEQCH_1_clicked() { core->toggleChannel(1); }
 
-void UIEQ::on_BtnEQCH_2_clicked()
-{
-    core->toggleChannel(2);
-}
+void UIEQ::on_BtnEQCH_2_clicked() { core->toggleChannel(2); }
 
-void UIEQ::on_BtnEQCH_3_clicked()
-{
-    core->toggleChannel(3);
-}
+void UIEQ::on_BtnEQCH_3_clicked() { core->toggleChannel(3); }
 
-void UIEQ::on_BtnEQCH_4_clicked()
-{
-    core->toggleChannel(4);
-}
+void UIEQ::on_BtnEQCH_4_clicked() { core->toggleChannel(4); }
 
-void UIEQ::on_BtnEQCH_5_clicked()
-{
-    core->toggleChannel(5);
-}
+void UIEQ::on_BtnEQCH_5_clicked() { core->toggleChannel(5); }
 
-void UIEQ::on_BtnEQCH_6_clicked()
-{
-    core->toggleChannel(6);
-}
+void UIEQ::on_BtnEQCH_6_clicked() { core->toggleChannel(6); }
 
-void UIEQ::on_BtnEQCH_7_clicked()
-{
-    core->toggleChannel(7);
-}
+void UIEQ::on_BtnEQCH_7_clicked() { core->toggleChannel(7); }
 
-void UIEQ::on_BtnEQCH_8_clicked()
-{
-    core->toggleChannel(8);
-}
+void UIEQ::on_BtnEQCH_8_clicked() { core->toggleChannel(8); }
 
-void UIEQ::on_BtnEQCH_9_clicked()
-{
-    core->toggleChannel(9);
-}
+void UIEQ::on_BtnEQCH_9_clicked() { core->toggleChannel(9); }
 
-void UIEQ::on_BtnEQCH_10_clicked()
-{
-    core->toggleChannel(10);
-}
+void UIEQ::on_BtnEQCH_10_clicked() { core->toggleChannel(10); }
 
-void UIEQ::on_BtnEQCH_11_clicked()
-{
-    core->toggleChannel(11);
-}
+void UIEQ::on_BtnEQCH_11_clicked() { core->toggleChannel(11); }
 
-void UIEQ::on_BtnEQCH_12_clicked()
-{
-    core->toggleChannel(12);
-}
+void UIEQ::on_BtnEQCH_12_clicked() { core->toggleChannel(12); }
 
-void UIEQ::on_BtnEQCH_13_clicked()
-{
-    core->toggleChannel(13);
-}
+void UIEQ::on_BtnEQCH_13_clicked() { core->toggleChannel(13); }
 
-void UIEQ::on_BtnEQCH_14_clicked()
-{
-    core->toggleChannel(14);
-}
+void UIEQ::on_BtnEQCH_14_clicked() { core->toggleChannel(14); }
 
-void UIEQ::on_BtnEQCH_15_clicked()
-{
-    core->toggleChannel(15);
-}
+void UIEQ::on_BtnEQCH_15_clicked() { core->toggleChannel(15); }
 
-void UIEQ::on_BtnEQCH_16_clicked()
-{
-    core->toggleChannel(16);
-}
+void UIEQ::on_BtnEQCH_16_clicked() { core->toggleChannel(16); }
 
-void UIEQ::on_BtnResetEQ_clicked()
-{
-    core->resetClicked();
-}
+void UIEQ::on_BtnResetEQ_clicked() { core->resetClicked(); }
 
-void UIEQ::on_BtnResetGain_clicked()
-{
-    core->bypassClicked();
-}
+void UIEQ::on_BtnResetGain_clicked() { core->bypassClicked(); }
 
-void UIEQ::on_RBGEQ_clicked()
-{
-    core->modeClicked(true);
-}
+void UIEQ::on_RBGEQ_clicked() { core->modeClicked(true); }
 
-void UIEQ::on_RBPEQ_clicked()
-{
-    core->modeClicked(false);
-}
+void UIEQ::on_RBPEQ_clicked() { core->modeClicked(false); }
 
-void UIEQ::recEQGraphHLPassDataChange()
-{
-    emit sendEQGraphHLPassDataChange();
-}
+void UIEQ::recEQGraphHLPassDataChange() { emit sendEQGraphHLPassDataChange(); }
 
 // A band or Q handle was dragged: the graph has written the selected band
 // and made the link copy. Only that band's column can have changed.
@@ -225,10 +143,7 @@ void UIEQ::recEQGraphDataChangeFun()
     core->updateBypassButton();
 }
 
-void UIEQ::recEQGraphChChangeFun()
-{
-    core->selectBand(gMac.curOutBand);
-}
+void UIEQ::recEQGraphChChangeFun() { core->selectBand(gMac.curOutBand); }
 
 void UIEQ::RecEQItem_singals_Update(int type, int eqCh)
 {

@@ -12,8 +12,7 @@ class UIEQItem;
 
 // Output EQ editor: the graph, the 31 band controls, the channel toggles and
 // the reset, bypass/restore and PEQ/GEQ buttons for output curOutCh.
-class UIEQ : public QWidget
-{
+class UIEQ : public QWidget {
     Q_OBJECT
 
 public:

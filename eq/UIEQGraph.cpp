@@ -8,8 +8,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
-UIEQGraph::UIEQGraph(QWidget *parent)
-    : QWidget(parent), ui(new Ui::UIEQGraph)
+UIEQGraph::UIEQGraph(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQGraph)
 {
     ui->setupUi(this);
     core.reset(new EqGraphCore(this, EqGraphCore::Side::Output, EqGraphCore::labelsOf(ui)));
@@ -24,50 +23,26 @@ UIEQGraph::~UIEQGraph()
     delete ui;
 }
 
-void UIEQGraph::updateCurve()
-{
-    core->updateCurve();
-}
+void UIEQGraph::updateCurve() { core->updateCurve(); }
 
-void UIEQGraph::setChannelOverlay(int channel, bool on)
-{
-    core->setChannelOverlay(channel, on);
-}
+void UIEQGraph::setChannelOverlay(int channel, bool on) { core->setChannelOverlay(channel, on); }
 
-void UIEQGraph::selectBand(int band)
-{
-    core->selectBand(band);
-}
+void UIEQGraph::selectBand(int band) { core->selectBand(band); }
 
-void UIEQGraph::resetGeometry()
-{
-    core->resetGeometry();
-}
+void UIEQGraph::resetGeometry() { core->resetGeometry(); }
 
-void UIEQGraph::setOverlayFlag(int channel, bool on)
-{
-    core->setOverlayFlag(channel, on);
-}
+void UIEQGraph::setOverlayFlag(int channel, bool on) { core->setOverlayFlag(channel, on); }
 
-int UIEQGraph::xToFreq(int x) const
-{
-    return core->xToFreq(x);
-}
+int UIEQGraph::xToFreq(int x) const { return core->xToFreq(x); }
 
-void UIEQGraph::showBandInfo(int band)
-{
-    core->showBandInfo(band);
-}
+void UIEQGraph::showBandInfo(int band) { core->showBandInfo(band); }
 
 QColor UIEQGraph::rgbColor(int rgb)
 {
     return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, 255);
 }
 
-const EqCurve &UIEQGraph::cachedCurve(int channel) const
-{
-    return core->cachedCurve(channel);
-}
+const EqCurve &UIEQGraph::cachedCurve(int channel) const { return core->cachedCurve(channel); }
 
 bool UIEQGraph::event(QEvent *event)
 {
@@ -83,29 +58,17 @@ bool UIEQGraph::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void UIEQGraph::mousePressEvent(QMouseEvent *event)
-{
-    core->mousePress(event);
-}
+void UIEQGraph::mousePressEvent(QMouseEvent *event) { core->mousePress(event); }
 
-void UIEQGraph::mouseMoveEvent(QMouseEvent *event)
-{
-    core->mouseMove(event);
-}
+void UIEQGraph::mouseMoveEvent(QMouseEvent *event) { core->mouseMove(event); }
 
-void UIEQGraph::mouseReleaseEvent(QMouseEvent *event)
-{
-    core->mouseRelease(event);
-}
+void UIEQGraph::mouseReleaseEvent(QMouseEvent *event) { core->mouseRelease(event); }
 
-void UIEQGraph::leaveEvent(QEvent *)
-{
-    core->leave();
-}
+void UIEQGraph::leaveEvent(QEvent *) { core->leave(); }
 
 void UIEQGraph::wheelEvent(QWheelEvent *event)
 {
-    event->accept();  // a turn over the graph reaches no other widget
+    event->accept(); // a turn over the graph reaches no other widget
 }
 
 void UIEQGraph::paintEvent(QPaintEvent *)

@@ -12,8 +12,7 @@ class EqGraphCore;
 
 // Response graph of the output EQ editor: the curve of output curOutCh and of
 // every overlaid output, with draggable band, crossover and Q handles.
-class UIEQGraph : public QWidget
-{
+class UIEQGraph : public QWidget {
     Q_OBJECT
 
 public:

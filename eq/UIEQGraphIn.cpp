@@ -8,8 +8,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
-UIEQGraphIn::UIEQGraphIn(QWidget *parent)
-    : QWidget(parent), ui(new Ui::UIEQGraphIn)
+UIEQGraphIn::UIEQGraphIn(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQGraphIn)
 {
     ui->setupUi(this);
     core.reset(new EqGraphCore(this, EqGraphCore::Side::Input, EqGraphCore::labelsOf(ui)));
@@ -38,40 +37,19 @@ void UIEQGraphIn::updateCurve()
     core->updateCurve();
 }
 
-void UIEQGraphIn::setChannelOverlay(int channel, bool on)
-{
-    core->setChannelOverlay(channel, on);
-}
+void UIEQGraphIn::setChannelOverlay(int channel, bool on) { core->setChannelOverlay(channel, on); }
 
-void UIEQGraphIn::selectBand(int band)
-{
-    core->selectBand(band);
-}
+void UIEQGraphIn::selectBand(int band) { core->selectBand(band); }
 
-void UIEQGraphIn::resetGeometry()
-{
-    core->resetGeometry();
-}
+void UIEQGraphIn::resetGeometry() { core->resetGeometry(); }
 
-void UIEQGraphIn::setOverlayFlag(int channel, bool on)
-{
-    core->setOverlayFlag(channel, on);
-}
+void UIEQGraphIn::setOverlayFlag(int channel, bool on) { core->setOverlayFlag(channel, on); }
 
-int UIEQGraphIn::xToFreq(int x) const
-{
-    return core->xToFreq(x);
-}
+int UIEQGraphIn::xToFreq(int x) const { return core->xToFreq(x); }
 
-void UIEQGraphIn::showBandInfo(int band)
-{
-    core->showBandInfo(band);
-}
+void UIEQGraphIn::showBandInfo(int band) { core->showBandInfo(band); }
 
-const EqCurve &UIEQGraphIn::cachedCurve(int channel) const
-{
-    return core->cachedCurve(channel);
-}
+const EqCurve &UIEQGraphIn::cachedCurve(int channel) const { return core->cachedCurve(channel); }
 
 bool UIEQGraphIn::event(QEvent *event)
 {
@@ -87,29 +65,17 @@ bool UIEQGraphIn::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void UIEQGraphIn::mousePressEvent(QMouseEvent *event)
-{
-    core->mousePress(event);
-}
+void UIEQGraphIn::mousePressEvent(QMouseEvent *event) { core->mousePress(event); }
 
-void UIEQGraphIn::mouseMoveEvent(QMouseEvent *event)
-{
-    core->mouseMove(event);
-}
+void UIEQGraphIn::mouseMoveEvent(QMouseEvent *event) { core->mouseMove(event); }
 
-void UIEQGraphIn::mouseReleaseEvent(QMouseEvent *event)
-{
-    core->mouseRelease(event);
-}
+void UIEQGraphIn::mouseReleaseEvent(QMouseEvent *event) { core->mouseRelease(event); }
 
-void UIEQGraphIn::leaveEvent(QEvent *)
-{
-    core->leave();
-}
+void UIEQGraphIn::leaveEvent(QEvent *) { core->leave(); }
 
 void UIEQGraphIn::wheelEvent(QWheelEvent *event)
 {
-    event->accept();  // a turn over the graph reaches no other widget
+    event->accept(); // a turn over the graph reaches no other widget
 }
 
 void UIEQGraphIn::paintEvent(QPaintEvent *)

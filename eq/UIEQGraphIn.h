@@ -12,8 +12,7 @@ class EqGraphCore;
 
 // Response graph of the input EQ editor: the curve of input curInCh with
 // draggable band and Q handles. Inputs have no crossover: H and L stay hidden.
-class UIEQGraphIn : public QWidget
-{
+class UIEQGraphIn : public QWidget {
     Q_OBJECT
 
 public:

@@ -27,23 +27,25 @@ UIEQInput::UIEQInput(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQInput)
         ui->eqItem_31};
     std::copy(form, form + 31, items);
 
-    EqEditorCore::Widgets w{
-        {ui->BtnEQCH_1, ui->BtnEQCH_2, ui->BtnEQCH_3, ui->BtnEQCH_4, ui->BtnEQCH_5, ui->BtnEQCH_6,
-         ui->BtnEQCH_7, ui->BtnEQCH_8, ui->BtnEQCH_9, ui->BtnEQCH_10, ui->BtnEQCH_11, ui->BtnEQCH_12,
-         ui->BtnEQCH_13, ui->BtnEQCH_14, ui->BtnEQCH_15, ui->BtnEQCH_16},
-        {ui->lbID, ui->lbFreq, ui->lbQ, ui->lbG, ui->lbR},
-        ui->BtnResetEQ, ui->BtnResetGain, ui->RBGEQ, ui->RBPEQ};
-    EqEditorCore::Hooks h{
-        [this](int b) { items[b]->updateUI(); },
-        [this](int b, bool on) { items[b]->setSelected(on); },
-        [this] { ui->eqGraph->updateCurve(); },
-        [this](int ch, bool on) { ui->eqGraph->setChannelOverlay(ch, on); }};
+    EqEditorCore::Widgets w{{ui->BtnEQCH_1, ui->BtnEQCH_2, ui->BtnEQCH_3, ui->BtnEQCH_4,
+                             ui->BtnEQCH_5, ui->BtnEQCH_6, ui->BtnEQCH_7, ui->BtnEQCH_8,
+                             ui->BtnEQCH_9, ui->BtnEQCH_10, ui->BtnEQCH_11, ui->BtnEQCH_12,
+                             ui->BtnEQCH_13, ui->BtnEQCH_14, ui->BtnEQCH_15, ui->BtnEQCH_16},
+                            {ui->lbID, ui->lbFreq, ui->lbQ, ui->lbG, ui->lbR},
+                            ui->BtnResetEQ,
+                            ui->BtnResetGain,
+                            ui->RBGEQ,
+                            ui->RBPEQ};
+    EqEditorCore::Hooks h{[this](int b) { items[b]->updateUI(); },
+                          [this](int b, bool on) { items[b]->setSelected(on); },
+                          [this] { ui->eqGraph->updateCurve(); },
+                          [this](int ch, bool on) { ui->eqGraph->setChannelOverlay(ch, on); }};
     core.reset(new EqEditorCore(this, EqEditorCore::Side::Input, w, h));
 
     for (int b = 0; b < 31; ++b) {
         items[b]->setIndex(b);
-        connect(items[b], SIGNAL(sendEQItem_singals_Update(int,int)), this,
-                SLOT(RecEQItem_singals_Update(int,int)));
+        connect(items[b], SIGNAL(sendEQItem_singals_Update(int, int)), this,
+                SLOT(RecEQItem_singals_Update(int, int)));
     }
     for (int b = 15; b < 31; ++b)
         items[b]->hide();
@@ -81,150 +83,66 @@ void UIEQInput::updateUI()
     core->selectBand(gMac.curInBand);
 }
 
-void UIEQInput::updateBand(int band)
-{
-    core->updateBand(band);
-}
+void UIEQInput::updateBand(int band) { core->updateBand(band); }
 
-void UIEQInput::refreshBands()
-{
-    core->refreshBands();
-}
+void UIEQInput::refreshBands() { core->refreshBands(); }
 
-void UIEQInput::selectBand(int band)
-{
-    core->selectBand(band);
-}
+void UIEQInput::selectBand(int band) { core->selectBand(band); }
 
-void UIEQInput::updateBypassButton()
-{
-    core->updateBypassButton();
-}
+void UIEQInput::updateBypassButton() { core->updateBypassButton(); }
 
-void UIEQInput::showBypassState(bool offerBypass)
-{
-    core->showBypassState(offerBypass);
-}
+void UIEQInput::showBypassState(bool offerBypass) { core->showBypassState(offerBypass); }
 
-void UIEQInput::showEqMode()
-{
-    core->showEqMode();
-}
+void UIEQInput::showEqMode() { core->showEqMode(); }
 
 void UIEQInput::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     core->showMsg(type, title, text);
 }
 
-void UIEQInput::timeoutSlot()
-{
-    core->tick();
-}
+void UIEQInput::timeoutSlot() { core->tick(); }
 
-void UIEQInput::on_BtnEQCH_1_clicked()
-{
-    core->toggleChannel(1);
-}
+void UIEQInput::on_BtnEQCH_1_clicked() { core->toggleChannel(1); }
 
-void UIEQInput::on_BtnEQCH_2_clicked()
-{
-    core->toggleChannel(2);
-}
+void UIEQInput::on_BtnEQCH_2_clicked() { core->toggleChannel(2); }
 
-void UIEQInput::on_BtnEQCH_3_clicked()
-{
-    core->toggleChannel(3);
-}
+void UIEQInput::on_BtnEQCH_3_clicked() { core->toggleChannel(3); }
 
-void UIEQInput::on_BtnEQCH_4_clicked()
-{
-    core->toggleChannel(4);
-}
+void UIEQInput::on_BtnEQCH_4_clicked() { core->toggleChannel(4); }
 
-void UIEQInput::on_BtnEQCH_5_clicked()
-{
-    core->toggleChannel(5);
-}
+void UIEQInput::on_BtnEQCH_5_clicked() { core->toggleChannel(5); }
 
-void UIEQInput::on_BtnEQCH_6_clicked()
-{
-    core->toggleChannel(6);
-}
+void UIEQInput::on_BtnEQCH_6_clicked() { core->toggleChannel(6); }
 
-void UIEQInput::on_BtnEQCH_7_clicked()
-{
-    core->toggleChannel(7);
-}
+void UIEQInput::on_BtnEQCH_7_clicked() { core->toggleChannel(7); }
 
-void UIEQInput::on_BtnEQCH_8_clicked()
-{
-    core->toggleChannel(8);
-}
+void UIEQInput::on_BtnEQCH_8_clicked() { core->toggleChannel(8); }
 
-void UIEQInput::on_BtnEQCH_9_clicked()
-{
-    core->toggleChannel(9);
-}
+void UIEQInput::on_BtnEQCH_9_clicked() { core->toggleChannel(9); }
 
-void UIEQInput::on_BtnEQCH_10_clicked()
-{
-    core->toggleChannel(10);
-}
+void UIEQInput::on_BtnEQCH_10_clicked() { core->toggleChannel(10); }
 
-void UIEQInput::on_BtnEQCH_11_clicked()
-{
-    core->toggleChannel(11);
-}
+void UIEQInput::on_BtnEQCH_11_clicked() { core->toggleChannel(11); }
 
-void UIEQInput::on_BtnEQCH_12_clicked()
-{
-    core->toggleChannel(12);
-}
+void UIEQInput::on_BtnEQCH_12_clicked() { core->toggleChannel(12); }
 
-void UIEQInput::on_BtnEQCH_13_clicked()
-{
-    core->toggleChannel(13);
-}
+void UIEQInput::on_BtnEQCH_13_clicked() { core->toggleChannel(13); }
 
-void UIEQInput::on_BtnEQCH_14_clicked()
-{
-    core->toggleChannel(14);
-}
+void UIEQInput::on_BtnEQCH_14_clicked() { core->toggleChannel(14); }
 
-void UIEQInput::on_BtnEQCH_15_clicked()
-{
-    core->toggleChannel(15);
-}
+void UIEQInput::on_BtnEQCH_15_clicked() { core->toggleChannel(15); }
 
-void UIEQInput::on_BtnEQCH_16_clicked()
-{
-    core->toggleChannel(16);
-}
+void UIEQInput::on_BtnEQCH_16_clicked() { core->toggleChannel(16); }
 
-void UIEQInput::on_BtnResetEQ_clicked()
-{
-    core->resetClicked();
-}
+void UIEQInput::on_BtnResetEQ_clicked() { core->resetClicked(); }
 
-void UIEQInput::on_BtnResetGain_clicked()
-{
-    core->bypassClicked();
-}
+void UIEQInput::on_BtnResetGain_clicked() { core->bypassClicked(); }
 
-void UIEQInput::on_RBGEQ_clicked()
-{
-    core->modeClicked(true);
-}
+void UIEQInput::on_RBGEQ_clicked() { core->modeClicked(true); }
 
-void UIEQInput::on_RBPEQ_clicked()
-{
-    core->modeClicked(false);
-}
+void UIEQInput::on_RBPEQ_clicked() { core->modeClicked(false); }
 
-void UIEQInput::recEQGraphHLPassDataChange()
-{
-    emit sendEQGraphHLPassDataChange();
-}
+void UIEQInput::recEQGraphHLPassDataChange() { emit sendEQGraphHLPassDataChange(); }
 
 // Only the selected band, the one dragged, can have changed.
 void UIEQInput::recEQGraphDataChangeFun()
@@ -233,10 +151,7 @@ void UIEQInput::recEQGraphDataChangeFun()
     core->updateBypassButton();
 }
 
-void UIEQInput::recEQGraphChChangeFun()
-{
-    core->selectBand(gMac.curInBand);
-}
+void UIEQInput::recEQGraphChChangeFun() { core->selectBand(gMac.curInBand); }
 
 void UIEQInput::RecEQItem_singals_Update(int type, int eqCh)
 {

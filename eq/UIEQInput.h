@@ -13,8 +13,7 @@ class UIEQItemIN;
 // Input EQ editor: the graph, the band controls (15, or 5 on the Bluetooth
 // inputs) and the reset and bypass/restore buttons for input curInCh. Inputs
 // are always shown in PEQ; there are no channel toggles on screen.
-class UIEQInput : public QWidget
-{
+class UIEQInput : public QWidget {
     Q_OBJECT
 
 public:

@@ -11,10 +11,7 @@
 namespace {
 
 // Output record shown by the band controls; the index is held to the table.
-int outCh()
-{
-    return std::min<int>(gMac.curOutCh, 15);
-}
+int outCh() { return std::min<int>(gMac.curOutCh, 15); }
 
 EqBandControlCore::Target outputTarget()
 {
@@ -29,13 +26,13 @@ EqBandControlCore::Target outputTarget()
     return t;
 }
 
-}  // namespace
+} // namespace
 
-UIEQItem::UIEQItem(QWidget *parent)
-    : QWidget(parent), ui(new Ui::UIEQItem)
+UIEQItem::UIEQItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQItem)
 {
     ui->setupUi(this);
-    core.reset(new EqBandControlCore(outputTarget(), {ui->lbId, ui->leF, ui->leQ, ui->leG, ui->sbG, ui->btnRG}));
+    core.reset(new EqBandControlCore(outputTarget(),
+                                     {ui->lbId, ui->leF, ui->leQ, ui->leG, ui->sbG, ui->btnRG}));
     core->sendUpdate = [this](int type, int band) { emit sendEQItem_singals_Update(type, band); };
     core->moveSideways = [this](bool right) { moveSideways(right); };
     core->setUp(this);
@@ -47,30 +44,15 @@ UIEQItem::~UIEQItem()
     delete ui;
 }
 
-void UIEQItem::setIndex(int band)
-{
-    core->setIndex(band);
-}
+void UIEQItem::setIndex(int band) { core->setIndex(band); }
 
-void UIEQItem::updateUI()
-{
-    core->updateUI();
-}
+void UIEQItem::updateUI() { core->updateUI(); }
 
-void UIEQItem::setSelected(bool selected)
-{
-    core->setSelected(selected);
-}
+void UIEQItem::setSelected(bool selected) { core->setSelected(selected); }
 
-void UIEQItem::on_sbG_valueChanged(int value)
-{
-    core->sliderMoved(value);
-}
+void UIEQItem::on_sbG_valueChanged(int value) { core->sliderMoved(value); }
 
-void UIEQItem::on_btnRG_clicked()
-{
-    core->resetClicked();
-}
+void UIEQItem::on_btnRG_clicked() { core->resetClicked(); }
 
 // Past the last band the keyboard column moves on; past the gain column the
 // keys go to the output strips.
@@ -99,7 +81,4 @@ void UIEQItem::moveSideways(bool right)
     emit sendEQItem_singals_Update(0, target);
 }
 
-void UIEQItem::wheelEvent(QWheelEvent *event)
-{
-    core->wheel(event);
-}
+void UIEQItem::wheelEvent(QWheelEvent *event) { core->wheel(event); }

@@ -9,8 +9,7 @@ class EqBandControlCore;
 
 // One column of the output EQ band table: frequency, Q and gain of one band of
 // output curOutCh in the working set.
-class UIEQItem : public QWidget
-{
+class UIEQItem : public QWidget {
     Q_OBJECT
 
 public:

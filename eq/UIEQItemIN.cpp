@@ -10,10 +10,7 @@
 namespace {
 
 // Input slot shown by the band controls; the index is held to the table.
-int inCh()
-{
-    return std::min<int>(gMac.curInCh, 15);
-}
+int inCh() { return std::min<int>(gMac.curInCh, 15); }
 
 EqBandControlCore::Target inputTarget()
 {
@@ -28,13 +25,13 @@ EqBandControlCore::Target inputTarget()
     return t;
 }
 
-}  // namespace
+} // namespace
 
-UIEQItemIN::UIEQItemIN(QWidget *parent)
-    : QWidget(parent), ui(new Ui::UIEQItemIN)
+UIEQItemIN::UIEQItemIN(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQItemIN)
 {
     ui->setupUi(this);
-    core.reset(new EqBandControlCore(inputTarget(), {ui->lbId, ui->leF, ui->leQ, ui->leG, ui->sbG, ui->btnRG}));
+    core.reset(new EqBandControlCore(inputTarget(),
+                                     {ui->lbId, ui->leF, ui->leQ, ui->leG, ui->sbG, ui->btnRG}));
     core->sendUpdate = [this](int type, int band) { emit sendEQItem_singals_Update(type, band); };
     core->moveSideways = [this](bool right) { moveSideways(right); };
     core->setUp(this);
@@ -46,30 +43,15 @@ UIEQItemIN::~UIEQItemIN()
     delete ui;
 }
 
-void UIEQItemIN::setIndex(int band)
-{
-    core->setIndex(band);
-}
+void UIEQItemIN::setIndex(int band) { core->setIndex(band); }
 
-void UIEQItemIN::updateUI()
-{
-    core->updateUI();
-}
+void UIEQItemIN::updateUI() { core->updateUI(); }
 
-void UIEQItemIN::setSelected(bool selected)
-{
-    core->setSelected(selected);
-}
+void UIEQItemIN::setSelected(bool selected) { core->setSelected(selected); }
 
-void UIEQItemIN::on_sbG_valueChanged(int value)
-{
-    core->sliderMoved(value);
-}
+void UIEQItemIN::on_sbG_valueChanged(int value) { core->sliderMoved(value); }
 
-void UIEQItemIN::on_btnRG_clicked()
-{
-    core->resetClicked();
-}
+void UIEQItemIN::on_btnRG_clicked() { core->resetClicked(); }
 
 void UIEQItemIN::moveSideways(bool right)
 {
@@ -84,7 +66,4 @@ void UIEQItemIN::moveSideways(bool right)
     emit sendEQItem_singals_Update(0, sel);
 }
 
-void UIEQItemIN::wheelEvent(QWheelEvent *event)
-{
-    core->wheel(event);
-}
+void UIEQItemIN::wheelEvent(QWheelEvent *event) { core->wheel(event); }

@@ -10,8 +10,7 @@ class EqBandControlCore;
 // One column of the input EQ band table: frequency, Q and gain of one band of
 // input curInCh in the working set. Keys and wheel work whoever owns the
 // output page's arrow keys.
-class UIEQItemIN : public QWidget
-{
+class UIEQItemIN : public QWidget {
     Q_OBJECT
 
 public:

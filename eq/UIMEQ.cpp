@@ -22,35 +22,25 @@ UIMEQ::UIMEQ(QWidget *parent) : QWidget(parent), ui(new Ui::UIMEQ)
     ui->OutCHQW->setStyleSheet(child);
 
     connect(ui->OutHLFilterQW, SIGNAL(sendDataChange()), this, SLOT(recDataChange_OutHLFilterQW()));
-    connect(ui->OutHLFilterQW, SIGNAL(sendUIOutHLFilter_singals_Update(int,int)), this,
-            SLOT(recUIOutHLFilter_singals_Update(int,int)));
+    connect(ui->OutHLFilterQW, SIGNAL(sendUIOutHLFilter_singals_Update(int, int)), this,
+            SLOT(recUIOutHLFilter_singals_Update(int, int)));
     connect(ui->OutCHQW, SIGNAL(sendUIOutCh_Signals_Fun_UpdateChannelUI()), this,
             SLOT(recUIOutCh_Signals_Fun_UpdateChannelUI()));
     connect(ui->OutCHQW, SIGNAL(sendUIOutCh_Signals_Fun_UpdateChannelData()), this,
             SLOT(recUIOutCh_Signals_Fun_UpdateChannelData()));
-    connect(ui->OutEQQW, SIGNAL(sendEQGraphHLPassDataChange()), this, SLOT(recEQGraphHLPassDataChange()));
-    connect(ui->OutEQQW, SIGNAL(sendEQGraphOutputDataChange()), this, SLOT(recEQGraphOutputDataChange()));
+    connect(ui->OutEQQW, SIGNAL(sendEQGraphHLPassDataChange()), this,
+            SLOT(recEQGraphHLPassDataChange()));
+    connect(ui->OutEQQW, SIGNAL(sendEQGraphOutputDataChange()), this,
+            SLOT(recEQGraphOutputDataChange()));
 }
 
-UIMEQ::~UIMEQ()
-{
-    delete ui;
-}
+UIMEQ::~UIMEQ() { delete ui; }
 
-UIOutCh *UIMEQ::outCh() const
-{
-    return ui->OutCHQW;
-}
+UIOutCh *UIMEQ::outCh() const { return ui->OutCHQW; }
 
-UIOutHLFilter *UIMEQ::outHLFilter() const
-{
-    return ui->OutHLFilterQW;
-}
+UIOutHLFilter *UIMEQ::outHLFilter() const { return ui->OutHLFilterQW; }
 
-UIEQ *UIMEQ::eqEditor() const
-{
-    return ui->OutEQQW;
-}
+UIEQ *UIMEQ::eqEditor() const { return ui->OutEQQW; }
 
 void UIMEQ::updateUI()
 {
@@ -59,15 +49,9 @@ void UIMEQ::updateUI()
     ui->OutEQQW->updateUI();
 }
 
-void UIMEQ::updateLed()
-{
-    ui->OutCHQW->updateLed();
-}
+void UIMEQ::updateLed() { ui->OutCHQW->updateLed(); }
 
-void UIMEQ::updateVolume()
-{
-    ui->OutCHQW->updateVolume();
-}
+void UIMEQ::updateVolume() { ui->OutCHQW->updateVolume(); }
 
 // The crossover or the output's configuration changed: the graph shows the
 // new crossover, the strips the new configuration.
@@ -93,17 +77,8 @@ void UIMEQ::recUIOutCh_Signals_Fun_UpdateChannelUI()
     ui->OutEQQW->updateUI();
 }
 
-void UIMEQ::recUIOutCh_Signals_Fun_UpdateChannelData()
-{
-    updateUI();
-}
+void UIMEQ::recUIOutCh_Signals_Fun_UpdateChannelData() { updateUI(); }
 
-void UIMEQ::recEQGraphHLPassDataChange()
-{
-    ui->OutHLFilterQW->updateUI();
-}
+void UIMEQ::recEQGraphHLPassDataChange() { ui->OutHLFilterQW->updateUI(); }
 
-void UIMEQ::recEQGraphOutputDataChange()
-{
-    ui->OutCHQW->updateUI();
-}
+void UIMEQ::recEQGraphOutputDataChange() { ui->OutCHQW->updateUI(); }

@@ -11,8 +11,7 @@ class UIOutHLFilter;
 
 // Output EQ page: the crossover panel, the output EQ editor and the row of
 // output strips, with the relays that keep them showing the same output.
-class UIMEQ : public QWidget
-{
+class UIMEQ : public QWidget {
     Q_OBJECT
 
 public:
@@ -37,5 +36,5 @@ private slots:
 
 private:
     Ui::UIMEQ *ui;
-    unsigned lastOutCh = 255;  // output the panel and editor last followed
+    unsigned lastOutCh = 255; // output the panel and editor last followed
 };

@@ -29,15 +29,9 @@ UIMinput::UIMinput(QWidget *parent) : QWidget(parent), ui(new Ui::UIMinput)
     showHighlight();
 }
 
-UIMinput::~UIMinput()
-{
-    delete ui;
-}
+UIMinput::~UIMinput() { delete ui; }
 
-UIEQInput *UIMinput::editor() const
-{
-    return ui->OutEQQW;
-}
+UIEQInput *UIMinput::editor() const { return ui->OutEQQW; }
 
 void UIMinput::showHighlight()
 {
@@ -55,17 +49,10 @@ void UIMinput::selectChannel(int button)
     if (button < 0 || button > 3)
         return;
     switch (mainSource()) {
-    case 1:
-        gMac.curInCh = quint16(button);
-        break;
-    case 3:
-        gMac.curInCh = quint16(button + 4);
-        break;
-    case 2:
-        gMac.curInCh = quint16(button + 8);
-        break;
-    default:
-        break;
+    case 1: gMac.curInCh = quint16(button); break;
+    case 3: gMac.curInCh = quint16(button + 4); break;
+    case 2: gMac.curInCh = quint16(button + 8); break;
+    default: break;
     }
     ui->OutEQQW->updateUI();
 }
@@ -101,22 +88,10 @@ void UIMinput::updateUI()
     selectChannel(0);
 }
 
-void UIMinput::on_btnCh_1_clicked()
-{
-    selectChannel(0);
-}
+void UIMinput::on_btnCh_1_clicked() { selectChannel(0); }
 
-void UIMinput::on_btnCh_2_clicked()
-{
-    selectChannel(1);
-}
+void UIMinput::on_btnCh_2_clicked() { selectChannel(1); }
 
-void UIMinput::on_btnCh_3_clicked()
-{
-    selectChannel(2);
-}
+void UIMinput::on_btnCh_3_clicked() { selectChannel(2); }
 
-void UIMinput::on_btnCh_4_clicked()
-{
-    selectChannel(3);
-}
+void UIMinput::on_btnCh_4_clicked() { selectChannel(3); }

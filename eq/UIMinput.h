@@ -11,8 +11,7 @@ class UIEQInput;
 
 // Input page: four channel buttons that pick an input of the main source,
 // and the input EQ editor that shows it.
-class UIMinput : public QWidget
-{
+class UIMinput : public QWidget {
     Q_OBJECT
 
 public:

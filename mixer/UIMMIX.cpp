@@ -15,20 +15,20 @@ namespace {
 
 // Caption of each row (source id = row - 1), as text-table keys.
 const char *const kRowCaption[UIMMIX::Rows] = {
-    "高电平1", "高电平2", "高电平3", "高电平4", "低电平1", "低电平2", "低电平3", "低电平4",
-    "蓝牙左", "蓝牙右", "高电平11", "高电平12", "高电平13", "高电平14", "高电平15",
-    "高电平16", "低电平左", "低电平右", "蓝牙左", "蓝牙右", "数字左", "数字右",
-    "全景声前左", "全景声前右", "全景声中置", "全景声左环绕", "全景声右环绕",
-    "全景声左超低", "全景声右超低",
+    "高电平1",    "高电平2",      "高电平3",      "高电平4",      "低电平1",      "低电平2",
+    "低电平3",    "低电平4",      "蓝牙左",       "蓝牙右",       "高电平11",     "高电平12",
+    "高电平13",   "高电平14",     "高电平15",     "高电平16",     "低电平左",     "低电平右",
+    "蓝牙左",     "蓝牙右",       "数字左",       "数字右",       "全景声前左",   "全景声前右",
+    "全景声中置", "全景声左环绕", "全景声右环绕", "全景声左超低", "全景声右超低",
 };
 
 // Rows and columns the amplifier has: sources 0..9 on outputs 0..7; the
 // second variant lacks sources 6, 7 and outputs 4..7.
 constexpr int kUsedRows = 10;
 constexpr int kUsedColumns = 8;
-constexpr int kVariantRowFirst = 7;   // rows 7, 8
+constexpr int kVariantRowFirst = 7; // rows 7, 8
 constexpr int kVariantRowLast = 8;
-constexpr int kVariantColFirst = 5;   // columns 5..8
+constexpr int kVariantColFirst = 5; // columns 5..8
 constexpr int kVariantColLast = 8;
 // Cells of the variant columns that the refresh hides or shows; rows 11, 12
 // stay out of sight through their row boxes.
@@ -38,19 +38,22 @@ constexpr int kVariantCellRows = 12;
 // push button under the transparent background.
 const QString &plainStyle()
 {
-    static const QString s = QStringLiteral("background-color:#00000000;border-width:0px;border-style:none;");
+    static const QString s =
+        QStringLiteral("background-color:#00000000;border-width:0px;border-style:none;");
     return s;
 }
 
 const QString &headerStyle()
 {
-    static const QString s = QStringLiteral("background-color:#00000000;color:#aaaaaa;border-width:0px;border-style:none;");
+    static const QString s = QStringLiteral(
+        "background-color:#00000000;color:#aaaaaa;border-width:0px;border-style:none;");
     return s;
 }
 
 const QString &highlightStyle()
 {
-    static const QString s = QStringLiteral("background-color:#00000000;color:#8bc400;border-width:0px;border-style:none;");
+    static const QString s = QStringLiteral(
+        "background-color:#00000000;color:#8bc400;border-width:0px;border-style:none;");
     return s;
 }
 
@@ -61,7 +64,7 @@ void restyle(QWidget *w, const QString &style)
         w->setStyleSheet(style);
 }
 
-}  // namespace
+} // namespace
 
 UIMMIX::UIMMIX(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMIX)
 {
@@ -77,12 +80,12 @@ UIMMIX::UIMMIX(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMIX)
         rowLabel[i - 1] = box->findChild<QPushButton *>(QStringLiteral("btnMCH_%1").arg(i),
                                                         Qt::FindDirectChildrenOnly);
         for (int j = 1; j <= Columns; ++j)
-            cell[i - 1][j - 1] = box->findChild<UIMixItemI *>(QStringLiteral("M%1_CH_%2").arg(i).arg(j),
-                                                              Qt::FindDirectChildrenOnly);
+            cell[i - 1][j - 1] = box->findChild<UIMixItemI *>(
+                QStringLiteral("M%1_CH_%2").arg(i).arg(j), Qt::FindDirectChildrenOnly);
     }
     for (int j = 1; j <= Columns; ++j)
         header[j - 1] = ui->gbOutCh->findChild<QLabel *>(QStringLiteral("lbch_%1").arg(j),
-                                                        Qt::FindDirectChildrenOnly);
+                                                         Qt::FindDirectChildrenOnly);
 
     ui->gbCon->setStyleSheet(QStringLiteral(
         "QGroupBox{border:0px solid #26282b;border-radius:0px;background-color:#26282b;}"
@@ -145,10 +148,7 @@ void UIMMIX::buildNextRow()
         QTimer::singleShot(0, this, &UIMMIX::buildNextRow);
 }
 
-UIMMIX::~UIMMIX()
-{
-    delete ui;
-}
+UIMMIX::~UIMMIX() { delete ui; }
 
 UIMixItemI *UIMMIX::cellAt(int ch, int id) const
 {
@@ -207,7 +207,7 @@ void UIMMIX::updateOCSelect()
     ocKnown = true;
     ocShown = optical;
     ui->btnOCSelect->setIcon(IconCache::icon(optical ? QStringLiteral(":/images/switchR.png")
-                                           : QStringLiteral(":/images/switchL.png")));
+                                                     : QStringLiteral(":/images/switchL.png")));
 }
 
 void UIMMIX::on_btnOCSelect_clicked()

@@ -15,8 +15,7 @@ class UIMixItemI;
 // sources by 16 outputs; the running amplifier uses sources 0..9 on outputs
 // 0..7 (the second variant fewer). The cells edit the levels; the page binds
 // them, shows the rows and columns in use and highlights the selection.
-class UIMMIX : public QWidget
-{
+class UIMMIX : public QWidget {
     Q_OBJECT
 
 public:

@@ -20,20 +20,13 @@ const char kTransparent[] = "background-color:#00000000;border-width:0px;border-
 
 // Walk limits from the model header, held to the matrix so a bad header can
 // never select outside it.
-int sourceLimit()
-{
-    return std::clamp<int>(gMac.MixMaxSrc, 1, MixEdits::SourceCount);
-}
+int sourceLimit() { return std::clamp<int>(gMac.MixMaxSrc, 1, MixEdits::SourceCount); }
 
-int outputLimit()
-{
-    return std::clamp<int>(gMac.OutMaxCh, 1, MixEdits::OutputCount);
-}
+int outputLimit() { return std::clamp<int>(gMac.OutMaxCh, 1, MixEdits::OutputCount); }
 
 // The two switch icons, loaded once and shared by every cell (a page holds
 // hundreds). Owned by the application, so they go before it does.
-class SwitchIcons : public QObject
-{
+class SwitchIcons : public QObject {
 public:
     using QObject::QObject;
     QIcon on{QStringLiteral(":/images/2switch_press.png")};
@@ -48,10 +41,9 @@ const SwitchIcons &switchIcons()
     return *icons;
 }
 
-}  // namespace
+} // namespace
 
-UIMixItemI::UIMixItemI(QWidget *parent)
-    : QWidget(parent)
+UIMixItemI::UIMixItemI(QWidget *parent) : QWidget(parent)
 {
     selectedStyle = QStringLiteral(
         "#groupBox{background-color:#333333;color:#ffffff;border-color:#8bc400;border-radius:0px;"
@@ -87,10 +79,7 @@ void UIMixItemI::setUpEntry()
     entries->add(f);
 }
 
-UIMixItemI::~UIMixItemI()
-{
-    delete ui;
-}
+UIMixItemI::~UIMixItemI() { delete ui; }
 
 // The field and the switch are made when the page builds the cells in use
 // or when the cell is first shown: a page holds hundreds of cells of which
@@ -153,10 +142,7 @@ QString UIMixItemI::cellStyle(bool on) const
         + (on ? selectedStyle : normalStyle);
 }
 
-int UIMixItemI::value() const
-{
-    return MixEdits::mixLevel(ch, id);
-}
+int UIMixItemI::value() const { return MixEdits::mixLevel(ch, id); }
 
 void UIMixItemI::showValue(int v)
 {
@@ -237,11 +223,8 @@ void UIMixItemI::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
-    case Qt::Key_Right:
-        event->accept();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Right: event->accept(); break;
+    default: QWidget::keyPressEvent(event);
     }
 }
 

@@ -16,8 +16,7 @@ class EntryGroup;
 // output. Selection is the host's: the cell asks with sendOpt and is told with
 // setSelected; Left/Right walk from gMac's curOutCh/curMixCh. The field and
 // the switch exist from build() or the cell's first show on.
-class UIMixItemI : public QWidget
-{
+class UIMixItemI : public QWidget {
     Q_OBJECT
 
 public:
@@ -62,7 +61,7 @@ private:
     int id = 0;
     std::unique_ptr<EntryGroup> entries;
     bool selected = false;
-    int switchShown = -1;  // icon state last set: -1 none yet, 0 off, 1 on
+    int switchShown = -1; // icon state last set: -1 none yet, 0 off, 1 on
     QString selectedStyle;
     QString normalStyle;
     QIcon iconOn;

@@ -27,10 +27,7 @@ DialogOutLink::DialogOutLink(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
         ui->rbR->setChecked(true);
 }
 
-DialogOutLink::~DialogOutLink()
-{
-    delete ui;
-}
+DialogOutLink::~DialogOutLink() { delete ui; }
 
 void DialogOutLink::updateLanguage()
 {
@@ -44,15 +41,9 @@ void DialogOutLink::updateLanguage()
     ui->btnCancel->setText(translateText(QStringLiteral("取消")));
 }
 
-void DialogOutLink::on_rbL_clicked()
-{
-    gMac.linkDirection = 0;
-}
+void DialogOutLink::on_rbL_clicked() { gMac.linkDirection = 0; }
 
-void DialogOutLink::on_rbR_clicked()
-{
-    gMac.linkDirection = 1;
-}
+void DialogOutLink::on_rbR_clicked() { gMac.linkDirection = 1; }
 
 void DialogOutLink::on_btnOK_clicked()
 {
@@ -61,7 +52,4 @@ void DialogOutLink::on_btnOK_clicked()
     close();
 }
 
-void DialogOutLink::on_btnCancel_clicked()
-{
-    close();
-}
+void DialogOutLink::on_btnCancel_clicked() { close(); }

@@ -9,8 +9,7 @@ class DialogOutLink;
 // Asks in which direction each left/right output pair is made equal. The
 // direction lives in gMac.linkDirection (0 left onto right, 1 right onto left)
 // and is stored the moment a choice is clicked.
-class DialogOutLink : public QDialog
-{
+class DialogOutLink : public QDialog {
     Q_OBJECT
 
 public:

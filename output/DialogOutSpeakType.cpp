@@ -7,7 +7,8 @@
 #include "device/model/MacModel.h"
 #include "ui_DialogOutSpeakType.h"
 
-DialogOutSpeakType::DialogOutSpeakType(QWidget *parent) : QDialog(parent), ui(new Ui::DialogOutSpeakType)
+DialogOutSpeakType::DialogOutSpeakType(QWidget *parent)
+    : QDialog(parent), ui(new Ui::DialogOutSpeakType)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
@@ -27,10 +28,7 @@ DialogOutSpeakType::DialogOutSpeakType(QWidget *parent) : QDialog(parent), ui(ne
     ui->lbMsg->setWordWrap(true);
 }
 
-DialogOutSpeakType::~DialogOutSpeakType()
-{
-    delete ui;
-}
+DialogOutSpeakType::~DialogOutSpeakType() { delete ui; }
 
 void DialogOutSpeakType::updateLanguage()
 {
@@ -50,7 +48,4 @@ void DialogOutSpeakType::on_btnClean_clicked()
     close();
 }
 
-void DialogOutSpeakType::on_btnCannel_clicked()
-{
-    close();
-}
+void DialogOutSpeakType::on_btnCannel_clicked() { close(); }

@@ -8,8 +8,7 @@ class DialogOutSpeakType;
 
 // Asks whether to clear the output configuration and clears it: no speaker
 // types, and a flat crossover on every output in use.
-class DialogOutSpeakType : public QDialog
-{
+class DialogOutSpeakType : public QDialog {
     Q_OBJECT
 
 public:

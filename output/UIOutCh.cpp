@@ -8,11 +8,13 @@ UIOutCh::UIOutCh(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutCh)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("color:#ffffff;background-color:#333333;border-top-left-radius:5px;"
-                                 "border-top-right-radius:5px;border-bottom-left-radius:5px;"
-                                 "border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;"));
-    UIOutChItem *const all[16] = {ui->lyCH1,  ui->lyCH2,  ui->lyCH3,  ui->lyCH4,  ui->lyCH5,  ui->lyCH6,
-                                  ui->lyCH7,  ui->lyCH8,  ui->lyCH9,  ui->lyCH10, ui->lyCH11, ui->lyCH12,
+    setStyleSheet(
+        QStringLiteral("color:#ffffff;background-color:#333333;border-top-left-radius:5px;"
+                       "border-top-right-radius:5px;border-bottom-left-radius:5px;"
+                       "border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;"));
+    UIOutChItem *const all[16] = {ui->lyCH1,  ui->lyCH2,  ui->lyCH3,  ui->lyCH4,
+                                  ui->lyCH5,  ui->lyCH6,  ui->lyCH7,  ui->lyCH8,
+                                  ui->lyCH9,  ui->lyCH10, ui->lyCH11, ui->lyCH12,
                                   ui->lyCH13, ui->lyCH14, ui->lyCH15, ui->lyCH16};
     for (int i = 0; i < 16; ++i) {
         strips[i] = all[i];
@@ -21,18 +23,13 @@ UIOutCh::UIOutCh(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutCh)
     for (int i = 8; i < 16; ++i)
         strips[i]->hide();
     for (UIOutChItem *s : strips)
-        connect(s, SIGNAL(sendOutItem_singals_Update(int, int)), this, SLOT(RecOutItem_singals_Update(int, int)));
+        connect(s, SIGNAL(sendOutItem_singals_Update(int, int)), this,
+                SLOT(RecOutItem_singals_Update(int, int)));
 }
 
-UIOutCh::~UIOutCh()
-{
-    delete ui;
-}
+UIOutCh::~UIOutCh() { delete ui; }
 
-UIOutChItem *UIOutCh::strip(int ch) const
-{
-    return ch >= 0 && ch < 16 ? strips[ch] : nullptr;
-}
+UIOutChItem *UIOutCh::strip(int ch) const { return ch >= 0 && ch < 16 ? strips[ch] : nullptr; }
 
 void UIOutCh::updateUI()
 {
@@ -118,8 +115,6 @@ void UIOutCh::RecOutItem_singals_Update(int signalsType, int ch)
             if (i != ch)
                 strips[i]->updateVolume();
         break;
-    default:
-        gMac.curOutCh = quint16(ch);
-        break;
+    default: gMac.curOutCh = quint16(ch); break;
     }
 }

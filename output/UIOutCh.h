@@ -10,8 +10,7 @@ class UIOutChItem;
 // The row of sixteen output strips (eight in use, four on the second device
 // variant). Keeps one strip showing the selected output, highlights its
 // linked partner and turns strip reports into refreshes and host notices.
-class UIOutCh : public QWidget
-{
+class UIOutCh : public QWidget {
     Q_OBJECT
 
 public:

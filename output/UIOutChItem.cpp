@@ -61,10 +61,7 @@ const char *const kMenu =
     "QMenu::separator{height:1px;background-color:rgba(255,255,255,1);margin-left:5px;margin-right:5px;}"
     "QMenu::indicator:unchecked{border:1px solid rgb(180,180,180);}";
 
-QString css(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+QString css(const char *s) { return QString::fromUtf8(s); }
 
 // Style sheets and texts are applied only when they differ: re-polishing a
 // widget is what a refresh would otherwise spend its time on.
@@ -88,12 +85,9 @@ const QIcon &speakerIcon(bool on)
     return on ? iconOn : iconOff;
 }
 
-int outputsInUse()
-{
-    return qBound(1, int(gMac.OutMaxCh), 16);
-}
+int outputsInUse() { return qBound(1, int(gMac.OutMaxCh), 16); }
 
-}  // namespace
+} // namespace
 
 UIOutChItem::UIOutChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutChItem)
 {
@@ -121,8 +115,10 @@ UIOutChItem::UIOutChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutChI
     ui->gbVol->setStyleSheet(css(kTransparent));
     ui->gbPM->setStyleSheet(css(kTransparent));
 
-    ui->leOutVol->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-dB.0-9]+$")), this));
-    ui->leDelayVal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[.0-9]+$")), this));
+    ui->leOutVol->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-dB.0-9]+$")), this));
+    ui->leDelayVal->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[.0-9]+$")), this));
     ui->lePhase->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\u00B00-9]+$")), this));
     ui->leOutVol->setMaxLength(7);
@@ -156,8 +152,10 @@ void UIOutChItem::setUpEntries()
         const char *typedLog;
     };
     const Spec specs[3] = {
-        {VolumeField, "调节音量", &UIOutChItem::stepVolume, &UIOutChItem::commitVolume, "leOutVol_textChanged:"},
-        {DelayField, "调节延时", &UIOutChItem::stepDelay, &UIOutChItem::commitDelay, "leDelayVal_textChanged:"},
+        {VolumeField, "调节音量", &UIOutChItem::stepVolume, &UIOutChItem::commitVolume,
+         "leOutVol_textChanged:"},
+        {DelayField, "调节延时", &UIOutChItem::stepDelay, &UIOutChItem::commitDelay,
+         "leDelayVal_textChanged:"},
         {PhaseField, "调节相位", &UIOutChItem::stepPhase, &UIOutChItem::commitPhase, nullptr},
     };
     for (const Spec &s : specs) {
@@ -194,15 +192,9 @@ void UIOutChItem::moveToNeighbour(bool right)
     emit sendOutItem_singals_Update(1, gMac.curOutCh);
 }
 
-void UIOutChItem::wheelEvent(QWheelEvent *event)
-{
-    entries->wheel(event);
-}
+void UIOutChItem::wheelEvent(QWheelEvent *event) { entries->wheel(event); }
 
-UIOutChItem::~UIOutChItem()
-{
-    delete ui;
-}
+UIOutChItem::~UIOutChItem() { delete ui; }
 
 void UIOutChItem::setChannel(int c)
 {
@@ -211,10 +203,7 @@ void UIOutChItem::setChannel(int c)
         ui->lePhase->hide();
 }
 
-int UIOutChItem::channel() const
-{
-    return ch;
-}
+int UIOutChItem::channel() const { return ch; }
 
 void UIOutChItem::buildSpeakerTypeActions()
 {
@@ -329,15 +318,9 @@ void UIOutChItem::showFrame(bool selected)
     ui->gbAll->update();
 }
 
-bool UIOutChItem::isFrameSelected() const
-{
-    return ui->gbAll->property("selected").toBool();
-}
+bool UIOutChItem::isFrameSelected() const { return ui->gbAll->property("selected").toBool(); }
 
-void UIOutChItem::setLinkHighlight(bool on)
-{
-    setSheet(ui->btnCH, on ? kChSelected : kChNormal);
-}
+void UIOutChItem::setLinkHighlight(bool on) { setSheet(ui->btnCH, on ? kChSelected : kChNormal); }
 
 void UIOutChItem::showPolarity(bool inverted)
 {
@@ -507,10 +490,7 @@ void UIOutChItem::stepPhase(bool up)
     updatePhase();
 }
 
-void UIOutChItem::shiftSyncedVolumes(int change)
-{
-    OutputEdits::shiftSyncedVolumes(ch, change);
-}
+void UIOutChItem::shiftSyncedVolumes(int change) { OutputEdits::shiftSyncedVolumes(ch, change); }
 
 bool speakerTypeFree(const QString &name)
 {
@@ -534,15 +514,15 @@ void UIOutChItem::showSpeakTypeMenu()
         int first;
         int last;
     };
-    const Group groups[] = {{"前置", 1, 10}, {"后置", 11, 20}, {"中置", 21, 26}, {"超低", 27, 31}, {"环绕", 32, 35}};
+    const Group groups[] = {
+        {"前置", 1, 10}, {"后置", 11, 20}, {"中置", 21, 26}, {"超低", 27, 31}, {"环绕", 32, 35}};
     for (const Group &g : groups) {
         QMenu *sub = menu->addMenu(translateText(QString::fromUtf8(g.title)));
         for (int t = g.first; t <= g.last; ++t)
             if (speakerTypeFree(speakerTypeName(t)))
                 sub->addAction(speakerTypeActions.value(t));
     }
-    const QPoint at = mapToGlobal(QPoint(0, 0)) + ui->btnSpeakType->pos()
-                      + QPoint(0, ui->btnSpeakType->height());
+    const QPoint at =
+        mapToGlobal(QPoint(0, 0)) + ui->btnSpeakType->pos() + QPoint(0, ui->btnSpeakType->height());
     menu->popup(at);
 }
-

@@ -14,8 +14,7 @@ class QLineEdit;
 // The control strip of one output: mute, polarity, volume (with volume sync
 // between chosen outputs), delay in the current unit and the indicator lamp.
 // Edits land in the working set; the row makes the reported output current.
-class UIOutChItem : public QWidget
-{
+class UIOutChItem : public QWidget {
     Q_OBJECT
 
 public:
@@ -79,7 +78,7 @@ private:
     int ch = 0;
     int lastLanguage = 255;
     std::unique_ptr<EntryGroup> entries;
-    int muteIconOn = 1;   // the form starts with the sound-on icon
+    int muteIconOn = 1; // the form starts with the sound-on icon
     QList<QAction *> speakerTypeActions;
 };
 

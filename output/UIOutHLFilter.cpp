@@ -46,17 +46,11 @@ const char *const kButtonSelected =
     "background-color:#333333;color:#8bc400;border-color:#8bc400;border-radius:3px;border-width:1px;"
     "border-style: solid;";
 
-QString css(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+QString css(const char *s) { return QString::fromUtf8(s); }
 
-QString tr8(const char *zh)
-{
-    return translateText(QString::fromUtf8(zh));
-}
+QString tr8(const char *zh) { return translateText(QString::fromUtf8(zh)); }
 
-}  // namespace
+} // namespace
 
 UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutHLFilter)
 {
@@ -73,7 +67,8 @@ UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOu
     for (QWidget *w : {ui->cbTypeH, ui->cbTypeL, ui->cbDBH, ui->cbDBL})
         w->setStyleSheet(css(kCombo));
 
-    auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[Hz0-9]+$")), this);
+    auto *validator =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[Hz0-9]+$")), this);
     for (QLineEdit *le : {ui->leFreqH, ui->leFreqL}) {
         le->setStyleSheet(css(kEntry));
         le->setContextMenuPolicy(Qt::NoContextMenu);
@@ -94,7 +89,8 @@ UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOu
     connect(resetDialog, SIGNAL(send_Signals_Fun_SpeakTypeChange()), this,
             SLOT(recDialogOutSpeakType_Signals_Fun_SpeakTypeChange()));
 
-    for (QPushButton *b : {ui->btnLink, ui->btnLock, ui->btnReset, ui->btnMS, ui->btnCM, ui->btnINCH})
+    for (QPushButton *b :
+         {ui->btnLink, ui->btnLock, ui->btnReset, ui->btnMS, ui->btnCM, ui->btnINCH})
         b->setStyleSheet(css(kButton));
     ui->btnLink->setIcon(IconCache::icon(QStringLiteral(":/images/outlinknormal.png")));
     ui->btnLock->setIcon(IconCache::icon(QStringLiteral(":/images/outlocknormal.png")));
@@ -109,10 +105,7 @@ UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOu
     updateDelayUnitButtons();
 }
 
-UIOutHLFilter::~UIOutHLFilter()
-{
-    delete ui;
-}
+UIOutHLFilter::~UIOutHLFilter() { delete ui; }
 
 void UIOutHLFilter::captions()
 {
@@ -166,10 +159,7 @@ void UIOutHLFilter::updateUI()
     showHPFreq(quint16(c.hpFreq));
 }
 
-void UIOutHLFilter::recDataChange()
-{
-    updateUI();
-}
+void UIOutHLFilter::recDataChange() { updateUI(); }
 
 void UIOutHLFilter::flushPendingEdits()
 {
@@ -247,7 +237,8 @@ void UIOutHLFilter::commitFreq(int entry, int ch, const QString &text)
             showLPFreq(quint16(stored.lpFreq));
         return;
     }
-    const int value = entry == HpEntry ? OutputEdits::setHpFreq(ch, freq) : OutputEdits::setLpFreq(ch, freq);
+    const int value =
+        entry == HpEntry ? OutputEdits::setHpFreq(ch, freq) : OutputEdits::setLpFreq(ch, freq);
     if (shown) {
         if (entry == HpEntry)
             showHPFreq(quint16(value));
@@ -260,7 +251,8 @@ void UIOutHLFilter::commitFreq(int entry, int ch, const QString &text)
 
 void UIOutHLFilter::commitEntry(int e)
 {
-    qDebug() << (e == HpEntry ? "UIOutHLFilter::leFreqH_returnPress()" : "UIOutHLFilter::leFreqL_returnPress()");
+    qDebug() << (e == HpEntry ? "UIOutHLFilter::leFreqH_returnPress()"
+                              : "UIOutHLFilter::leFreqL_returnPress()");
     const bool elsewhere = edited[e] && editedFor[e] != gMac.curOutCh;
     const QString typed = (e == HpEntry ? ui->leFreqH : ui->leFreqL)->text();
     commitFreq(e, elsewhere ? editedFor[e] : gMac.curOutCh, elsewhere ? editedText[e] : typed);
@@ -332,10 +324,7 @@ void UIOutHLFilter::setUpEntries()
     }
 }
 
-void UIOutHLFilter::wheelEvent(QWheelEvent *event)
-{
-    entries->wheel(event);
-}
+void UIOutHLFilter::wheelEvent(QWheelEvent *event) { entries->wheel(event); }
 
 void UIOutHLFilter::on_btnMS_clicked()
 {
@@ -410,8 +399,8 @@ void UIOutHLFilter::setLink(bool on)
 {
     OutputEdits::setLinkFlag(on);
     setLock(on);
-    ui->btnLink->setIcon(
-        IconCache::icon(on ? QStringLiteral(":/images/outlinkpress.png") : QStringLiteral(":/images/outlinknormal.png")));
+    ui->btnLink->setIcon(IconCache::icon(on ? QStringLiteral(":/images/outlinkpress.png")
+                                            : QStringLiteral(":/images/outlinknormal.png")));
     emit sendDataChange();
 }
 
@@ -419,8 +408,8 @@ void UIOutHLFilter::setLock(bool on)
 {
     OutputEdits::setLockFlag(on);
     ui->btnLock->setText(on ? tr8("解锁") : tr8("锁定"));
-    ui->btnLock->setIcon(
-        IconCache::icon(on ? QStringLiteral(":/images/outlockpress.png") : QStringLiteral(":/images/outlocknormal.png")));
+    ui->btnLock->setIcon(IconCache::icon(on ? QStringLiteral(":/images/outlockpress.png")
+                                            : QStringLiteral(":/images/outlocknormal.png")));
     emit sendDataChange();
 }
 
@@ -450,7 +439,4 @@ void UIOutHLFilter::on_btnReset_clicked()
     emit sendDataChange();
 }
 
-void UIOutHLFilter::recDialogOutSpeakType_Signals_Fun_SpeakTypeChange()
-{
-    emit sendDataChange();
-}
+void UIOutHLFilter::recDialogOutSpeakType_Signals_Fun_SpeakTypeChange() { emit sendDataChange(); }

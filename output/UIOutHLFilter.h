@@ -20,8 +20,7 @@ class QTimer;
 // Crossover of the selected output (high-pass and low-pass type, frequency and
 // slope), the unit in which the strips show delays, and the hidden link, lock
 // and reset buttons.
-class UIOutHLFilter : public QWidget
-{
+class UIOutHLFilter : public QWidget {
     Q_OBJECT
 
 public:
@@ -79,11 +78,11 @@ private:
     DialogShowMsg *msgDialog;
     DialogACK *ackDialog;
     QTimer *timer;
-    bool edited[3] = {false, false, false};   // by Entry
-    int editedFor[3] = {0, 0, 0};            // output the typing belongs to
+    bool edited[3] = {false, false, false}; // by Entry
+    int editedFor[3] = {0, 0, 0};           // output the typing belongs to
     QString editedText[3];
     int msgCountdown = 0;
-    int activeEntry = NoEntry;  // the entry the wheel steps
+    int activeEntry = NoEntry; // the entry the wheel steps
     std::unique_ptr<EntryGroup> entries;
     int hpStepPos = 0;
     int lpStepPos = 0;

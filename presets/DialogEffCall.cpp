@@ -48,30 +48,18 @@ void DialogEffCall::updateUI()
     mCore->refreshButtons();
 }
 
-void DialogEffCall::selectGroup(int group)
-{
-    mCore->selectGroup(group);
-}
+void DialogEffCall::selectGroup(int group) { mCore->selectGroup(group); }
 
-int DialogEffCall::groupAt(int x, int y) const
-{
-    return mCore->groupAt(x, y);
-}
+int DialogEffCall::groupAt(int x, int y) const { return mCore->groupAt(x, y); }
 
 void DialogEffCall::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     mCore->showMsg(type, title, text);
 }
 
-void DialogEffCall::timeoutSlot()
-{
-    mCore->tick();
-}
+void DialogEffCall::timeoutSlot() { mCore->tick(); }
 
-void DialogEffCall::clicked()
-{
-    qDebug() << "clicked";
-}
+void DialogEffCall::clicked() { qDebug() << "clicked"; }
 
 void DialogEffCall::recall(int group)
 {

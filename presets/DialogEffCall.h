@@ -12,8 +12,7 @@ class DialogEffCall;
 
 // Recall of one of the amplifier's six preset groups; a right-button release
 // over a group deletes its name after a confirmation.
-class DialogEffCall : public QDialog
-{
+class DialogEffCall : public QDialog {
     Q_OBJECT
 
 public:

@@ -50,15 +50,9 @@ void DialogEffSave::updateUI()
     mCore->refreshButtons();
 }
 
-void DialogEffSave::selectGroup(int group)
-{
-    mCore->selectGroup(group);
-}
+void DialogEffSave::selectGroup(int group) { mCore->selectGroup(group); }
 
-int DialogEffSave::groupAt(int x, int y) const
-{
-    return mCore->groupAt(x, y);
-}
+int DialogEffSave::groupAt(int x, int y) const { return mCore->groupAt(x, y); }
 
 void DialogEffSave::showMsg(MessageKind type, const QString &title, const QString &text)
 {
@@ -68,7 +62,8 @@ void DialogEffSave::showMsg(MessageKind type, const QString &title, const QStrin
 void DialogEffSave::askGroupName(int group)
 {
     if (!gMac.usbConnected) {
-        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")),
+                translateText(QStringLiteral("设备未连接！")));
         return;
     }
     targetGroup = group;
@@ -89,10 +84,7 @@ void DialogEffSave::recInputStr(QString Str)
     emit saveGroup(targetGroup);
 }
 
-void DialogEffSave::timeoutSlot()
-{
-    mCore->tick();
-}
+void DialogEffSave::timeoutSlot() { mCore->tick(); }
 
 void DialogEffSave::pick(int group)
 {

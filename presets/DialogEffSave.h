@@ -13,8 +13,7 @@ class DialogEffSave;
 
 // Stores the current sound as one of the six preset groups under a name; a
 // right-button release over a group deletes its name after a confirmation.
-class DialogEffSave : public QDialog
-{
+class DialogEffSave : public QDialog {
     Q_OBJECT
 
 public:

@@ -8,7 +8,8 @@
 #include <QTimer>
 
 namespace {
-const char *const kIndexTexts[6] = {"序号1：", "序号2：", "序号3：", "序号4：", "序号5：", "序号6："};
+const char *const kIndexTexts[6] = {"序号1：", "序号2：", "序号3：",
+                                    "序号4：", "序号5：", "序号6："};
 }
 
 DialogInputStr::DialogInputStr(QWidget *parent) : QDialog(parent), ui(new Ui::DialogInputStr)
@@ -38,10 +39,7 @@ DialogInputStr::DialogInputStr(QWidget *parent) : QDialog(parent), ui(new Ui::Di
     shakeTimer->start();
 }
 
-DialogInputStr::~DialogInputStr()
-{
-    delete ui;
-}
+DialogInputStr::~DialogInputStr() { delete ui; }
 
 void DialogInputStr::applyTexts()
 {
@@ -61,15 +59,9 @@ void DialogInputStr::setIndex(int index)
     ui->leStr->setPlaceholderText(QString());
 }
 
-void DialogInputStr::setText(const QString &text)
-{
-    ui->leStr->setText(text);
-}
+void DialogInputStr::setText(const QString &text) { ui->leStr->setText(text); }
 
-QString DialogInputStr::text() const
-{
-    return ui->leStr->text();
-}
+QString DialogInputStr::text() const { return ui->leStr->text(); }
 
 int DialogInputStr::nameWeight(const QString &text)
 {
@@ -79,10 +71,7 @@ int DialogInputStr::nameWeight(const QString &text)
     return total;
 }
 
-void DialogInputStr::leStr_returnPress()
-{
-    on_BtnOK_clicked();
-}
+void DialogInputStr::leStr_returnPress() { on_BtnOK_clicked(); }
 
 void DialogInputStr::on_BtnOK_clicked()
 {
@@ -95,10 +84,7 @@ void DialogInputStr::on_BtnOK_clicked()
     close();
 }
 
-void DialogInputStr::on_BtnCannel_clicked()
-{
-    close();
-}
+void DialogInputStr::on_BtnCannel_clicked() { close(); }
 
 void DialogInputStr::leStr_textChanged(const QString &edit)
 {

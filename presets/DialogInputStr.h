@@ -10,8 +10,7 @@ class DialogInputStr;
 
 // Name entry for a preset group. Modeless: the owner shows it, calls setIndex
 // and setText, and receives the accepted name through sendOKMsg.
-class DialogInputStr : public QDialog
-{
+class DialogInputStr : public QDialog {
     Q_OBJECT
 
 public:

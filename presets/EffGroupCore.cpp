@@ -23,7 +23,7 @@ namespace {
 void showName(QPushButton *button, const QString &name)
 {
     const QWidget *parent = button->parentWidget();
-    const QSize room(button->width() - 6, button->height() - 4);   // inside the border
+    const QSize room(button->width() - 6, button->height() - 4); // inside the border
     const FittedText fitted = fitText(name, parent ? parent->font() : QApplication::font(), room);
     button->setFont(fitted.changed ? fitted.font : QFont());
     button->setToolTip(fitted.changed ? name : QString());
@@ -43,21 +43,20 @@ EffGroupCore::EffGroupCore(QWidget *dialog, QPushButton *const buttons[6]) : mDi
     mCountdown = new MessageCountdown(mMsg);
 }
 
-EffGroupCore::~EffGroupCore()
-{
-    delete mCountdown;
-}
+EffGroupCore::~EffGroupCore() { delete mCountdown; }
 
 QString EffGroupCore::normalStyle()
 {
-    return QStringLiteral("background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;"
-                          "border-width:1px;border-style: solid;");
+    return QStringLiteral(
+        "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;"
+        "border-width:1px;border-style: solid;");
 }
 
 QString EffGroupCore::selectedStyle()
 {
-    return QStringLiteral("background-color:#333333;color:#8bc400;border-color:#8bc400;border-radius:3px;"
-                          "border-width:1px;border-style: solid;");
+    return QStringLiteral(
+        "background-color:#333333;color:#8bc400;border-color:#8bc400;border-radius:3px;"
+        "border-width:1px;border-style: solid;");
 }
 
 void EffGroupCore::refreshButtons()
@@ -97,15 +96,13 @@ void EffGroupCore::showMsg(MessageKind type, const QString &title, const QString
     mCountdown->show(type, title, text);
 }
 
-void EffGroupCore::tick()
-{
-    mCountdown->tick();
-}
+void EffGroupCore::tick() { mCountdown->tick(); }
 
 bool EffGroupCore::mouseRelease(QMouseEvent *event)
 {
     if (!gMac.usbConnected) {
-        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")),
+                translateText(QStringLiteral("设备未连接！")));
         return false;
     }
     event->accept();
@@ -120,7 +117,8 @@ bool EffGroupCore::mouseRelease(QMouseEvent *event)
     qDebug() << "RightButton :" << g;
     if (g > 6)
         return false;
-    mAck->setMsg(MessageKind::Alarm, translateText(QStringLiteral("提示")), translateText(QStringLiteral("是否删除此组场景！")));
+    mAck->setMsg(MessageKind::Alarm, translateText(QStringLiteral("提示")),
+                 translateText(QStringLiteral("是否删除此组场景！")));
     if (DialogRunner::exec(mAck) != 1)
         return false;
     clearUserGroup(g);

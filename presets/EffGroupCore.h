@@ -13,8 +13,7 @@ class QWidget;
 // What the recall and save dialogs share: the six group buttons, their
 // highlight and hit test, the two-second message and the delete on a
 // right-button release.
-class EffGroupCore
-{
+class EffGroupCore {
 public:
     EffGroupCore(QWidget *dialog, QPushButton *const buttons[6]);
     ~EffGroupCore();

@@ -22,7 +22,8 @@ QString buttonStyle()
 }
 } // namespace
 
-InputSourceDialog::InputSourceDialog(QWidget *parent) : QDialog(parent), ui(new Ui::InputSourceDialog)
+InputSourceDialog::InputSourceDialog(QWidget *parent)
+    : QDialog(parent), ui(new Ui::InputSourceDialog)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
@@ -33,20 +34,18 @@ InputSourceDialog::InputSourceDialog(QWidget *parent) : QDialog(parent), ui(new 
     ui->gba->setStyleSheet(QStringLiteral("background-color:rgba(229,229, 229,255);color:black;"));
     const QString rowStyle = QStringLiteral(
         "background-color:#00222D37;border-color: #00222D37;border-width:1px;border-style: solid;color:#333333;");
-    for (QPushButton *b : {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4, ui->pushButton_5})
+    for (QPushButton *b :
+         {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4, ui->pushButton_5})
         b->setStyleSheet(rowStyle);
-    for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
-                            ui->radioButton_5})
+    for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3,
+                            ui->radioButton_4, ui->radioButton_5})
         r->setStyleSheet(DialogStyle::radioButton(rowStyle));
     ui->BtnOK->setStyleSheet(buttonStyle());
     ui->BtnCannel->setStyleSheet(buttonStyle());
     updateUI();
 }
 
-InputSourceDialog::~InputSourceDialog()
-{
-    delete ui;
-}
+InputSourceDialog::~InputSourceDialog() { delete ui; }
 
 int InputSourceDialog::sourceOfRow(int row)
 {
@@ -92,7 +91,4 @@ void InputSourceDialog::on_BtnOK_clicked()
     close();
 }
 
-void InputSourceDialog::on_BtnCannel_clicked()
-{
-    close();
-}
+void InputSourceDialog::on_BtnCannel_clicked() { close(); }

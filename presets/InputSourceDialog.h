@@ -8,8 +8,7 @@ class InputSourceDialog;
 
 // Choice of the main input source among five radio buttons; OK stores it in
 // the working set.
-class InputSourceDialog : public QDialog
-{
+class InputSourceDialog : public QDialog {
     Q_OBJECT
 
 public:

@@ -30,7 +30,7 @@ constexpr int kNotes = 32;
 constexpr int kNameBytes = 16;
 constexpr int kSystemBytes = 40;
 constexpr int kInputSlotBytes = InputChannel::SlotSize;  // 288
-constexpr int kOutputBytes = int(sizeof(OutputChannel));  // 296
+constexpr int kOutputBytes = int(sizeof(OutputChannel)); // 296
 
 // ---- header tables -------------------------------------------------------
 
@@ -167,7 +167,6 @@ bool writeScrambled(const QString &path, QByteArray bytes)
     return true;
 }
 
-
 // ---- reader --------------------------------------------------------------
 
 // Reader messages: the one-group reader logs the bare text, the whole-device
@@ -217,7 +216,8 @@ struct RecordPart {
 };
 
 const RecordPart kMusicPart = {
-    "music", kInputSlotBytes,
+    "music",
+    kInputSlotBytes,
     {"get Music return false", "->get Music return false"},
     {"music Object nSize：", "->music Object nSize："},
     {"music len ：", "->music len ："},
@@ -225,7 +225,8 @@ const RecordPart kMusicPart = {
     {"music is not an array", "->music is not an array"},
 };
 const RecordPart kOutputPart = {
-    "output", kOutputBytes,
+    "output",
+    kOutputBytes,
     {"get output return false", nullptr},
     {"output Object nSize：", "->output Object nSize："},
     {"output len ：", "->output len ："},
@@ -233,16 +234,15 @@ const RecordPart kOutputPart = {
     {"output is not an array", "->output is not an array"},
 };
 
-bool readRecords(const QJsonObject &group, const RecordPart &part, const GroupLog &log,
-                 bool strict, quint8 *(*slot)(GroupImage &, int), GroupImage &img,
-                 qint32 &count)
+bool readRecords(const QJsonObject &group, const RecordPart &part, const GroupLog &log, bool strict,
+                 quint8 *(*slot)(GroupImage &, int), GroupImage &img, qint32 &count)
 {
     const QString key = QLatin1String(part.key);
     if (!group.contains(key)) {
         if (part.missing[1])
             log.line(part.missing[0], part.missing[1]);
         else
-            qDebug() << part.missing[0];  // same bare line from both readers
+            qDebug() << part.missing[0]; // same bare line from both readers
         return false;
     }
     const QJsonValue outer = group.value(key);
@@ -252,7 +252,7 @@ bool readRecords(const QJsonObject &group, const RecordPart &part, const GroupLo
             log.line(part.shape[0], part.shape[1]);
             return false;
         }
-        return true;  // another shape is passed over
+        return true; // another shape is passed over
     }
     const QJsonArray records = inner.toArray();
     log.line(part.size[0], part.size[1], records.size());
@@ -260,7 +260,7 @@ bool readRecords(const QJsonObject &group, const RecordPart &part, const GroupLo
     for (int c = 0; c < count; ++c) {
         const QJsonValue rec = records.at(c);
         if (!rec.isArray())
-            continue;  // slot stays as it was
+            continue; // slot stays as it was
         const QJsonArray bytes = rec.toArray();
         log.line(part.len[0], part.len[1], bytes.size());
         if (!takeBytes(bytes, part.recordBytes, slot(img, c))) {
@@ -373,16 +373,14 @@ bool readDataInfo(const QJsonObject &root, PresetHeader &h)
         qDebug() << "data_info noteArr 不是数组";
     }
 
-    qDebug() << "data_info Object:" << h.data_android_version << h.data_car_brand
-             << h.data_car_type << h.data_eff_briefing << h.data_encryption_bool
-             << h.data_encryption_byte << h.data_group_name << h.data_group_num
-             << h.data_head_data << h.data_ios_version << h.data_json_version
-             << h.data_machine_type << h.data_mcu_version << h.data_pc_version
-             << h.data_upload_time << h.data_user_info << h.data_user_mailbox
+    qDebug() << "data_info Object:" << h.data_android_version << h.data_car_brand << h.data_car_type
+             << h.data_eff_briefing << h.data_encryption_bool << h.data_encryption_byte
+             << h.data_group_name << h.data_group_num << h.data_head_data << h.data_ios_version
+             << h.data_json_version << h.data_machine_type << h.data_mcu_version
+             << h.data_pc_version << h.data_upload_time << h.data_user_info << h.data_user_mailbox
              << h.data_user_name << h.data_user_tel << h.noteCar;
     return true;
 }
-
 
 // Steps shared by both readers up to the file type and header records.
 // Returns false when the text is refused.
@@ -434,7 +432,6 @@ struct WholeImage {
     quint8 system[kSystemBytes];
     bool nameGiven[kGroups];
 };
-
 
 } // namespace
 
@@ -525,15 +522,9 @@ bool writeWholeFile(const QString &path)
     return ok;
 }
 
-quint32 wholeFilesWritten()
-{
-    return gWholeWritten.load();
-}
+quint32 wholeFilesWritten() { return gWholeWritten.load(); }
 
-quint32 wholeFilesFailed()
-{
-    return gWholeFailed.load();
-}
+quint32 wholeFilesFailed() { return gWholeFailed.load(); }
 
 // ---- readers -------------------------------------------------------------
 

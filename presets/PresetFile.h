@@ -29,7 +29,6 @@ enum class PresetLoad { Ok, OpenFailed, TooLarge };
 // PresetFileMaxBytes is refused without being read.
 PresetLoad loadPresetFile(const QString &path, QByteArray &plain);
 
-
 // Write the current sound / the whole device. False when the file could not
 // be written; an existing file is then left as it was.
 bool writeSingleFile(const QString &path);
@@ -46,4 +45,3 @@ quint32 wholeFilesFailed();
 // image and notes untouched) when refused.
 bool readSingleFile(const QByteArray &json);
 bool readWholeFile(const QByteArray &json);
-

@@ -25,7 +25,8 @@ namespace {
 
 const QString kLastPathKey = QStringLiteral("SETTINGS_FILEPATHLAST");
 
-QString qtChooser(QWidget *parent, bool save, const QString &title, const QString &folder, const QString &filter)
+QString qtChooser(QWidget *parent, bool save, const QString &title, const QString &folder,
+                  const QString &filter)
 {
     // Qt's own dialog: the same on every desktop and reachable by tests.
     const auto options = QFileDialog::DontUseNativeDialog;
@@ -74,15 +75,14 @@ QString PresetFileCommands::extension(bool whole)
 
 QString PresetFileCommands::plainCopyName(bool whole)
 {
-    return QString::asprintf(whole ? "whole.%s" : "single.%s", extension(whole).toLatin1().constData());
+    return QString::asprintf(whole ? "whole.%s" : "single.%s",
+                             extension(whole).toLatin1().constData());
 }
 
-bool PresetFileCommands::busy()
-{
-    return gMac.iapMode || gMac.transferring;
-}
+bool PresetFileCommands::busy() { return gMac.iapMode || gMac.transferring; }
 
-bool PresetFileCommands::writePlainCopy(const QString &chosen, const QString &copyName, const QByteArray &plain)
+bool PresetFileCommands::writePlainCopy(const QString &chosen, const QString &copyName,
+                                        const QByteArray &plain)
 {
     const QFileInfo copy(QDir::current(), copyName);
     const QFileInfo picked(chosen);
@@ -106,7 +106,8 @@ bool PresetFileCommands::writePlainCopy(const QString &chosen, const QString &co
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(copy.absoluteFilePath()).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+    if (fd < 0
+        || !out.open(fd, QIODevice::WriteOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
         return false;
@@ -139,14 +140,16 @@ QString PresetFileCommands::choose(bool save, bool whole, const char *title)
 void PresetFileCommands::message(MessageKind type, const char *title, const char *text)
 {
     if (mHost.showMsg)
-        mHost.showMsg(type, translateText(QString::fromUtf8(title)), translateText(QString::fromUtf8(text)));
+        mHost.showMsg(type, translateText(QString::fromUtf8(title)),
+                      translateText(QString::fromUtf8(text)));
 }
 
 bool PresetFileCommands::readChosen(const QString &path, QByteArray &plain)
 {
     const PresetLoad r = loadPresetFile(path, plain);
     if (r == PresetLoad::OpenFailed) {
-        message(MessageKind::Alert, "打开失败", "抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。");
+        message(MessageKind::Alert, "打开失败",
+                "抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。");
         return false;
     }
     if (r == PresetLoad::TooLarge) {
@@ -262,7 +265,7 @@ void PresetFileCommands::watchWholeSave()
     else if (wholeFilesFailed() != mFailedAtStart)
         endWholeSave(false);
     else if (!gMac.usbConnected)
-        endWholeSave(false);   // the reads ended with the link: no file
+        endWholeSave(false); // the reads ended with the link: no file
 }
 
 void PresetFileCommands::endWholeSave(bool written)

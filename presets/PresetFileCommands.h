@@ -12,19 +12,19 @@ class QWidget;
 // The main window's four preset-file commands: choose a file, remember its
 // folder, write or read it, and tell the user how it went. The window gives
 // its message, progress and refresh functions.
-class PresetFileCommands : public QObject
-{
+class PresetFileCommands : public QObject {
     Q_OBJECT
 
 public:
     // Returns the chosen path or an empty text when cancelled.
-    using Chooser = std::function<QString(QWidget *parent, bool save, const QString &title, const QString &folder,
-                                          const QString &filter)>;
+    using Chooser = std::function<QString(QWidget *parent, bool save, const QString &title,
+                                          const QString &folder, const QString &filter)>;
     struct Host {
-        std::function<void(MessageKind type, const QString &title, const QString &text)> showMsg;  // translated texts
+        std::function<void(MessageKind type, const QString &title, const QString &text)>
+            showMsg; // translated texts
         std::function<void()> showProgress;
         std::function<void()> refreshAll;
-        Chooser choose;   // empty: Qt's own (non-native) file dialog
+        Chooser choose; // empty: Qt's own (non-native) file dialog
     };
 
     PresetFileCommands(QWidget *window, const Host &host);
@@ -43,7 +43,8 @@ public:
     // Writes the plain copy for the owner's eyes only; never over the chosen
     // file itself nor over a preset file of that name. False when skipped or
     // not written.
-    static bool writePlainCopy(const QString &chosen, const QString &copyName, const QByteArray &plain);
+    static bool writePlainCopy(const QString &chosen, const QString &copyName,
+                               const QByteArray &plain);
     // Transfers and firmware upgrades keep the commands away.
     static bool busy();
 

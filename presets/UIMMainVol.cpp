@@ -25,14 +25,19 @@
 namespace {
 
 const QString kTransparent = QStringLiteral("background-color:#00000000;border-width:0px;");
-const QString kGreenLabel = QStringLiteral("background-color:#00000000;color:#8bc400;border-width:0px;");
-const QString kRedLabel = QStringLiteral("background-color:#00000000;color:#FF0000;border-width:0px;");
-const QString kFunNormal = QStringLiteral("background-color:#26282b;color:#ffffff;border-color:#aaaaaa;"
-                                          "border-radius:3px;border-width:1px;border-style: solid;");
-const QString kFunSelected = QStringLiteral("background-color:#26282b;color:#8bc400;border-color:#8bc400;"
-                                            "border-radius:3px;border-width:1px;border-style: solid;");
-const QString kEffButton = QStringLiteral("background-color:#333333;color:#ffffff;border-color:#aaaaaa;"
-                                          "border-radius:3px;border-width:1px;border-style: solid;");
+const QString kGreenLabel =
+    QStringLiteral("background-color:#00000000;color:#8bc400;border-width:0px;");
+const QString kRedLabel =
+    QStringLiteral("background-color:#00000000;color:#FF0000;border-width:0px;");
+const QString kFunNormal =
+    QStringLiteral("background-color:#26282b;color:#ffffff;border-color:#aaaaaa;"
+                   "border-radius:3px;border-width:1px;border-style: solid;");
+const QString kFunSelected =
+    QStringLiteral("background-color:#26282b;color:#8bc400;border-color:#8bc400;"
+                   "border-radius:3px;border-width:1px;border-style: solid;");
+const QString kEffButton =
+    QStringLiteral("background-color:#333333;color:#ffffff;border-color:#aaaaaa;"
+                   "border-radius:3px;border-width:1px;border-style: solid;");
 const QString kSlider = QStringLiteral(
     "QSlider::groove:horizontal{height:3px;background:rgba(0,0,0,255);border-radius:5px;"
     "margin-left:6px;margin-right:6px;}"
@@ -56,7 +61,7 @@ int neededWidth(const QWidget *w)
             widest = qMax(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
         // the frame and the drop-down arrow
         return widest + 2 * c->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth)
-               + c->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+            + c->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
     }
     return 0;
 }
@@ -69,9 +74,10 @@ UIMMainVol::UIMMainVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMainVol
     msgDialog = new DialogShowMsg(this);
     countdown = new MessageCountdown(msgDialog);
 
-    ui->gbCon->setStyleSheet(QStringLiteral("QGroupBox{border:none;border-radius:0px;background-color:#26282b;}"
-                                            "QGroupBox::title{subcontrol-origin:margin;"
-                                            "subcontrol-position:top center;}"));
+    ui->gbCon->setStyleSheet(
+        QStringLiteral("QGroupBox{border:none;border-radius:0px;background-color:#26282b;}"
+                       "QGroupBox::title{subcontrol-origin:margin;"
+                       "subcontrol-position:top center;}"));
     ui->btnMainVol->setStyleSheet(kTransparent);
     ui->lbEF->setStyleSheet(kTransparent);
     ui->lbCurEFFTitle->setStyleSheet(kTransparent);
@@ -120,9 +126,10 @@ UIMMainVol::UIMMainVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMainVol
     ui->btnConnect->setIconSize(QSize(20, 20));
     ui->btnConnect->setIcon(IconCache::icon(QStringLiteral(":/images/disconnect.png")));
 
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->btnFun_0, ui->btnFun_1, ui->btnFun_2, ui->btnFun_3,
-                                                       ui->btnMainVolTitle, ui->lbMainS, ui->cbInputSource, ui->lbEF,
-                                                       ui->lbCurEFFTitle, ui->btnEffectCall, ui->btnEffectSave})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->btnFun_0, ui->btnFun_1, ui->btnFun_2, ui->btnFun_3, ui->btnMainVolTitle,
+             ui->lbMainS, ui->cbInputSource, ui->lbEF, ui->lbCurEFFTitle, ui->btnEffectCall,
+             ui->btnEffectSave})
         mCaptionWidths.append({w, w->minimumWidth()});
 
     sourceDialog = new InputSourceDialog(this);
@@ -141,10 +148,7 @@ UIMMainVol::~UIMMainVol()
     delete ui;
 }
 
-bool UIMMainVol::busy()
-{
-    return gMac.iapMode || gMac.transferring;
-}
+bool UIMMainVol::busy() { return gMac.iapMode || gMac.transferring; }
 
 void UIMMainVol::updateUI()
 {
@@ -170,7 +174,8 @@ void UIMMainVol::updateUI()
 
 void UIMMainVol::applyCaptions()
 {
-    ui->btnMainVolTitle->setText(translateText(masterMode ? QStringLiteral("总音量") : QStringLiteral("超低音")));
+    ui->btnMainVolTitle->setText(
+        translateText(masterMode ? QStringLiteral("总音量") : QStringLiteral("超低音")));
     ui->btnFun_0->setText(translateText(QStringLiteral("输入")));
     ui->btnFun_1->setText(translateText(QStringLiteral("混音")));
     ui->btnFun_2->setText(translateText(QStringLiteral("EQ")));
@@ -209,36 +214,24 @@ void UIMMainVol::updateFunButtons(Page page)
         buttons[index]->setStyleSheet(kFunSelected);
 }
 
-void UIMMainVol::updateMainSourceUI()
-{
-    updateMainSource();
-}
+void UIMMainVol::updateMainSourceUI() { updateMainSource(); }
 
 void UIMMainVol::setConnectIcon(bool connected)
 {
     ui->btnConnect->setIcon(IconCache::icon(connected ? QStringLiteral(":/images/connected.png")
-                                            : QStringLiteral(":/images/disconnect.png")));
+                                                      : QStringLiteral(":/images/disconnect.png")));
 }
 
-void UIMMainVol::timeoutSlot()
-{
-    countdown->tick();
-}
+void UIMMainVol::timeoutSlot() { countdown->tick(); }
 
 void UIMMainVol::showMsg(MessageKind type, const QString &title, const QString &text)
 {
     countdown->show(type, title, text);
 }
 
-void UIMMainVol::recCallEff(int group)
-{
-    emit callEff(group);
-}
+void UIMMainVol::recCallEff(int group) { emit callEff(group); }
 
-void UIMMainVol::recSaveEff(int group)
-{
-    emit saveEff(group);
-}
+void UIMMainVol::recSaveEff(int group) { emit saveEff(group); }
 
 void UIMMainVol::updateMainSource()
 {
@@ -322,15 +315,13 @@ void UIMMainVol::on_cbInputSource_currentIndexChanged(int index)
     emit send_Signals_InputSourceChange();
 }
 
-void UIMMainVol::on_btnConnect_clicked()
-{
-    emit send_Signals_Connect();
-}
+void UIMMainVol::on_btnConnect_clicked() { emit send_Signals_Connect(); }
 
 void UIMMainVol::on_btnEffectCall_clicked()
 {
     if (!gMac.usbConnected) {
-        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")),
+                translateText(QStringLiteral("设备未连接！")));
         return;
     }
     saveDialog->hide();
@@ -341,7 +332,8 @@ void UIMMainVol::on_btnEffectCall_clicked()
 void UIMMainVol::on_btnEffectSave_clicked()
 {
     if (!gMac.usbConnected) {
-        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")), translateText(QStringLiteral("设备未连接！")));
+        showMsg(MessageKind::Usb, translateText(QStringLiteral("提示")),
+                translateText(QStringLiteral("设备未连接！")));
         return;
     }
     callDialog->hide();

@@ -21,8 +21,7 @@ class UIMMainVol;
 // Main-volume panel: connect button, page buttons, master (or subwoofer)
 // volume and mute, main source, the group being played and the preset-group
 // dialogs. Edits go to the working set; the worker's compare pass sends them.
-class UIMMainVol : public QWidget
-{
+class UIMMainVol : public QWidget {
     Q_OBJECT
 
 public:
@@ -98,5 +97,5 @@ private:
     QIcon iconMuteHover;
     QIcon iconSwitchOff;
     QIcon iconSwitchOn;
-    QVector<QPair<QWidget *, int>> mCaptionWidths;   // caption widgets and their form widths
+    QVector<QPair<QWidget *, int>> mCaptionWidths; // caption widgets and their form widths
 };

@@ -23,7 +23,8 @@ const char *kWindowStyle =
 
 } // namespace
 
-AssistSourceDialog::AssistSourceDialog(QWidget *parent) : QDialog(parent), ui(new Ui::AssistSourceDialog)
+AssistSourceDialog::AssistSourceDialog(QWidget *parent)
+    : QDialog(parent), ui(new Ui::AssistSourceDialog)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
@@ -38,11 +39,11 @@ AssistSourceDialog::AssistSourceDialog(QWidget *parent) : QDialog(parent), ui(ne
     ui->cbTypeL->setStyleSheet(QString::fromLatin1(kLightStyle));
     const QString row = QString::fromLatin1(kRowStyle);
     ui->label_5->setStyleSheet(row);
-    for (QPushButton *b : {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4,
-                           ui->pushButton_5})
+    for (QPushButton *b :
+         {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4, ui->pushButton_5})
         b->setStyleSheet(row);
-    for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
-                            ui->radioButton_5})
+    for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3,
+                            ui->radioButton_4, ui->radioButton_5})
         r->setStyleSheet(DialogStyle::radioButton(row));
     ui->BtnOK->setStyleSheet(DialogStyle::button());
     ui->BtnCannel->setStyleSheet(DialogStyle::button());
@@ -53,15 +54,12 @@ AssistSourceDialog::AssistSourceDialog(QWidget *parent) : QDialog(parent), ui(ne
     updateUI();
 }
 
-AssistSourceDialog::~AssistSourceDialog()
-{
-    delete ui;
-}
+AssistSourceDialog::~AssistSourceDialog() { delete ui; }
 
 QRadioButton *AssistSourceDialog::radioFor(int value) const
 {
-    QRadioButton *radios[5] = {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
-                               ui->radioButton_5};
+    QRadioButton *radios[5] = {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3,
+                               ui->radioButton_4, ui->radioButton_5};
     for (int i = 0; i < 5; ++i) {
         if (kSources[i] == value)
             return radios[i];
@@ -72,8 +70,8 @@ QRadioButton *AssistSourceDialog::radioFor(int value) const
 void AssistSourceDialog::clearRadios()
 {
     // Exclusive radios cannot be unchecked one by one.
-    for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
-                            ui->radioButton_5}) {
+    for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3,
+                            ui->radioButton_4, ui->radioButton_5}) {
         r->setAutoExclusive(false);
         r->setChecked(false);
         r->setAutoExclusive(true);
@@ -119,9 +117,10 @@ void AssistSourceDialog::fitCaptions()
     // A row caption widens towards its radio button, the percentage choice
     // towards the attenuation caption, when their texts need more than the
     // form gives.
-    for (QPushButton *b : {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4,
-                           ui->pushButton_5})
-        b->resize(qMax(formCaptionWidth, qMin(captionWidth(b), ui->radioButton_1->x() - b->x())), b->height());
+    for (QPushButton *b :
+         {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4, ui->pushButton_5})
+        b->resize(qMax(formCaptionWidth, qMin(captionWidth(b), ui->radioButton_1->x() - b->x())),
+                  b->height());
     QRect choice = choicePlace;
     choice.setLeft(choice.right() + 1 - qMax(choicePlace.width(), ui->cbTypeL->sizeHint().width()));
     ui->cbTypeL->setGeometry(choice);
@@ -146,7 +145,4 @@ void AssistSourceDialog::on_BtnOK_clicked()
     close();
 }
 
-void AssistSourceDialog::on_BtnCannel_clicked()
-{
-    close();
-}
+void AssistSourceDialog::on_BtnCannel_clicked() { close(); }

@@ -11,8 +11,7 @@ class QRadioButton;
 
 // Picks the auxiliary source and the attenuation of the main source; OK
 // stores both into the auxiliary record of the working set.
-class AssistSourceDialog : public QDialog
-{
+class AssistSourceDialog : public QDialog {
     Q_OBJECT
 
 public:

@@ -15,10 +15,7 @@ DialogDebug::DialogDebug(QWidget *parent) : QDialog(parent), ui(new Ui::DialogDe
     ui->textBrowser->setPalette(pal);
 }
 
-DialogDebug::~DialogDebug()
-{
-    delete ui;
-}
+DialogDebug::~DialogDebug() { delete ui; }
 
 void DialogDebug::clearWhenFull()
 {

@@ -6,8 +6,7 @@ class DialogDebug;
 }
 
 // Running text log that empties itself once it grows past kLimit characters.
-class DialogDebug : public QDialog
-{
+class DialogDebug : public QDialog {
     Q_OBJECT
 
 public:

@@ -23,17 +23,20 @@ DialogDelayI::DialogDelayI(QWidget *parent) : QDialog(parent), ui(new Ui::Dialog
     ui->titleBar->setTitle(translateText(QStringLiteral("延时")));
     ui->titleBar->setMaxButtonHidden(false);
     ui->titleBar->setMinButtonHidden(false);
-    setStyleSheet(QStringLiteral("background-color:#333333;color:#ffffff;border-color:#12171b;border-radius:0px;"
-                                 "border-width:0px;border-style: solid;"));
-    ui->gbCon->setStyleSheet(QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
-                                            "border-radius:0px;border-width:0px;border-style: solid;"));
+    setStyleSheet(QStringLiteral(
+        "background-color:#333333;color:#ffffff;border-color:#12171b;border-radius:0px;"
+        "border-width:0px;border-style: solid;"));
+    ui->gbCon->setStyleSheet(
+        QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
+                       "border-radius:0px;border-width:0px;border-style: solid;"));
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     m_map = new SpeakerMap(ui->groupBox, SpeakerMap::DelayDialog);
     for (int pos = 1; pos <= SpeakerMap::kCount; ++pos)
         connect(m_map->button(pos), &QPushButton::clicked, this, &DialogDelayI::speakClicked);
-    UIDelayItemI *strips[10] = {ui->delayCH_1, ui->delayCH_2, ui->delayCH_3, ui->delayCH_4, ui->delayCH_5,
-                                ui->delayCH_6, ui->delayCH_7, ui->delayCH_8, ui->delayCH_9, ui->delayCH_10};
+    UIDelayItemI *strips[10] = {ui->delayCH_1, ui->delayCH_2, ui->delayCH_3, ui->delayCH_4,
+                                ui->delayCH_5, ui->delayCH_6, ui->delayCH_7, ui->delayCH_8,
+                                ui->delayCH_9, ui->delayCH_10};
     for (int n = 0; n < 10; ++n) {
         m_strips[n] = strips[n];
         strips[n]->setChannel(n);
@@ -52,15 +55,9 @@ DialogDelayI::~DialogDelayI()
     delete ui;
 }
 
-int DialogDelayI::currentOut() const
-{
-    return gMac.curOutCh;
-}
+int DialogDelayI::currentOut() const { return gMac.curOutCh; }
 
-void DialogDelayI::setCurrentOut(int ch)
-{
-    gMac.curOutCh = quint16(ch);
-}
+void DialogDelayI::setCurrentOut(int ch) { gMac.curOutCh = quint16(ch); }
 
 UIDelayItemI *DialogDelayI::strip(int ch) const
 {

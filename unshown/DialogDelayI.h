@@ -4,12 +4,13 @@
 
 class SpeakerMap;
 class UIDelayItemI;
-namespace Ui { class DialogDelayI; }
+namespace Ui {
+class DialogDelayI;
+}
 
 // Delay and limiter of outputs 1 to 10 as two columns of strips around the
 // speaker-position map.
-class DialogDelayI : public QDialog
-{
+class DialogDelayI : public QDialog {
     Q_OBJECT
 public:
     explicit DialogDelayI(QWidget *parent = nullptr);
@@ -24,7 +25,7 @@ public:
     void setSpeakerIcon(int pos, bool pressed, quint8 soundOn);
     void placeSpeakers();
 
-    UIDelayItemI *strip(int ch) const;  // nullptr outside 0..9
+    UIDelayItemI *strip(int ch) const; // nullptr outside 0..9
     SpeakerMap *map() const { return m_map; }
 
 signals:

@@ -14,20 +14,17 @@
 namespace {
 
 const char *const kSourceCaption[DialogMixCh::Sources] = {
-    "高电平1", "高电平2", "高电平3", "高电平4", "低电平左",
-    "低电平右", "蓝牙左", "蓝牙右", "播放器左", "播放器右",
+    "高电平1",  "高电平2", "高电平3", "高电平4",  "低电平左",
+    "低电平右", "蓝牙左",  "蓝牙右",  "播放器左", "播放器右",
 };
 
-const char kCorners[] =
-    "border-top-left-radius:5px;border-top-right-radius:5px;"
-    "border-bottom-left-radius:5px;border-bottom-right-radius:5px;"
-    "padding-left:0px;padding-right:0px;";
+const char kCorners[] = "border-top-left-radius:5px;border-top-right-radius:5px;"
+                        "border-bottom-left-radius:5px;border-bottom-right-radius:5px;"
+                        "padding-left:0px;padding-right:0px;";
 
-}  // namespace
+} // namespace
 
-DialogMixCh::DialogMixCh(QWidget *parent)
-    : QDialog(parent)
-    , ui(new Ui::DialogMixCh)
+DialogMixCh::DialogMixCh(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMixCh)
 {
     ui->setupUi(this);
     setWindowTitle(translateText(QStringLiteral("合频设置")));
@@ -44,7 +41,8 @@ DialogMixCh::DialogMixCh(QWidget *parent)
 
     for (int c = 0; c < Outputs; ++c)
         for (int k = 0; k < Sources; ++k) {
-            UIMixChItem *cell = findChild<UIMixChItem *>(QStringLiteral("M%1_CH_%2").arg(k + 1).arg(c + 1));
+            UIMixChItem *cell =
+                findChild<UIMixChItem *>(QStringLiteral("M%1_CH_%2").arg(k + 1).arg(c + 1));
             Q_ASSERT(cell);
             cells[c][k] = cell;
             cell->setPos(c, k);
@@ -74,10 +72,7 @@ DialogMixCh::DialogMixCh(QWidget *parent)
     }
 }
 
-DialogMixCh::~DialogMixCh()
-{
-    delete ui;
-}
+DialogMixCh::~DialogMixCh() { delete ui; }
 
 int DialogMixCh::columnsFor(int outMax)
 {

@@ -11,8 +11,7 @@ class UIMixChItem;
 // Mix settings by channel: ten sources by sixteen outputs of mix-settings
 // cells, with two presets for outputs 1..6. Columns beyond the model's output
 // count are hidden for good at construction.
-class DialogMixCh : public QDialog
-{
+class DialogMixCh : public QDialog {
     Q_OBJECT
 
 public:

@@ -12,18 +12,16 @@
 namespace {
 
 const char *const kRowCaption[DialogMixI::Rows] = {
-    "高电平1", "高电平2", "高电平3", "高电平4", "高电平5", "高电平6",
-    "高电平7", "高电平8", "高电平9", "高电平10", "蓝牙左", "蓝牙右",
+    "高电平1", "高电平2", "高电平3", "高电平4",  "高电平5", "高电平6",
+    "高电平7", "高电平8", "高电平9", "高电平10", "蓝牙左",  "蓝牙右",
 };
 
 // The form's width of the row captions.
 constexpr int kRowCaptionWidth = 87;
 
-}  // namespace
+} // namespace
 
-DialogMixI::DialogMixI(QWidget *parent)
-    : QDialog(parent)
-    , ui(new Ui::DialogMixI)
+DialogMixI::DialogMixI(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMixI)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
@@ -33,12 +31,14 @@ DialogMixI::DialogMixI(QWidget *parent)
     ui->titleBar->setMinButtonHidden(false);
     setStyleSheet(QStringLiteral("background-color:#333333;color:#ffffff;border-color:#12171b;"
                                  "border-radius:0px;border-width:0px;border-style: solid;"));
-    ui->gbCon->setStyleSheet(QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
-                                            "border-radius:0px;border-width:0px;border-style: solid;"));
+    ui->gbCon->setStyleSheet(
+        QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
+                       "border-radius:0px;border-width:0px;border-style: solid;"));
 
     for (int c = 0; c < Columns; ++c)
         for (int r = 0; r < Rows; ++r) {
-            UIMixItemI *cell = findChild<UIMixItemI *>(QStringLiteral("M%1_CH_%2").arg(r + 1).arg(c + 1));
+            UIMixItemI *cell =
+                findChild<UIMixItemI *>(QStringLiteral("M%1_CH_%2").arg(r + 1).arg(c + 1));
             Q_ASSERT(cell);
             cells[c][r] = cell;
             cell->setPos(c, r);
@@ -50,10 +50,7 @@ DialogMixI::DialogMixI(QWidget *parent)
     recOpt(0, 0);
 }
 
-DialogMixI::~DialogMixI()
-{
-    delete ui;
-}
+DialogMixI::~DialogMixI() { delete ui; }
 
 UIMixItemI *DialogMixI::cellAt(int ch, int id) const
 {

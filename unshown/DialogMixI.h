@@ -8,8 +8,7 @@ class UIMixItemI;
 
 // Mix settings by source: twelve sources by ten outputs of the mixer page's
 // cells in one frameless window. Rows 9/11 and 10/12 show the same bytes.
-class DialogMixI : public QDialog
-{
+class DialogMixI : public QDialog {
     Q_OBJECT
 
 public:

@@ -15,28 +15,30 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
-
 namespace E = SpeakerPositionEdits;
 
 namespace {
 
 // Delay entry beside each speaker position, in dialog coordinates.
 const QRect kEntryRect[SpeakerMap::kCount] = {
-    {170, 40, 80, 40},  {170, 80, 80, 40},  {170, 120, 80, 40}, {170, 160, 80, 40}, {170, 200, 80, 40},
-    {570, 40, 80, 40},  {570, 80, 80, 40},  {570, 120, 80, 40}, {570, 160, 80, 40}, {570, 200, 80, 40},
-    {170, 300, 80, 40}, {170, 340, 80, 40}, {170, 380, 80, 40}, {170, 420, 80, 40}, {170, 460, 80, 40},
-    {570, 300, 80, 40}, {570, 340, 80, 40}, {570, 380, 80, 40}, {570, 420, 80, 40}, {570, 460, 80, 40},
+    {170, 40, 80, 40},  {170, 80, 80, 40},  {170, 120, 80, 40}, {170, 160, 80, 40},
+    {170, 200, 80, 40}, {570, 40, 80, 40},  {570, 80, 80, 40},  {570, 120, 80, 40},
+    {570, 160, 80, 40}, {570, 200, 80, 40}, {170, 300, 80, 40}, {170, 340, 80, 40},
+    {170, 380, 80, 40}, {170, 420, 80, 40}, {170, 460, 80, 40}, {570, 300, 80, 40},
+    {570, 340, 80, 40}, {570, 380, 80, 40}, {570, 420, 80, 40}, {570, 460, 80, 40},
     {370, 20, 80, 21},  {370, 80, 80, 21},  {370, 460, 80, 21}, {370, 400, 80, 21},
-    {290, 520, 80, 40}, {450, 520, 80, 40}, {370, 520, 80, 40}, {130, 250, 80, 40}, {610, 250, 80, 40},
+    {290, 520, 80, 40}, {450, 520, 80, 40}, {370, 520, 80, 40}, {130, 250, 80, 40},
+    {610, 250, 80, 40},
 };
 
 const char *const kGroupBoxStyle =
     "QGroupBox{border:1px solid #2588EE;border-radius:5px;margin-top:1ex;font-family:仿宋;"
     "font-weight:bold;font-size:13px;}"
     "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;left:10px;padding: 0 3px;}";
-}  // namespace
+} // namespace
 
-DialogOutSettings::DialogOutSettings(QWidget *parent) : QDialog(parent), ui(new Ui::DialogOutSettings)
+DialogOutSettings::DialogOutSettings(QWidget *parent)
+    : QDialog(parent), ui(new Ui::DialogOutSettings)
 {
     ui->setupUi(this);
     setWindowTitle(translateText(QStringLiteral("通道设置")));
@@ -53,8 +55,9 @@ DialogOutSettings::DialogOutSettings(QWidget *parent) : QDialog(parent), ui(new 
         e->setGeometry(kEntryRect[i]);
         e->setFont(entryFont);
         e->setAlignment(Qt::AlignCenter);
-        e->setStyleSheet(QStringLiteral("background-color:rgba(255,255, 255,0);border-color:rgba(255,255, 255,  0);"
-                                        "border-width:1px;border-style: solid;"));
+        e->setStyleSheet(QStringLiteral(
+            "background-color:rgba(255,255, 255,0);border-color:rgba(255,255, 255,  0);"
+            "border-width:1px;border-style: solid;"));
         const int pos = i + 1;
         connect(e, &QLineEdit::returnPressed, this, [this, pos] { commitEntry(pos); });
         e->installEventFilter(this);
@@ -76,8 +79,9 @@ DialogOutSettings::DialogOutSettings(QWidget *parent) : QDialog(parent), ui(new 
     m_groupSelected = QStringLiteral("color:#ffffff;background-color:#40A8FF;") + corners;
     m_groupNormal = QStringLiteral("color:#000000;background-color:#F2F2F2;") + corners;
 
-    UIOSCH *rows[16] = {ui->OutCh1, ui->OutCh2, ui->OutCh3, ui->OutCh4, ui->OutCh5, ui->OutCh6,
-                        ui->OutCh7, ui->OutCh8, ui->OutCh9, ui->OutCh10, ui->OutCh11, ui->OutCh12,
+    UIOSCH *rows[16] = {ui->OutCh1,  ui->OutCh2,  ui->OutCh3,  ui->OutCh4,
+                        ui->OutCh5,  ui->OutCh6,  ui->OutCh7,  ui->OutCh8,
+                        ui->OutCh9,  ui->OutCh10, ui->OutCh11, ui->OutCh12,
                         ui->OutCh13, ui->OutCh14, ui->OutCh15, ui->OutCh16};
     for (int k = 0; k < 16; ++k) {
         m_rows[k] = rows[k];
@@ -88,11 +92,15 @@ DialogOutSettings::DialogOutSettings(QWidget *parent) : QDialog(parent), ui(new 
         for (int k = outs; k < 16; ++k)
             m_rows[k]->hide();
     for (UIOSCH *r : m_rows) {
-        connect(r, &UIOSCH::send_Signals_Fun_ChannelChange, this, &DialogOutSettings::rec_Signals_Fun_ChannelChange);
-        connect(r, &UIOSCH::send_Signals_Fun_PhaseChange, this, &DialogOutSettings::rec_Signals_Fun_PhaseChange);
-        connect(r, &UIOSCH::send_Signals_Fun_VolChange, this, &DialogOutSettings::rec_Signals_Fun_VolChange);
+        connect(r, &UIOSCH::send_Signals_Fun_ChannelChange, this,
+                &DialogOutSettings::rec_Signals_Fun_ChannelChange);
+        connect(r, &UIOSCH::send_Signals_Fun_PhaseChange, this,
+                &DialogOutSettings::rec_Signals_Fun_PhaseChange);
+        connect(r, &UIOSCH::send_Signals_Fun_VolChange, this,
+                &DialogOutSettings::rec_Signals_Fun_VolChange);
     }
-    for (QPushButton *b : {ui->btnGroup1, ui->btnGroup2, ui->btnGroup3, ui->btnGroup4, ui->btnGroup5})
+    for (QPushButton *b :
+         {ui->btnGroup1, ui->btnGroup2, ui->btnGroup3, ui->btnGroup4, ui->btnGroup5})
         connect(b, &QPushButton::clicked, this, &DialogOutSettings::btnGroupClicked);
     for (int pos = 1; pos <= SpeakerMap::kCount; ++pos)
         connect(m_map->button(pos), &QPushButton::clicked, this, &DialogOutSettings::speakClicked);
@@ -115,10 +123,7 @@ DialogOutSettings::~DialogOutSettings()
     delete ui;
 }
 
-int DialogOutSettings::currentOut() const
-{
-    return gMac.curOutCh;
-}
+int DialogOutSettings::currentOut() const { return gMac.curOutCh; }
 
 QLineEdit *DialogOutSettings::entry(int pos) const
 {
@@ -262,19 +267,24 @@ void DialogOutSettings::updateOtherUnits(int unit)
     const QString tIn = translateText(QStringLiteral("英寸"));
     switch (unit) {
     case 0:
-        ui->lbDelayVal1->setText(cm); ui->lbDelayUnit1->setText(tCm);
-        ui->lbDelayVal2->setText(inch); ui->lbDelayUnit2->setText(tIn);
+        ui->lbDelayVal1->setText(cm);
+        ui->lbDelayUnit1->setText(tCm);
+        ui->lbDelayVal2->setText(inch);
+        ui->lbDelayUnit2->setText(tIn);
         break;
     case 1:
-        ui->lbDelayVal1->setText(ms); ui->lbDelayUnit1->setText(tMs);
-        ui->lbDelayVal2->setText(inch); ui->lbDelayUnit2->setText(tIn);
+        ui->lbDelayVal1->setText(ms);
+        ui->lbDelayUnit1->setText(tMs);
+        ui->lbDelayVal2->setText(inch);
+        ui->lbDelayUnit2->setText(tIn);
         break;
     case 2:
-        ui->lbDelayVal1->setText(cm); ui->lbDelayUnit1->setText(tCm);
-        ui->lbDelayVal2->setText(ms); ui->lbDelayUnit2->setText(tMs);
+        ui->lbDelayVal1->setText(cm);
+        ui->lbDelayUnit1->setText(tCm);
+        ui->lbDelayVal2->setText(ms);
+        ui->lbDelayUnit2->setText(tMs);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -299,9 +309,7 @@ void DialogOutSettings::commitEntry(int pos)
 bool DialogOutSettings::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        entryFocused(watched);
-        break;
+    case QEvent::FocusIn: entryFocused(watched); break;
     case QEvent::MouseButtonPress: {
         // A click on the entry that has the focus brings no focus-in; it picks
         // the entry again all the same, so its wheel works after a release
@@ -316,8 +324,7 @@ bool DialogOutSettings::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_grabber.data())
             releaseGrab();
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }
@@ -382,10 +389,14 @@ void DialogOutSettings::btnGroupClicked()
 {
     QObject *s = sender();
     int g = 0;
-    if (s == ui->btnGroup2) g = 1;
-    else if (s == ui->btnGroup3) g = 2;
-    else if (s == ui->btnGroup4) g = 3;
-    else if (s == ui->btnGroup5) g = 4;
+    if (s == ui->btnGroup2)
+        g = 1;
+    else if (s == ui->btnGroup3)
+        g = 2;
+    else if (s == ui->btnGroup4)
+        g = 3;
+    else if (s == ui->btnGroup5)
+        g = 4;
     E::setSpeakerGroup(g);
     showGroupMode(g);
     placeSpeakers();

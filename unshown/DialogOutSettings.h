@@ -6,12 +6,13 @@
 class QLineEdit;
 class SpeakerMap;
 class UIOSCH;
-namespace Ui { class DialogOutSettings; }
+namespace Ui {
+class DialogOutSettings;
+}
 
 // Sets output delays from the speakers' places in the car: one entry beside
 // each speaker position, a unit combo, position groups and a row per output.
-class DialogOutSettings : public QDialog
-{
+class DialogOutSettings : public QDialog {
     Q_OBJECT
 public:
     explicit DialogOutSettings(QWidget *parent = nullptr);

@@ -19,10 +19,7 @@
 
 namespace {
 
-int roundHalfUp(qreal v)
-{
-    return int(std::floor(v + 0.5));
-}
+int roundHalfUp(qreal v) { return int(std::floor(v + 0.5)); }
 
 } // namespace
 
@@ -79,10 +76,7 @@ QTitleBar::QTitleBar(QWidget *parent) : QWidget(parent)
     connect(closeButton, SIGNAL(clicked(bool)), this, SLOT(onClicked()));
 }
 
-QTitleBar::~QTitleBar()
-{
-    qDebug() << "~QTitleBar";
-}
+QTitleBar::~QTitleBar() { qDebug() << "~QTitleBar"; }
 
 void QTitleBar::onClicked()
 {
@@ -145,11 +139,8 @@ bool QTitleBar::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::WindowStateChange:
-    case QEvent::Resize:
-        updateMaxButton();
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+    case QEvent::Resize: updateMaxButton(); return true;
+    default: return QWidget::eventFilter(watched, event);
     }
 }
 
@@ -171,12 +162,6 @@ void QTitleBar::mouseMoveEvent(QMouseEvent *event)
     lastY = y;
 }
 
-void QTitleBar::mouseReleaseEvent(QMouseEvent *)
-{
-    pressed = false;
-}
+void QTitleBar::mouseReleaseEvent(QMouseEvent *) { pressed = false; }
 
-void QTitleBar::mouseDoubleClickEvent(QMouseEvent *)
-{
-    emit maximizeButton->clicked(false);
-}
+void QTitleBar::mouseDoubleClickEvent(QMouseEvent *) { emit maximizeButton->clicked(false); }

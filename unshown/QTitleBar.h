@@ -7,8 +7,7 @@ class QPushButton;
 
 // Title strip for a frameless top-level window. The owner installs the bar as
 // event filter on its window so that title, icon and the maximise button follow it.
-class QTitleBar : public QWidget
-{
+class QTitleBar : public QWidget {
     Q_OBJECT
 
 public:

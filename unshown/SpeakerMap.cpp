@@ -10,18 +10,15 @@
 #include <QPixmap>
 #include <QPushButton>
 
-
 namespace {
 constexpr int kButtonSize[3] = {28, 40, 40};
-const QRect kBgRect[3] = {QRect(20, 30, 201, 251), QRect(210, 10, 401, 551), QRect(10, 10, 401, 551)};
+const QRect kBgRect[3] = {QRect(20, 30, 201, 251), QRect(210, 10, 401, 551),
+                          QRect(10, 10, 401, 551)};
 const char *const kButtonStyle = "background-color:#0012171B;color:#00ffffff;";
 
 bool posOk(int pos) { return pos >= 1 && pos <= SpeakerMap::kCount; }
 
-int selectedOutput()
-{
-    return gMac.curOutCh;
-}
+int selectedOutput() { return gMac.curOutCh; }
 
 // An output outside the records has no type and counts as sounding.
 int typeOf(const SpeakerPositionEdits::Positions &p, int ch)
@@ -33,24 +30,27 @@ quint8 onOf(const SpeakerPositionEdits::Positions &p, int ch)
 {
     return ch >= 0 && ch < 16 ? p.on[ch] : 1;
 }
-}  // namespace
+} // namespace
 
-#define P(o, a, b, c, d, e, f) {SpeakerMap::o, {QPoint(a, b), QPoint(c, d), QPoint(e, f)}}
+#define P(o, a, b, c, d, e, f)                                                                     \
+    {                                                                                              \
+        SpeakerMap::o, { QPoint(a, b), QPoint(c, d), QPoint(e, f) }                                \
+    }
 const SpeakerMap::Position SpeakerMap::kTable[SpeakerMap::kCount] = {
-    P(Left, 35, 0, 250, 40, 50, 40),       P(Left, 35, 25, 250, 80, 50, 80),
-    P(Left, 35, 50, 250, 120, 50, 120),    P(Left, 35, 75, 250, 160, 50, 160),
-    P(Left, 35, 100, 250, 200, 50, 200),   P(Right, 175, 0, 530, 40, 330, 40),
-    P(Right, 175, 25, 530, 80, 330, 80),   P(Right, 175, 50, 530, 120, 330, 120),
-    P(Right, 175, 75, 530, 160, 330, 160), P(Right, 175, 100, 530, 200, 330, 200),
-    P(Left, 35, 140, 250, 300, 50, 300),   P(Left, 35, 165, 250, 340, 50, 340),
-    P(Left, 35, 190, 250, 380, 50, 380),   P(Left, 35, 215, 250, 420, 50, 420),
-    P(Left, 35, 240, 250, 460, 50, 460),   P(Right, 175, 140, 530, 300, 330, 300),
+    P(Left, 35, 0, 250, 40, 50, 40),        P(Left, 35, 25, 250, 80, 50, 80),
+    P(Left, 35, 50, 250, 120, 50, 120),     P(Left, 35, 75, 250, 160, 50, 160),
+    P(Left, 35, 100, 250, 200, 50, 200),    P(Right, 175, 0, 530, 40, 330, 40),
+    P(Right, 175, 25, 530, 80, 330, 80),    P(Right, 175, 50, 530, 120, 330, 120),
+    P(Right, 175, 75, 530, 160, 330, 160),  P(Right, 175, 100, 530, 200, 330, 200),
+    P(Left, 35, 140, 250, 300, 50, 300),    P(Left, 35, 165, 250, 340, 50, 340),
+    P(Left, 35, 190, 250, 380, 50, 380),    P(Left, 35, 215, 250, 420, 50, 420),
+    P(Left, 35, 240, 250, 460, 50, 460),    P(Right, 175, 140, 530, 300, 330, 300),
     P(Right, 175, 165, 530, 340, 330, 340), P(Right, 175, 190, 530, 380, 330, 380),
     P(Right, 175, 215, 530, 420, 330, 420), P(Right, 175, 240, 530, 460, 330, 460),
-    P(Top, 105, 0, 390, 40, 190, 40),      P(Top, 105, 30, 390, 100, 190, 100),
-    P(Down, 105, 220, 390, 420, 190, 420), P(Down, 105, 190, 390, 360, 190, 360),
-    P(Down, 70, 250, 310, 480, 110, 520),  P(Down, 140, 250, 470, 480, 270, 520),
-    P(Down, 105, 250, 390, 480, 190, 520), P(Left, 10, 120, 210, 250, 50, 250),
+    P(Top, 105, 0, 390, 40, 190, 40),       P(Top, 105, 30, 390, 100, 190, 100),
+    P(Down, 105, 220, 390, 420, 190, 420),  P(Down, 105, 190, 390, 360, 190, 360),
+    P(Down, 70, 250, 310, 480, 110, 520),   P(Down, 140, 250, 470, 480, 270, 520),
+    P(Down, 105, 250, 390, 480, 190, 520),  P(Left, 10, 120, 210, 250, 50, 250),
     P(Right, 200, 120, 570, 250, 330, 250),
 };
 #undef P
@@ -84,10 +84,7 @@ SpeakerMap::SpeakerMap(QWidget *holder, Host host) : m_host(host)
     m_bg->lower();
 }
 
-QPushButton *SpeakerMap::button(int pos) const
-{
-    return posOk(pos) ? m_buttons[pos - 1] : nullptr;
-}
+QPushButton *SpeakerMap::button(int pos) const { return posOk(pos) ? m_buttons[pos - 1] : nullptr; }
 
 int SpeakerMap::positionOf(const QObject *sender) const
 {

@@ -11,18 +11,17 @@ class QWidget;
 
 // The car picture with its 29 speaker-position buttons. One table drives the
 // three hosts; each host owns one map built on its own widget.
-class SpeakerMap
-{
+class SpeakerMap {
 public:
     enum Host { OutSpeakerDelay = 0, OutSettings = 1, DelayDialog = 2 };
     enum Orientation { Left, Right, Top, Down };
 
     struct Position {
         Orientation orientation;
-        QPoint place[3];  // top-left corner per host
+        QPoint place[3]; // top-left corner per host
     };
     static constexpr int kCount = 29;
-    static const Position kTable[kCount];  // entry n-1 is position n
+    static const Position kTable[kCount]; // entry n-1 is position n
 
     // Builds `lbBg` and `speak1`..`speak29` as children of holder; the buttons
     // start visible with the plain top icon, the picture beneath them.
@@ -44,7 +43,10 @@ public:
 
     static QString iconPath(Orientation o, bool pressed, bool muted);
     // Image last given to the button of pos.
-    QString iconOf(int pos) const { return pos >= 1 && pos <= kCount ? m_icons[pos - 1] : QString(); }
+    QString iconOf(int pos) const
+    {
+        return pos >= 1 && pos <= kCount ? m_icons[pos - 1] : QString();
+    }
 
 private:
     Host m_host;

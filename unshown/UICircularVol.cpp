@@ -20,10 +20,7 @@ UICircularVol::UICircularVol(QWidget *parent) : QWidget(parent), ui(new Ui::UICi
     ui->lbVol->setText(QString::number(mValue - 60));
 }
 
-UICircularVol::~UICircularVol()
-{
-    delete ui;
-}
+UICircularVol::~UICircularVol() { delete ui; }
 
 void UICircularVol::setValue(int value)
 {
@@ -32,10 +29,7 @@ void UICircularVol::setValue(int value)
     ui->lbVol->setText(QString::number(value - 60));
 }
 
-QString UICircularVol::text() const
-{
-    return ui->lbVol->text();
-}
+QString UICircularVol::text() const { return ui->lbVol->text(); }
 
 QVector<UICircularVol::Arc> UICircularVol::arcsFor(int value, int volMax)
 {
@@ -56,7 +50,7 @@ QVector<UICircularVol::Arc> UICircularVol::arcsFor(int value, int volMax)
 
 void UICircularVol::paintEvent(QPaintEvent *)
 {
-    const int volMax = gMac.OutVolMax;  // a limit: set before any thread starts
+    const int volMax = gMac.OutVolMax; // a limit: set before any thread starts
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(Qt::gray);

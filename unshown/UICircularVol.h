@@ -8,8 +8,7 @@ class UICircularVol;
 
 // Display-only level ring: a grey circle with a yellow arc growing clockwise
 // from six o'clock, and the value as whole dB (value - 60) in the middle.
-class UICircularVol : public QWidget
-{
+class UICircularVol : public QWidget {
     Q_OBJECT
 
 public:

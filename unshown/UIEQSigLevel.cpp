@@ -6,10 +6,14 @@
 
 namespace {
 
-const char *const kLevelOff = "background-color:#333333;color:#888888;border-radius:5px;border-color:#888888;border-width:1px;border-style: solid;";
-const char *const kLevelOn = "background-color:#8bc400;color:#FFFFFF;border-radius:5px;border-color:#8bc400;border-width:0px;border-style: solid;";
-const char *const kBypassIdle = "background-color:#333333;color:#aaaaaa;border-radius:3px;border-color:#888888;border-width:1px;border-style: solid;";
-const char *const kBypassActive = "background-color:#8bc400;color:#FFFFFF;border-radius:3px;border-color:#8bc400;border-width:0px;border-style: solid;";
+const char *const kLevelOff =
+    "background-color:#333333;color:#888888;border-radius:5px;border-color:#888888;border-width:1px;border-style: solid;";
+const char *const kLevelOn =
+    "background-color:#8bc400;color:#FFFFFF;border-radius:5px;border-color:#8bc400;border-width:0px;border-style: solid;";
+const char *const kBypassIdle =
+    "background-color:#333333;color:#aaaaaa;border-radius:3px;border-color:#888888;border-width:1px;border-style: solid;";
+const char *const kBypassActive =
+    "background-color:#8bc400;color:#FFFFFF;border-radius:3px;border-color:#8bc400;border-width:0px;border-style: solid;";
 const char *const kCaption = "background-color:#00000000;color:#aaaaaa;border-width:0px;";
 
 const char *const kClassNames[4] = {"高电平", "低电平", "蓝牙", "数字"};
@@ -19,25 +23,25 @@ const char *const kClassNames[4] = {"高电平", "低电平", "蓝牙", "数字"
 UIEQSigLevel::UIEQSigLevel(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQSigLevel)
 {
     ui->setupUi(this);
-    QPushButton *const bass[10] = {ui->btnSigL_1, ui->btnSigL_2, ui->btnSigL_3, ui->btnSigL_4, ui->btnSigL_5,
-                                   ui->btnSigL_6, ui->btnSigL_7, ui->btnSigL_8, ui->btnSigL_9, ui->btnSigL_10};
-    QPushButton *const treble[10] = {ui->btnSigH_1, ui->btnSigH_2, ui->btnSigH_3, ui->btnSigH_4, ui->btnSigH_5,
-                                     ui->btnSigH_6, ui->btnSigH_7, ui->btnSigH_8, ui->btnSigH_9, ui->btnSigH_10};
+    QPushButton *const bass[10] = {ui->btnSigL_1, ui->btnSigL_2, ui->btnSigL_3, ui->btnSigL_4,
+                                   ui->btnSigL_5, ui->btnSigL_6, ui->btnSigL_7, ui->btnSigL_8,
+                                   ui->btnSigL_9, ui->btnSigL_10};
+    QPushButton *const treble[10] = {ui->btnSigH_1, ui->btnSigH_2, ui->btnSigH_3, ui->btnSigH_4,
+                                     ui->btnSigH_5, ui->btnSigH_6, ui->btnSigH_7, ui->btnSigH_8,
+                                     ui->btnSigH_9, ui->btnSigH_10};
     for (int i = 0; i < 10; ++i) {
         bassBtn[i] = bass[i];
         trebleBtn[i] = treble[i];
         bassBtn[i]->setStyleSheet(kLevelOff);
         trebleBtn[i]->setStyleSheet(kLevelOff);
     }
-    ui->gbCon->setStyleSheet("#gbCon{background-color:#333333;color:#ffffff;border-color:#666666;border-radius:10px;border-width:1px;border-style: solid;}");
+    ui->gbCon->setStyleSheet(
+        "#gbCon{background-color:#333333;color:#ffffff;border-color:#666666;border-radius:10px;border-width:1px;border-style: solid;}");
     ui->btnByPassL->setStyleSheet(kBypassIdle);
     ui->btnByPassH->setStyleSheet(kBypassIdle);
 }
 
-UIEQSigLevel::~UIEQSigLevel()
-{
-    delete ui;
-}
+UIEQSigLevel::~UIEQSigLevel() { delete ui; }
 
 void UIEQSigLevel::setType(int k)
 {

@@ -8,8 +8,7 @@ class QPushButton;
 
 // Bass and treble enhancement levels (0 bypass, 1..10) of one input source
 // class, shown as two bars of ten buttons.
-class UIEQSigLevel : public QWidget
-{
+class UIEQSigLevel : public QWidget {
     Q_OBJECT
 
 public:

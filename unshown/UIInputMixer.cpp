@@ -18,17 +18,20 @@ const char *const kSwitchOff = ":/images/switch_normal.png";
 const char *const kSwitchOn = ":/images/switch_press.png";
 
 const char *const kCaptions[2][UIInputMixer::RowCount] = {
-    {"高电平1", "高电平3", "高电平5", "高电平7", "高电平9", "高电平11", "高电平13", "高电平15", "低电平左", "蓝牙左", "数字左"},
-    {"高电平2", "高电平4", "高电平6", "高电平8", "高电平10", "高电平12", "高电平14", "高电平16", "低电平右", "蓝牙右", "数字右"},
+    {"高电平1", "高电平3", "高电平5", "高电平7", "高电平9", "高电平11", "高电平13", "高电平15",
+     "低电平左", "蓝牙左", "数字左"},
+    {"高电平2", "高电平4", "高电平6", "高电平8", "高电平10", "高电平12", "高电平14", "高电平16",
+     "低电平右", "蓝牙右", "数字右"},
 };
 
 } // namespace
 
 UIInputMixer::UIInputMixer(QWidget *parent)
-    : QWidget(parent),
-      ui(new Ui::UIInputMixer),
-      styleSelected("background-color:#333333;color:#ffffff;border-color:#FC8416;border-radius:0px;border-width:1px;border-style: solid;"),
-      styleNormal("background-color:#333333;color:#ffffff;border-color:#666666;border-radius:0px;border-width:1px;border-style: solid;")
+    : QWidget(parent), ui(new Ui::UIInputMixer),
+      styleSelected(
+          "background-color:#333333;color:#ffffff;border-color:#FC8416;border-radius:0px;border-width:1px;border-style: solid;"),
+      styleNormal(
+          "background-color:#333333;color:#ffffff;border-color:#666666;border-radius:0px;border-width:1px;border-style: solid;")
 {
     ui->setupUi(this);
     for (int n = 0; n < CellCount; ++n) {
@@ -39,7 +42,8 @@ UIInputMixer::UIInputMixer(QWidget *parent)
         label[n] = findChild<QLabel *>("lbMixer_" + num);
         Q_ASSERT(cell[n] && edit[n] && sw[n] && label[n]);
     }
-    ui->gbCon->setStyleSheet("#gbCon{background-color:#333333;color:#ffffff;border-color:#666666;border-radius:10px;border-width:1px;border-style: solid;}");
+    ui->gbCon->setStyleSheet(
+        "#gbCon{background-color:#333333;color:#ffffff;border-color:#666666;border-radius:10px;border-width:1px;border-style: solid;}");
 
     auto *validator = new QRegExpValidator(QRegExp("[0-9]+$"), this);
     for (int n = 0; n < RowCount; ++n) {
@@ -69,10 +73,7 @@ UIInputMixer::UIInputMixer(QWidget *parent)
     }
 }
 
-UIInputMixer::~UIInputMixer()
-{
-    delete ui;
-}
+UIInputMixer::~UIInputMixer() { delete ui; }
 
 void UIInputMixer::setChannel(int ch)
 {
@@ -80,10 +81,7 @@ void UIInputMixer::setChannel(int ch)
     updateUI();
 }
 
-int UIInputMixer::getValue(int index) const
-{
-    return EffectEdits::mixLevel(channel, index);
-}
+int UIInputMixer::getValue(int index) const { return EffectEdits::mixLevel(channel, index); }
 
 void UIInputMixer::setValue(int index, int value)
 {
@@ -143,7 +141,8 @@ void UIInputMixer::commitValue(int index, bool byReturn)
         curIndex = index;
     QString digits;
     for (const QChar ch : text)
-        if (ch == QLatin1Char('-') || ch == QLatin1Char('.') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')))
+        if (ch == QLatin1Char('-') || ch == QLatin1Char('.')
+            || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')))
             digits += ch;
     bool ok = false;
     const int number = digits.toInt(&ok, 10);
@@ -188,12 +187,9 @@ void UIInputMixer::setUpEntries()
     }
 }
 
-void UIInputMixer::wheelEvent(QWheelEvent *event)
-{
-    entries->wheel(event);
-}
+void UIInputMixer::wheelEvent(QWheelEvent *event) { entries->wheel(event); }
 
-#define ROW_SLOTS(n)                                                                                                  \
+#define ROW_SLOTS(n)                                                                               \
     void UIInputMixer::on_btnSW_##n##_clicked() { switchClicked(n - 1); }
 
 ROW_SLOTS(1)

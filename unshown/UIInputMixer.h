@@ -14,8 +14,7 @@ class QPushButton;
 
 // One side of the surround input mix: the level 0..100 at which each of
 // eleven sources feeds the left (channel 0) or right (channel 1) bus.
-class UIInputMixer : public QWidget
-{
+class UIInputMixer : public QWidget {
     Q_OBJECT
 
 public:

@@ -13,13 +13,20 @@
 
 namespace {
 
-const char *const kChNormal = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #333333, stop:1 #333333);border-color:#888888;border-radius:1px;border-width:1px;border-style: solid;";
-const char *const kChSelected = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #8bc400, stop:1 #FFC830);border-color:#8bc400;border-radius:1px;border-width:1px;border-style: solid;";
-const char *const kAllSelected = "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#8bc400;border-radius:0px;border-width:1px;border-style: solid;}";
-const char *const kAllNormal = "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#000000;border-radius:0px;border-width:1px;border-style: solid;}";
-const char *const kEntry = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
-const char *const kButton = "background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;";
-const char *const kPhaseInverted = "background-color:#8bc400;color:#FFFFFF;border-radius:1px;border-color:#8bc400;border-width:0px;border-style: solid;";
+const char *const kChNormal =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #333333, stop:1 #333333);border-color:#888888;border-radius:1px;border-width:1px;border-style: solid;";
+const char *const kChSelected =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #8bc400, stop:1 #FFC830);border-color:#8bc400;border-radius:1px;border-width:1px;border-style: solid;";
+const char *const kAllSelected =
+    "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#8bc400;border-radius:0px;border-width:1px;border-style: solid;}";
+const char *const kAllNormal =
+    "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#000000;border-radius:0px;border-width:1px;border-style: solid;}";
+const char *const kEntry =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
+const char *const kButton =
+    "background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;";
+const char *const kPhaseInverted =
+    "background-color:#8bc400;color:#FFFFFF;border-radius:1px;border-color:#8bc400;border-width:0px;border-style: solid;";
 // Without an explicit border style Qt falls back to a native, opaque button.
 const char *const kTransparent = "background-color:#00000000;border-width:0px;border-style:none;";
 const char *const kSlider =
@@ -29,7 +36,8 @@ const char *const kSlider =
     "QSlider::handle:vertical{image:url(:/images/sbeq.png);height:16px;margin:1px -5px 1px -5px;}";
 
 const char *const kChannelNames[EffectBlock::ChannelCount] = {
-    "全景声前左", "全景声前右", "全景声中置", "全景声左环绕", "全景声右环绕", "全景声左超低", "全景声右超低",
+    "全景声前左",   "全景声前右",   "全景声中置",   "全景声左环绕",
+    "全景声右环绕", "全景声左超低", "全景声右超低",
 };
 
 } // namespace
@@ -90,7 +98,9 @@ void UIInputMixerItem::setUpEntries()
         f.entry = volume ? ui->leOutVol : ui->leDelayVal;
         f.id = target;
         f.step = [this, volume](bool up) { volume ? stepVolume(up) : stepDelay(up); };
-        f.commit = [this, volume](bool) { volume ? leOutVol_returnPress() : leDelayVal_returnPress(); };
+        f.commit = [this, volume](bool) {
+            volume ? leOutVol_returnPress() : leDelayVal_returnPress();
+        };
         f.chosen = [this, volume] {
             qDebug() << (volume ? "调节音量" : "调节延时");
             takeKeys();
@@ -98,26 +108,18 @@ void UIInputMixerItem::setUpEntries()
         };
         f.typed = [this, volume](const QString &text) {
             takeKeys();
-            qDebug().noquote() << (volume ? "leOutVol_textChanged:" : "leDelayVal_textChanged:") << text;
+            qDebug().noquote() << (volume ? "leOutVol_textChanged:" : "leDelayVal_textChanged:")
+                               << text;
         };
         entries->add(f);
     }
 }
 
-UIInputMixerItem::~UIInputMixerItem()
-{
-    delete ui;
-}
+UIInputMixerItem::~UIInputMixerItem() { delete ui; }
 
-void UIInputMixerItem::setChannel(int ch)
-{
-    channel = ch;
-}
+void UIInputMixerItem::setChannel(int ch) { channel = ch; }
 
-bool UIInputMixerItem::isSelectedChannel() const
-{
-    return channel == int(gMac.curSurroundCh);
-}
+bool UIInputMixerItem::isSelectedChannel() const { return channel == int(gMac.curSurroundCh); }
 
 void UIInputMixerItem::announceIfNotSelected()
 {
@@ -127,10 +129,7 @@ void UIInputMixerItem::announceIfNotSelected()
 
 // The effects page owns the arrow keys through curPage, like the other panels
 // outside the output EQ page; focusOwner belongs to the EQ bands and strips.
-void UIInputMixerItem::takeKeys()
-{
-    gMac.curPage = PAGE_FUN_INPUT;
-}
+void UIInputMixerItem::takeKeys() { gMac.curPage = PAGE_FUN_INPUT; }
 
 // A hidden item never takes the keyboard focus; the highlight still moves.
 void UIInputMixerItem::setSelected(bool on)
@@ -148,7 +147,8 @@ void UIInputMixerItem::setSelected(bool on)
 
 void UIInputMixerItem::showMute(int soundOn)
 {
-    ui->btnMute->setIcon(IconCache::icon(soundOn ? ":/images/speakon.png" : ":/images/speakoff.png"));
+    ui->btnMute->setIcon(
+        IconCache::icon(soundOn ? ":/images/speakon.png" : ":/images/speakoff.png"));
 }
 
 void UIInputMixerItem::showPhase(int phase)
@@ -174,8 +174,9 @@ void UIInputMixerItem::updateDelay()
     if (unit < 0 || unit > 2)
         return;
     const int delay = EffectEdits::atomsChannel(channel).delay;
-    const QString text = unit == 0 ? QString::asprintf("%.3f", delaySamplesToMs(delay))
-                                   : QString::number(unit == 1 ? delaySamplesToCm(delay) : delaySamplesToInch(delay));
+    const QString text = unit == 0
+        ? QString::asprintf("%.3f", delaySamplesToMs(delay))
+        : QString::number(unit == 1 ? delaySamplesToCm(delay) : delaySamplesToInch(delay));
     ui->leDelayVal->blockSignals(true);
     ui->leDelayVal->setText(text);
     ui->leDelayVal->blockSignals(false);
@@ -274,7 +275,4 @@ void UIInputMixerItem::leDelayVal_returnPress()
     emit sendAtomsItem_singals_Update(1, channel);
 }
 
-void UIInputMixerItem::wheelEvent(QWheelEvent *event)
-{
-    entries->wheel(event);
-}
+void UIInputMixerItem::wheelEvent(QWheelEvent *event) { entries->wheel(event); }

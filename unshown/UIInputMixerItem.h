@@ -10,8 +10,7 @@ class EntryGroup;
 
 // Strip of one surround output channel of the effect block: selection,
 // mute, phase, delay entry, volume slider and entry.
-class UIInputMixerItem : public QWidget
-{
+class UIInputMixerItem : public QWidget {
     Q_OBJECT
 
 public:
@@ -52,6 +51,6 @@ private:
 
     Ui::UIInputMixerItem *ui;
     int channel = 0;
-    int editTarget = 0;   // 0 volume entry, 1 delay entry
+    int editTarget = 0; // 0 volume entry, 1 delay entry
     std::unique_ptr<EntryGroup> entries;
 };

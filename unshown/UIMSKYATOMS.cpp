@@ -14,34 +14,43 @@ namespace {
 const char *const kPanel = "background-color:#333333;color:#ffffff;";
 // Without an explicit border style Qt falls back to a native, opaque button.
 const char *const kTransparent = "background-color:#00000000;border-width:0px;border-style:none;";
-const char *const kSubEntry = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
+const char *const kSubEntry =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
 
-const char *const kEffects[EffectEdits::EffectCount] = {"舞曲", "流行", "广场", "影院", "歌厅", "摇滚", "爵士"};
+const char *const kEffects[EffectEdits::EffectCount] = {"舞曲", "流行", "广场", "影院",
+                                                        "歌厅", "摇滚", "爵士"};
 
 } // namespace
 
 UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
-    : QWidget(parent),
-      ui(new Ui::UIMSKYATOMS),
-      styleStrong("background-color:#333333;color:#FC8416;border-color:#FC8416;border-radius:10px;border-width:1px;border-style:solid;"),
-      styleWeak("background-color:#333333;color:#888888;border-color:#888888;border-radius:10px;border-width:1px;border-style:solid;")
+    : QWidget(parent), ui(new Ui::UIMSKYATOMS),
+      styleStrong(
+          "background-color:#333333;color:#FC8416;border-color:#FC8416;border-radius:10px;border-width:1px;border-style:solid;"),
+      styleWeak(
+          "background-color:#333333;color:#888888;border-color:#888888;border-radius:10px;border-width:1px;border-style:solid;")
 {
     ui->setupUi(this);
 
-    for (QWidget *gb : {static_cast<QWidget *>(ui->gbTop), static_cast<QWidget *>(ui->gbSig), static_cast<QWidget *>(ui->gbInput),
-                        static_cast<QWidget *>(ui->gbATDLC), static_cast<QWidget *>(ui->gbDLCAT), static_cast<QWidget *>(ui->gbCar),
-                        static_cast<QWidget *>(ui->gbAtoms), static_cast<QWidget *>(ui->gbInputMixerItem)})
+    for (QWidget *gb :
+         {static_cast<QWidget *>(ui->gbTop), static_cast<QWidget *>(ui->gbSig),
+          static_cast<QWidget *>(ui->gbInput), static_cast<QWidget *>(ui->gbATDLC),
+          static_cast<QWidget *>(ui->gbDLCAT), static_cast<QWidget *>(ui->gbCar),
+          static_cast<QWidget *>(ui->gbAtoms), static_cast<QWidget *>(ui->gbInputMixerItem)})
         gb->setStyleSheet(kPanel);
-    ui->gbCon->setStyleSheet("QGroupBox#gbCon{background-color:#000000;border:0px solid #26282b;border-radius:0px;}"
-                             "QGroupBox#gbCon::title{subcontrol-origin:margin;subcontrol-position:top center;}");
+    ui->gbCon->setStyleSheet(
+        "QGroupBox#gbCon{background-color:#000000;border:0px solid #26282b;border-radius:0px;}"
+        "QGroupBox#gbCon::title{subcontrol-origin:margin;subcontrol-position:top center;}");
     // The arrow and title strips are plain bands: a group box frame would
     // eat the room the arrows need.
     for (QGroupBox *band : {ui->gbAtomsDir1, ui->gbAtomsDir2, ui->gbAtomsTitle})
-        band->setStyleSheet("QGroupBox{background-color:#333333;color:#ffffff;border:none;margin-top:0px;padding-top:0px;}");
-    ui->lbAtomsTitle_2->setStyleSheet("background-color:#282828;color:#FC8416;border-color:#282828;border-radius:20px;border-width:0px;border-style:solid;");
-    ui->cbAtomsEff->setStyleSheet("QComboBox{background-color:#333333;color:#ffffff;border-radius:2px;border:1px solid #aaaaaa;}"
-                                  "QComboBox QAbstractItemView{border-radius:1px;padding-left:0px;padding-right:0px;margin-top:2px;"
-                                  "outline:0px;background-color:#26282b;selection-background-color:#fc8416;}");
+        band->setStyleSheet(
+            "QGroupBox{background-color:#333333;color:#ffffff;border:none;margin-top:0px;padding-top:0px;}");
+    ui->lbAtomsTitle_2->setStyleSheet(
+        "background-color:#282828;color:#FC8416;border-color:#282828;border-radius:20px;border-width:0px;border-style:solid;");
+    ui->cbAtomsEff->setStyleSheet(
+        "QComboBox{background-color:#333333;color:#ffffff;border-radius:2px;border:1px solid #aaaaaa;}"
+        "QComboBox QAbstractItemView{border-radius:1px;padding-left:0px;padding-right:0px;margin-top:2px;"
+        "outline:0px;background-color:#26282b;selection-background-color:#fc8416;}");
 
     ui->sigWG_1->setType(0);
     ui->sigWG_2->setType(1);
@@ -50,18 +59,21 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
     ui->inputMixL->setChannel(0);
     ui->inputMixR->setChannel(1);
 
-    UIInputMixerItem *const list[7] = {ui->lyCH1, ui->lyCH2, ui->lyCH3, ui->lyCH4, ui->lyCH5, ui->lyCH6, ui->lyCH7};
+    UIInputMixerItem *const list[7] = {ui->lyCH1, ui->lyCH2, ui->lyCH3, ui->lyCH4,
+                                       ui->lyCH5, ui->lyCH6, ui->lyCH7};
     for (int c = 0; c < 7; ++c) {
         items[c] = list[c];
         items[c]->setChannel(c);
-        connect(items[c], SIGNAL(sendAtomsItem_singals_Update(int,int)), this, SLOT(RecOutItem_singals_Update(int,int)));
+        connect(items[c], SIGNAL(sendAtomsItem_singals_Update(int, int)), this,
+                SLOT(RecOutItem_singals_Update(int, int)));
     }
 
     ui->lbBg->setPixmap(QPixmap(":images/atoms_car.png"));
     ui->lbBg->setScaledContents(true);
     ui->lbBg->setStyleSheet(kTransparent);
     ui->lbBg->lower();
-    for (QPushButton *spk : {ui->btnSPK_1, ui->btnSPK_2, ui->btnSPK_3, ui->btnSPK_4, ui->btnSPK_5, ui->btnSPK_6, ui->btnSPK_7}) {
+    for (QPushButton *spk : {ui->btnSPK_1, ui->btnSPK_2, ui->btnSPK_3, ui->btnSPK_4, ui->btnSPK_5,
+                             ui->btnSPK_6, ui->btnSPK_7}) {
         spk->setStyleSheet(kTransparent);
         spk->setIcon(IconCache::icon(":images/atoms_car_spkl.png"));
     }
@@ -91,10 +103,7 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
     }
 }
 
-UIMSKYATOMS::~UIMSKYATOMS()
-{
-    delete ui;
-}
+UIMSKYATOMS::~UIMSKYATOMS() { delete ui; }
 
 void UIMSKYATOMS::showSelection()
 {
@@ -120,8 +129,9 @@ void UIMSKYATOMS::showStrength()
 void UIMSKYATOMS::showSubField(int field)
 {
     const EffectEdits::Settings s = EffectEdits::settings();
-    const QString text = field == SubFreq ? EffectEdits::subFreqText(s.subFreq)
-                                          : EffectEdits::tenthsText(field == SubDepth ? s.subDepth : s.subStrength);
+    const QString text = field == SubFreq
+        ? EffectEdits::subFreqText(s.subFreq)
+        : EffectEdits::tenthsText(field == SubDepth ? s.subDepth : s.subStrength);
     QLineEdit *le = subEdit[field];
     le->blockSignals(true);
     le->setText(text);
@@ -237,7 +247,4 @@ void UIMSKYATOMS::setUpSubEntries()
     }
 }
 
-void UIMSKYATOMS::wheelEvent(QWheelEvent *event)
-{
-    subEntries->wheel(event);
-}
+void UIMSKYATOMS::wheelEvent(QWheelEvent *event) { subEntries->wheel(event); }

@@ -13,8 +13,7 @@ class UIInputMixerItem;
 
 // Surround, loudness and subwoofer effects page: edits the working set's
 // effect block, which stays in the program (never sent or saved).
-class UIMSKYATOMS : public QWidget
-{
+class UIMSKYATOMS : public QWidget {
     Q_OBJECT
 
 public:

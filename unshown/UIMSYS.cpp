@@ -42,22 +42,13 @@ const char *const kLanguageGrey =
 const char *const kLanguageGreen =
     "QPushButton{background-color:#333333;color:#8bc400;border:1px solid #8bc400;border-radius:3px;}";
 
-QString translated(const char *text)
-{
-    return translateText(QString::fromUtf8(text));
-}
+QString translated(const char *text) { return translateText(QString::fromUtf8(text)); }
 
 const char *const kPresetTexts[6] = {"预置1", "预置2", "预置3", "预置4", "预置5", "预置6"};
 
-QString tips()
-{
-    return translateText(QStringLiteral("提示"));
-}
+QString tips() { return translateText(QStringLiteral("提示")); }
 
-QString startFolder()
-{
-    return QDir(QDir::currentPath()).absolutePath();
-}
+QString startFolder() { return QDir(QDir::currentPath()).absolutePath(); }
 
 // Shrinks the font of a fixed-size button until its text fits (long English
 // captions on the 150 px advanced buttons).
@@ -72,16 +63,18 @@ void fitText(QPushButton *b, const QFont &base)
 
 QString imageButton(const char *image, const char *text, const char *border, const char *extra = "")
 {
-    return QStringLiteral("QPushButton{image:url(%1);background-color:#25303C;color:%2;border-radius:5px;"
-                          "border:1px solid %3;%4}")
-        .arg(QLatin1String(image), QLatin1String(text), QLatin1String(border), QLatin1String(extra));
+    return QStringLiteral(
+               "QPushButton{image:url(%1);background-color:#25303C;color:%2;border-radius:5px;"
+               "border:1px solid %3;%4}")
+        .arg(QLatin1String(image), QLatin1String(text), QLatin1String(border),
+             QLatin1String(extra));
 }
 
 QString optButton(bool selected, const char *radii)
 {
     return QStringLiteral("QPushButton{background-color:%1;border:1px solid %2;color:#ffffff;%3}")
-        .arg(QLatin1String(selected ? "#2C9AFE" : "#25303C"), QLatin1String(selected ? "#0D7E9C" : "#496376"),
-             QLatin1String(radii));
+        .arg(QLatin1String(selected ? "#2C9AFE" : "#25303C"),
+             QLatin1String(selected ? "#0D7E9C" : "#496376"), QLatin1String(radii));
 }
 } // namespace
 
@@ -93,17 +86,21 @@ UIMSYS::UIMSYS(QWidget *parent) : QWidget(parent), ui(new Ui::UIMSYS)
         "QSlider::add-page:horizontal{background:rgb(34, 45, 55);border-radius:0px;}"
         "QSlider::handle:horizontal{background:#00484848;width:0px;border:0px solid #00484848;}"
         "QSlider::handle:horizontal:hover{background:#00484848;width:0px;border:0px solid #00484848;}");
-    noiseBoxStyle = QStringLiteral("#gbNoise{image:url(:/images/misc_adv_f1.png);background-color:#25303C;"
-                                   "color:#40ACFF;border-radius:5px;border:1px solid #496376;}");
+    noiseBoxStyle =
+        QStringLiteral("#gbNoise{image:url(:/images/misc_adv_f1.png);background-color:#25303C;"
+                       "color:#40ACFF;border-radius:5px;border:1px solid #496376;}");
     presetNormal = imageButton(":/images/effbg.png", "#40ACFF", "#496376");
     presetSelected = imageButton(":/images/effbg.png", "#40ACFF", "#40ACFF");
     fileNormal = imageButton(":/images/effbg.png", "#ffffff", "#496376");
     filePressed = imageButton(":/images/effbg.png", "#ffffff", "#40ACFF");
     static const char *const advImages[4] = {":/images/misc_adv_f1.png", ":/images/misc_adv_f2.png",
-                                             ":/images/misc_adv_f3.png", ":/images/misc_adv_f4.png"};
+                                             ":/images/misc_adv_f3.png",
+                                             ":/images/misc_adv_f4.png"};
     for (int i = 0; i < 4; ++i) {
-        advNormal[i] = imageButton(advImages[i], "#ffffff", "#496376", "text-align:bottom;padding-bottom:8px;");
-        advPressed[i] = imageButton(advImages[i], "#ffffff", "#40ACFF", "text-align:bottom;padding-bottom:8px;");
+        advNormal[i] = imageButton(advImages[i], "#ffffff", "#496376",
+                                   "text-align:bottom;padding-bottom:8px;");
+        advPressed[i] = imageButton(advImages[i], "#ffffff", "#40ACFF",
+                                    "text-align:bottom;padding-bottom:8px;");
     }
     const char *head = "border-top-left-radius:10px;border-bottom-left-radius:10px;"
                        "border-top-right-radius:0px;border-bottom-right-radius:0px;";
@@ -125,22 +122,25 @@ UIMSYS::UIMSYS(QWidget *parent) : QWidget(parent), ui(new Ui::UIMSYS)
     nameDialog = new DialogInputStr(this);
     connect(nameDialog, SIGNAL(sendOKMsg(QString)), this, SLOT(recInputStr(QString)));
 
-    ui->gbCon->setStyleSheet(QStringLiteral("QGroupBox{border:0px;background-color:#26282b;color:#ffffff;}"));
+    ui->gbCon->setStyleSheet(
+        QStringLiteral("QGroupBox{border:0px;background-color:#26282b;color:#ffffff;}"));
     const QString panel = QStringLiteral("background-color:#333333;color:#ffffff;");
-    for (QWidget *w : {static_cast<QWidget *>(ui->gbSysFun_1), static_cast<QWidget *>(ui->gbSysFun_2),
-                       static_cast<QWidget *>(ui->gbSysFun_3), static_cast<QWidget *>(ui->gbSysAdvFun_1),
-                       static_cast<QWidget *>(ui->gbSysAdvFun_2), static_cast<QWidget *>(ui->gbSysAdvFun_3)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->gbSysFun_1), static_cast<QWidget *>(ui->gbSysFun_2),
+          static_cast<QWidget *>(ui->gbSysFun_3), static_cast<QWidget *>(ui->gbSysAdvFun_1),
+          static_cast<QWidget *>(ui->gbSysAdvFun_2), static_cast<QWidget *>(ui->gbSysAdvFun_3)})
         w->setStyleSheet(panel);
     ui->gbSysFun_4->setStyleSheet(QStringLiteral("background-color:#12171B;color:#ffffff;"));
 
     QFont tenPoint = font();
     tenPoint.setPointSize(10);
-    for (QLabel *l : {ui->lbMACTitle, ui->lbMAC, ui->lbSWVTitle, ui->lbSWV, ui->lbHDVTitle, ui->lbHDV,
-                      ui->lbCPYTitle, ui->lbCPY}) {
+    for (QLabel *l : {ui->lbMACTitle, ui->lbMAC, ui->lbSWVTitle, ui->lbSWV, ui->lbHDVTitle,
+                      ui->lbHDV, ui->lbCPYTitle, ui->lbCPY}) {
         l->setStyleSheet(titleStyle);
         l->setFont(tenPoint);
     }
-    for (QLabel *l : {ui->lbEffTitle, ui->lbEffFileTitle, ui->lbUpdateTitle, ui->lbLanTitle, ui->lbAdvTitle}) {
+    for (QLabel *l :
+         {ui->lbEffTitle, ui->lbEffFileTitle, ui->lbUpdateTitle, ui->lbLanTitle, ui->lbAdvTitle}) {
         l->setStyleSheet(titleStyle);
         l->setFont(tenPoint);
     }
@@ -162,23 +162,26 @@ UIMSYS::UIMSYS(QWidget *parent) : QWidget(parent), ui(new Ui::UIMSYS)
     ui->tbProgramInfo->setStyleSheet(
         QStringLiteral("background-color:#222D37;color:#ffffff;border:1px solid #32434F;"));
     ui->gbNoise->setStyleSheet(noiseBoxStyle);
-    ui->lbNoise->setStyleSheet(QStringLiteral("background-color:transparent;border:0px;color:#40ACFF;"));
-    ui->leNoise->setStyleSheet(QStringLiteral("background-color:transparent;border:0px;color:#40ACFF;"));
+    ui->lbNoise->setStyleSheet(
+        QStringLiteral("background-color:transparent;border:0px;color:#40ACFF;"));
+    ui->leNoise->setStyleSheet(
+        QStringLiteral("background-color:transparent;border:0px;color:#40ACFF;"));
 
     ui->lbMAC->setText(QStringLiteral("QUENDRAL"));
     ui->lbSWV->setText(QStringLiteral("V1.00.250108"));
     ui->lbHDV->setText(QStringLiteral("V1.00"));
     ui->lbCPY->setText(QStringLiteral("© 2025 QUENDRAL"));
 
-    for (QWidget *w : {static_cast<QWidget *>(ui->btnEff_7), static_cast<QWidget *>(ui->btnEff_8),
-                       static_cast<QWidget *>(ui->btnEff_9), static_cast<QWidget *>(ui->btnEff_10),
-                       static_cast<QWidget *>(ui->btnAdvFun_2), static_cast<QWidget *>(ui->btnAdvFun_3),
-                       static_cast<QWidget *>(ui->btnAdvFun_4)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->btnEff_7), static_cast<QWidget *>(ui->btnEff_8),
+          static_cast<QWidget *>(ui->btnEff_9), static_cast<QWidget *>(ui->btnEff_10),
+          static_cast<QWidget *>(ui->btnAdvFun_2), static_cast<QWidget *>(ui->btnAdvFun_3),
+          static_cast<QWidget *>(ui->btnAdvFun_4)})
         w->installEventFilter(this);
     ui->leNoise->setMaxLength(6);
     ui->leNoise->setFrame(false);
-    ui->leNoise->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-.dB0-9]+$")), ui->leNoise));
+    ui->leNoise->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[-.dB0-9]+$")), ui->leNoise));
     setUpNoiseEntry();
 
     ui->groupBox_23->hide();
@@ -214,7 +217,7 @@ void UIMSYS::attachHost(QObject *host)
 bool UIMSYS::canOperate() const
 {
     return !gMac.iapMode && !gMac.transferring && nameDialog->isHidden() && msgDialog->isHidden()
-           && ackDialog->isHidden();
+        && ackDialog->isHidden();
 }
 
 void UIMSYS::showMsg(MessageKind type, const QString &title, const QString &text)
@@ -290,14 +293,30 @@ void UIMSYS::updateUI()
         QWidget *widget;
         const char *text;
     } texts[] = {
-        {ui->lbMACTitle, "设备型号："},     {ui->lbSWVTitle, "软件版本："},     {ui->lbHDVTitle, "固件版本："},
-        {ui->lbCPYTitle, "软件版权："},     {ui->lbEffTitle, "机器内置音效"},   {ui->lbEffFileTitle, "音效导入导出"},
-        {ui->lbUpdateTitle, "固件升级"},    {ui->lbLanTitle, "语言"},           {ui->lbAdvTitle, "高级功能"},
-        {ui->btnEffCall, "调用"},           {ui->btnEffSave, "保存"},           {ui->btnEffDelete, "删除"},
-        {ui->btnLanAtuo, "自动"},           {ui->btnLanCh, "中文"},             {ui->btnLanEn, "英文"},
-        {ui->BtnLoad, "加载固件"},          {ui->BtnMCU, "升级"},               {ui->btnEff_7, "导入单组音效"},
-        {ui->btnEff_8, "导入整机音效"},     {ui->btnEff_9, "导出单组音效"},     {ui->btnEff_10, "导出整机音效"},
-        {ui->lbNoise, "噪声门限"},          {ui->btnAdvFun_2, "机器锁定"},      {ui->btnAdvFun_3, "音效加密"},
+        {ui->lbMACTitle, "设备型号："},
+        {ui->lbSWVTitle, "软件版本："},
+        {ui->lbHDVTitle, "固件版本："},
+        {ui->lbCPYTitle, "软件版权："},
+        {ui->lbEffTitle, "机器内置音效"},
+        {ui->lbEffFileTitle, "音效导入导出"},
+        {ui->lbUpdateTitle, "固件升级"},
+        {ui->lbLanTitle, "语言"},
+        {ui->lbAdvTitle, "高级功能"},
+        {ui->btnEffCall, "调用"},
+        {ui->btnEffSave, "保存"},
+        {ui->btnEffDelete, "删除"},
+        {ui->btnLanAtuo, "自动"},
+        {ui->btnLanCh, "中文"},
+        {ui->btnLanEn, "英文"},
+        {ui->BtnLoad, "加载固件"},
+        {ui->BtnMCU, "升级"},
+        {ui->btnEff_7, "导入单组音效"},
+        {ui->btnEff_8, "导入整机音效"},
+        {ui->btnEff_9, "导出单组音效"},
+        {ui->btnEff_10, "导出整机音效"},
+        {ui->lbNoise, "噪声门限"},
+        {ui->btnAdvFun_2, "机器锁定"},
+        {ui->btnAdvFun_3, "音效加密"},
         {ui->btnAdvFun_4, "恢复出厂"},
     };
     for (const auto &t : texts) {
@@ -405,20 +424,11 @@ void UIMSYS::selectGroupOperation(int op)
     updateOptButtons();
 }
 
-void UIMSYS::on_btnEffCall_clicked()
-{
-    selectGroupOperation(0);
-}
+void UIMSYS::on_btnEffCall_clicked() { selectGroupOperation(0); }
 
-void UIMSYS::on_btnEffSave_clicked()
-{
-    selectGroupOperation(1);
-}
+void UIMSYS::on_btnEffSave_clicked() { selectGroupOperation(1); }
 
-void UIMSYS::on_btnEffDelete_clicked()
-{
-    selectGroupOperation(2);
-}
+void UIMSYS::on_btnEffDelete_clicked() { selectGroupOperation(2); }
 
 void UIMSYS::updateOptButtons()
 {
@@ -462,18 +472,16 @@ void UIMSYS::effOptWithId(int id)
         startProgress();
         LinkStatus::setCurrentGroup(id);
         break;
-    case 1:
-        openNameDialog(id);
-        break;
+    case 1: openNameDialog(id); break;
     case 2:
-        ackDialog->setMsg(MessageKind::Alarm, tips(), translateText(QStringLiteral("是否删除此组场景！")));
+        ackDialog->setMsg(MessageKind::Alarm, tips(),
+                          translateText(QStringLiteral("是否删除此组场景！")));
         if (DialogRunner::exec(ackDialog) == 1) {
             clearUserGroup(id);
             updateGroupNames();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -530,7 +538,9 @@ bool UIMSYS::readPresetChosen(const QString &path, QByteArray &plain)
 {
     const PresetLoad r = loadPresetFile(path, plain);
     if (r == PresetLoad::OpenFailed) {
-        showMsg(MessageKind::Alert, translateText(QStringLiteral("打开失败")), translateText(QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
+        showMsg(MessageKind::Alert, translateText(QStringLiteral("打开失败")),
+                translateText(
+                    QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
         return false;
     }
     if (r == PresetLoad::TooLarge) {
@@ -545,8 +555,9 @@ bool UIMSYS::readPresetChosen(const QString &path, QByteArray &plain)
 
 void UIMSYS::exportSingleFile()
 {
-    const QString path = DialogRunner::saveFileName(this, translateText(QStringLiteral("保存本地场景")), startFolder(),
-                                                    QString::asprintf("*.%s", kSingleExt));
+    const QString path =
+        DialogRunner::saveFileName(this, translateText(QStringLiteral("保存本地场景")),
+                                   startFolder(), QString::asprintf("*.%s", kSingleExt));
     if (path.isEmpty())
         return;
     qDebug() << "保存本地场景:" << path;
@@ -562,8 +573,9 @@ void UIMSYS::exportWholeFile()
         showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
-    const QString path = DialogRunner::saveFileName(this, translateText(QStringLiteral("保存整机场景")), startFolder(),
-                                                    QString::asprintf("*.%s", kWholeExt));
+    const QString path =
+        DialogRunner::saveFileName(this, translateText(QStringLiteral("保存整机场景")),
+                                   startFolder(), QString::asprintf("*.%s", kWholeExt));
     if (path.isEmpty())
         return;
     qDebug() << "保存整机场景:" << path;
@@ -578,8 +590,9 @@ void UIMSYS::exportWholeFile()
 
 void UIMSYS::importSingleFile()
 {
-    const QString path = DialogRunner::openFileName(this, translateText(QStringLiteral("加载本地场景")), startFolder(),
-                                                    QString::asprintf("*.%s", kSingleExt));
+    const QString path =
+        DialogRunner::openFileName(this, translateText(QStringLiteral("加载本地场景")),
+                                   startFolder(), QString::asprintf("*.%s", kSingleExt));
     qDebug() << "filename->" << path;
     if (path.isEmpty()) {
         qDebug() << "取消打开文件";
@@ -608,8 +621,9 @@ void UIMSYS::importWholeFile()
         showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
     }
-    const QString path = DialogRunner::openFileName(this, translateText(QStringLiteral("加载本地场景")), startFolder(),
-                                                    QString::asprintf("*.%s", kWholeExt));
+    const QString path =
+        DialogRunner::openFileName(this, translateText(QStringLiteral("加载本地场景")),
+                                   startFolder(), QString::asprintf("*.%s", kWholeExt));
     if (path.isEmpty())
         return;
     QByteArray plain;
@@ -635,7 +649,8 @@ void UIMSYS::appendProgramInfo(bool clear, const QString &text)
         ui->tbProgramInfo->clear();
         return;
     }
-    ui->tbProgramInfo->setPlainText(ui->tbProgramInfo->toPlainText() + text + QStringLiteral("\r\n"));
+    ui->tbProgramInfo->setPlainText(ui->tbProgramInfo->toPlainText() + text
+                                    + QStringLiteral("\r\n"));
     QTextCursor cursor = ui->tbProgramInfo->textCursor();
     cursor.movePosition(QTextCursor::End);
     ui->tbProgramInfo->setTextCursor(cursor);
@@ -645,8 +660,9 @@ void UIMSYS::on_BtnLoad_clicked()
 {
     if (!canOperate())
         return;
-    const QString path = DialogRunner::openFileName(this, translateText(QStringLiteral("读取文件")), startFolder(),
-                                                    translateText(QStringLiteral("程序文件(*.bin *.BIN)")));
+    const QString path =
+        DialogRunner::openFileName(this, translateText(QStringLiteral("读取文件")), startFolder(),
+                                   translateText(QStringLiteral("程序文件(*.bin *.BIN)")));
     if (path.isEmpty())
         return;
     QByteArray bytes;
@@ -656,12 +672,15 @@ void UIMSYS::on_BtnLoad_clicked()
         showMsg(MessageKind::Alert, translateText(QStringLiteral("打开失败")),
                 r == FirmwareFile::Load::TooLarge
                     ? translateText(QStringLiteral("固件文件过大！"))
-                    : translateText(QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
+                    : translateText(
+                        QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。")));
         return;
     }
     appendProgramInfo(true, QString());
     appendProgramInfo(false, translateText(QStringLiteral("文件路径：")) + path);
-    appendProgramInfo(false, translateText(QStringLiteral("文件大小：")) + QString::number(bytes.size()) + translateText(QStringLiteral("字节")));
+    appendProgramInfo(false,
+                      translateText(QStringLiteral("文件大小：")) + QString::number(bytes.size())
+                          + translateText(QStringLiteral("字节")));
     programBytes = bytes;
     programLoaded = true;
 }
@@ -720,7 +739,7 @@ void UIMSYS::setUpNoiseEntry()
     f.commit = [this](bool fromFocusOut) { fromFocusOut ? commitNoise() : leNoise_returnPress(); };
     f.typed = [](const QString &text) {
         qDebug() << "leNoise_textChanged:" << text;
-        gMac.curPage = kNoiseEntryPage;  // the arrow keys leave the other panels alone
+        gMac.curPage = kNoiseEntryPage; // the arrow keys leave the other panels alone
     };
     noiseEntry->add(f);
 }
@@ -745,7 +764,8 @@ bool UIMSYS::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     const bool press = type == QEvent::MouseButtonPress;
     if (press || type == QEvent::MouseButtonRelease) {
-        if (watched == ui->btnEff_7 || watched == ui->btnEff_8 || watched == ui->btnEff_9 || watched == ui->btnEff_10)
+        if (watched == ui->btnEff_7 || watched == ui->btnEff_8 || watched == ui->btnEff_9
+            || watched == ui->btnEff_10)
             static_cast<QWidget *>(watched)->setStyleSheet(press ? filePressed : fileNormal);
         else if (watched == ui->btnAdvFun_2)
             ui->btnAdvFun_2->setStyleSheet(press ? advPressed[1] : advNormal[1]);
@@ -757,7 +777,4 @@ bool UIMSYS::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void UIMSYS::wheelEvent(QWheelEvent *event)
-{
-    noiseEntry->wheel(event);
-}
+void UIMSYS::wheelEvent(QWheelEvent *event) { noiseEntry->wheel(event); }

@@ -21,8 +21,7 @@ class QTimer;
 // files, firmware upgrade, noise gate and the advanced functions, on one page
 // a window can host. The host connects the page's signals to its slots of the
 // same stem (attachHost) and calls updateUI when it refreshes its pages.
-class UIMSYS : public QWidget
-{
+class UIMSYS : public QWidget {
     Q_OBJECT
 
 public:
@@ -113,7 +112,7 @@ private:
     int groupOpt = 0;
     int lastLanguage = 255;
     bool programLoaded = false;
-    int transferWatchTicks = 0;   // ticks of an empty queue before the page's transfer counts as over
+    int transferWatchTicks = 0; // ticks of an empty queue before the page's transfer counts as over
     bool wholeSaveWatching = false;
     quint32 wholeWrittenAtStart = 0;
     quint32 wholeFailedAtStart = 0;

@@ -27,11 +27,9 @@ const char kSliderStyle[] =
     "QSlider::handle:horizontal{background:#ffffff;width:5px;border-radius:4px;margin:-3px 0px;}"
     "QSlider::handle:horizontal:hover{background:#FFFF00;}";
 
-}  // namespace
+} // namespace
 
-UIMixChItem::UIMixChItem(QWidget *parent)
-    : QWidget(parent)
-    , ui(new Ui::UIMixChItem)
+UIMixChItem::UIMixChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIMixChItem)
 {
     ui->setupUi(this);
     setFixedSize(120, 30);
@@ -56,10 +54,7 @@ void UIMixChItem::setUpWheel()
     wheelSteps->add(f);
 }
 
-UIMixChItem::~UIMixChItem()
-{
-    delete ui;
-}
+UIMixChItem::~UIMixChItem() { delete ui; }
 
 void UIMixChItem::setPos(int outCh, int source)
 {
@@ -76,15 +71,9 @@ void UIMixChItem::setSelected(bool on)
     setStyleSheet(on ? styleSelected : styleNormal);
 }
 
-int UIMixChItem::mixValue() const
-{
-    return MixSettingsEdits::level(ch, id);
-}
+int UIMixChItem::mixValue() const { return MixSettingsEdits::level(ch, id); }
 
-void UIMixChItem::setMixValue(int v)
-{
-    MixSettingsEdits::setLevel(ch, id, v & 0xFF);
-}
+void UIMixChItem::setMixValue(int v) { MixSettingsEdits::setLevel(ch, id, v & 0xFF); }
 
 void UIMixChItem::showLevel(int sliderValue, int textValue)
 {
@@ -132,15 +121,12 @@ void UIMixChItem::on_leVal_returnPressed()
     bool ok = false;
     MixSettingsEdits::commitText(ch, id, ui->leVal->text().toLatin1().constData(), &ok);
     if (!ok)
-        return;  // text stays as typed
+        return; // text stays as typed
     updateUI();
     emit sendOpt(ch, id);
 }
 
-void UIMixChItem::on_groupBox_clicked()
-{
-    emit sendOpt(ch, id);
-}
+void UIMixChItem::on_groupBox_clicked() { emit sendOpt(ch, id); }
 
 void UIMixChItem::on_hsVal_sliderPressed()
 {
@@ -148,7 +134,4 @@ void UIMixChItem::on_hsVal_sliderPressed()
     emit sendOpt(ch, id);
 }
 
-void UIMixChItem::wheelEvent(QWheelEvent *event)
-{
-    wheelSteps->wheel(event);
-}
+void UIMixChItem::wheelEvent(QWheelEvent *event) { wheelSteps->wheel(event); }

@@ -13,8 +13,7 @@ class EntryGroup;
 // for the level of source `id` on output `ch` (MixSettingsEdits). The level
 // lives in the working set; the cell asks its host for the highlight with
 // sendOpt and is told with setSelected.
-class UIMixChItem : public QWidget
-{
+class UIMixChItem : public QWidget {
     Q_OBJECT
 
 public:

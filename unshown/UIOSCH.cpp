@@ -52,7 +52,8 @@ void UIOSCH::updatePhase()
     const bool inv = E::rowInverted(m_ch);
     ui->btnPhase->setText(translateText(inv ? QStringLiteral("反相") : QStringLiteral("正相")));
     ui->btnPhase->setStyleSheet(
-        QStringLiteral("background-color:#222D37;border-color: #32434F;border-width:1px;border-style: solid;color:%1;")
+        QStringLiteral(
+            "background-color:#222D37;border-color: #32434F;border-width:1px;border-style: solid;color:%1;")
             .arg(inv ? QStringLiteral("#A50607") : QStringLiteral("#8B929C")));
 }
 
@@ -98,7 +99,4 @@ void UIOSCH::setUpWheel()
     wheelSteps->add(f);
 }
 
-void UIOSCH::wheelEvent(QWheelEvent *event)
-{
-    wheelSteps->wheel(event);
-}
+void UIOSCH::wheelEvent(QWheelEvent *event) { wheelSteps->wheel(event); }

@@ -4,12 +4,13 @@
 
 #include <memory>
 
-namespace Ui { class UIOSCH; }
+namespace Ui {
+class UIOSCH;
+}
 class EntryGroup;
 
 // One output's column in the output-settings dialog: channel, volume, phase.
-class UIOSCH : public QWidget
-{
+class UIOSCH : public QWidget {
     Q_OBJECT
 public:
     explicit UIOSCH(QWidget *parent = nullptr);

@@ -2,11 +2,12 @@
 
 #include <QWidget>
 
-namespace Ui { class UIOSTitle; }
+namespace Ui {
+class UIOSTitle;
+}
 
 // Caption column of the output-settings rows.
-class UIOSTitle : public QWidget
-{
+class UIOSTitle : public QWidget {
     Q_OBJECT
 public:
     explicit UIOSTitle(QWidget *parent = nullptr);

@@ -7,15 +7,11 @@
 #include "device/model/MacModel.h"
 #include "ui_UIOutDelay.h"
 
-
 namespace E = SpeakerPositionEdits;
 
 namespace {
-int selectedOutput()
-{
-    return gMac.curOutCh;
-}
-}  // namespace
+int selectedOutput() { return gMac.curOutCh; }
+} // namespace
 
 UIOutDelay::UIOutDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutDelay)
 {
@@ -23,7 +19,8 @@ UIOutDelay::UIOutDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutDelay
     setAttribute(Qt::WA_StyledBackground);
     ui->qwDelay->setStyleSheet(QStringLiteral(
         "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;border-width:1px;border-style: solid;"));
-    for (QLabel *l : {ui->lbDelayMS, ui->lbUnitMS, ui->lbDelayCM, ui->lbUnitCM, ui->lbDelayInch, ui->lbUnitInch})
+    for (QLabel *l : {ui->lbDelayMS, ui->lbUnitMS, ui->lbDelayCM, ui->lbUnitCM, ui->lbDelayInch,
+                      ui->lbUnitInch})
         l->setStyleSheet(QStringLiteral("background-color:#00000000;border-width:0px;"));
     ui->vsDelay->setStyleSheet(QStringLiteral(
         "QSlider::groove:vertical{background:#cbcbcb;width:6px;border-radius:1px;padding-left:-1px;"

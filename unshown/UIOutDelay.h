@@ -2,11 +2,12 @@
 
 #include <QWidget>
 
-namespace Ui { class UIOutDelay; }
+namespace Ui {
+class UIOutDelay;
+}
 
 // Delay of the selected output on a vertical slider, shown in ms, cm and inch.
-class UIOutDelay : public QWidget
-{
+class UIOutDelay : public QWidget {
     Q_OBJECT
 public:
     explicit UIOutDelay(QWidget *parent = nullptr);

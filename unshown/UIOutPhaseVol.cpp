@@ -21,10 +21,7 @@ const char *kSliderStyle =
     "QSlider::add-page:vertical{background-color:rgb(56, 200, 41);width:10px;border-radius:2px;}"
     "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}";
 
-int currentOutput()
-{
-    return gMac.curOutCh;
-}
+int currentOutput() { return gMac.curOutCh; }
 
 } // namespace
 
@@ -39,10 +36,7 @@ UIOutPhaseVol::UIOutPhaseVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIOu
     updateUI();
 }
 
-UIOutPhaseVol::~UIOutPhaseVol()
-{
-    delete ui;
-}
+UIOutPhaseVol::~UIOutPhaseVol() { delete ui; }
 
 // The slider is set with its signals held back: showing the volume must not
 // round it to whole dB and store it.
@@ -64,9 +58,11 @@ void UIOutPhaseVol::updatePhase()
 {
     const bool inverted = OutputEdits::stripValues(currentOutput()).inverted;
     ui->btnPhase->setIcon(IconCache::icon(inverted ? QStringLiteral(":/images/phase_press.png")
-                                         : QStringLiteral(":/images/phase_normal.png")));
-    ui->btnPhaseB->setText(translateText(inverted ? QStringLiteral("反相") : QStringLiteral("正相")));
-    ui->btnPhaseB->setStyleSheet(QString::fromLatin1(inverted ? kPhaseInvertedStyle : kPhaseNormalStyle));
+                                                   : QStringLiteral(":/images/phase_normal.png")));
+    ui->btnPhaseB->setText(
+        translateText(inverted ? QStringLiteral("反相") : QStringLiteral("正相")));
+    ui->btnPhaseB->setStyleSheet(
+        QString::fromLatin1(inverted ? kPhaseInvertedStyle : kPhaseNormalStyle));
 }
 
 void UIOutPhaseVol::updateVolume()

@@ -8,8 +8,7 @@ class UIOutPhaseVol;
 
 // Polarity and volume of the selected output in whole-dB steps, with the
 // round level ring showing the volume.
-class UIOutPhaseVol : public QWidget
-{
+class UIOutPhaseVol : public QWidget {
     Q_OBJECT
 
 public:

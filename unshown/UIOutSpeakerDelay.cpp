@@ -11,13 +11,11 @@
 #include <QPushButton>
 
 namespace {
-void setSelectedOutput(int ch)
-{
-    gMac.curOutCh = quint16(ch);
-}
-}  // namespace
+void setSelectedOutput(int ch) { gMac.curOutCh = quint16(ch); }
+} // namespace
 
-UIOutSpeakerDelay::UIOutSpeakerDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutSpeakerDelay)
+UIOutSpeakerDelay::UIOutSpeakerDelay(QWidget *parent)
+    : QWidget(parent), ui(new Ui::UIOutSpeakerDelay)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);

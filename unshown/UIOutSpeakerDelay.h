@@ -4,12 +4,13 @@
 
 class DialogOutSettings;
 class SpeakerMap;
-namespace Ui { class UIOutSpeakerDelay; }
+namespace Ui {
+class UIOutSpeakerDelay;
+}
 
 // Small car picture; a click on a speaker position selects its output and
 // opens the output-settings dialog on it.
-class UIOutSpeakerDelay : public QWidget
-{
+class UIOutSpeakerDelay : public QWidget {
     Q_OBJECT
 public:
     explicit UIOutSpeakerDelay(QWidget *parent = nullptr);

@@ -24,8 +24,9 @@
 
 namespace {
 
-const char *kButtonStyle = "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;"
-                           "border-width:1px;border-style: solid;";
+const char *kButtonStyle =
+    "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;"
+    "border-width:1px;border-style: solid;";
 const char *kSliderStyle =
     "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;"
     "padding-left:-1px;padding-right:-1px;padding-top:-1px;padding-bottom:-1px;}"
@@ -33,10 +34,7 @@ const char *kSliderStyle =
     "QSlider::add-page:vertical{background-color:#8bc400;width:10px;border-radius:2px;}"
     "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}";
 
-bool anyOutputConfigured()
-{
-    return OutputEdits::hasOutSpeakerType();
-}
+bool anyOutputConfigured() { return OutputEdits::hasOutSpeakerType(); }
 
 } // namespace
 
@@ -63,7 +61,8 @@ UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
     connect(effCallDialog, SIGNAL(callGroup(int)), this, SLOT(recCallEff(int)));
     connect(effSaveDialog, SIGNAL(saveGroup(int)), this, SLOT(recSaveEff(int)));
 
-    for (QPushButton *b : {ui->btnEffectCall, ui->btnEffectSave, ui->btnLink, ui->btnReset, ui->btnLock})
+    for (QPushButton *b :
+         {ui->btnEffectCall, ui->btnEffectSave, ui->btnLink, ui->btnReset, ui->btnLock})
         b->setStyleSheet(QString::fromLatin1(kButtonStyle));
     ui->btnMainVol->installEventFilter(this);
     QFont font(QStringLiteral("Microsoft YaHei"), 16);
@@ -90,10 +89,7 @@ UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
     updateUI();
 }
 
-UITopFun::~UITopFun()
-{
-    delete ui;
-}
+UITopFun::~UITopFun() { delete ui; }
 
 void UITopFun::updateUI()
 {
@@ -111,7 +107,8 @@ void UITopFun::updateUI()
     ui->btnEffectSave->setText(translateText(QStringLiteral("保存")));
     ui->btnLink->setText(translateText(QStringLiteral("联调")));
     ui->btnReset->setText(translateText(QStringLiteral("加密")));
-    ui->btnLock->setText(translateText(gMac.outConfigLocked ? QStringLiteral("解锁") : QStringLiteral("锁定")));
+    ui->btnLock->setText(
+        translateText(gMac.outConfigLocked ? QStringLiteral("解锁") : QStringLiteral("锁定")));
 
     inputSourceDialog->updateUI();
     assistSourceDialog->updateUI();
@@ -158,22 +155,16 @@ void UITopFun::on_btnEffectSave_clicked()
     effSaveDialog->updateUI();
 }
 
-void UITopFun::recCallEff(int group)
-{
-    emit callEff(group);
-}
+void UITopFun::recCallEff(int group) { emit callEff(group); }
 
-void UITopFun::recSaveEff(int group)
-{
-    emit saveEff(group);
-}
+void UITopFun::recSaveEff(int group) { emit saveEff(group); }
 
 void UITopFun::setLock(bool on)
 {
     OutputEdits::setLockFlag(on);
     ui->btnLock->setText(translateText(on ? QStringLiteral("解锁") : QStringLiteral("锁定")));
     ui->btnLock->setIcon(IconCache::icon(on ? QStringLiteral(":/images/outlockpress.png")
-                                  : QStringLiteral(":/images/outlocknormal.png")));
+                                            : QStringLiteral(":/images/outlocknormal.png")));
     emit sendSignalsUpdateChByUITopFun();
 }
 
@@ -183,13 +174,14 @@ void UITopFun::setLink(bool on)
     OutputEdits::setLinkFlag(on);
     setLock(on);
     ui->btnLink->setIcon(IconCache::icon(on ? QStringLiteral(":/images/outlinkpress.png")
-                                  : QStringLiteral(":/images/outlinknormal.png")));
+                                            : QStringLiteral(":/images/outlinknormal.png")));
     emit sendSignalsUpdateChByUITopFun();
 }
 
 int UITopFun::ask(const QString &message)
 {
-    ackDialog->setMsg(MessageKind::Alarm, translateText(QStringLiteral("提示")), translateText(message));
+    ackDialog->setMsg(MessageKind::Alarm, translateText(QStringLiteral("提示")),
+                      translateText(message));
     return DialogRunner::exec(ackDialog);
 }
 
@@ -219,15 +211,9 @@ void UITopFun::on_btnLock_clicked()
     }
 }
 
-void UITopFun::on_btnReset_clicked()
-{
-    emit sendUITopFun_Signals_Encrypt();
-}
+void UITopFun::on_btnReset_clicked() { emit sendUITopFun_Signals_Encrypt(); }
 
-void UITopFun::recDialogOutLinkRes()
-{
-    setLink(true);
-}
+void UITopFun::recDialogOutLinkRes() { setLink(true); }
 
 void UITopFun::recDialogOutSpeakType_Signals_Fun_SpeakTypeChange()
 {

@@ -20,8 +20,7 @@ class DialogACK;
 // link and lock of the output configuration, and the encryption request.
 // Recall, store, encryption and the refresh of all views go to the owner
 // (MainWindow::connectTopFunBar).
-class UITopFun : public QWidget
-{
+class UITopFun : public QWidget {
     Q_OBJECT
 
 public:

@@ -6,8 +6,7 @@ class ViewEFFName;
 }
 
 // Rounded dark tile showing one effect name.
-class ViewEFFName : public QWidget
-{
+class ViewEFFName : public QWidget {
     Q_OBJECT
 
 public:

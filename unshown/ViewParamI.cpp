@@ -6,7 +6,4 @@ ViewParamI::ViewParamI(QWidget *parent) : QWidget(parent), ui(new Ui::ViewParamI
     ui->setupUi(this);
 }
 
-ViewParamI::~ViewParamI()
-{
-    delete ui;
-}
+ViewParamI::~ViewParamI() { delete ui; }

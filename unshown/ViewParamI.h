@@ -6,8 +6,7 @@ class ViewParamI;
 }
 
 // Plain tile with one centred caption.
-class ViewParamI : public QWidget
-{
+class ViewParamI : public QWidget {
     Q_OBJECT
 
 public:

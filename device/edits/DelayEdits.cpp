@@ -53,12 +53,9 @@ void moveDelayGroup(int ch, int x)
     }
 }
 
-}  // namespace
+} // namespace
 
-int outDelayMax()
-{
-    return Limits::delayMax();
-}
+int outDelayMax() { return Limits::delayMax(); }
 
 DelayStripView readDelayStrip(int ch)
 {
@@ -90,7 +87,7 @@ bool outLedLit(int ch)
 {
     if (ch < 0 || ch >= kLeds)
         return false;
-    Lock lock(gMac.macMutex);  // the receive path writes the lamps under it
+    Lock lock(gMac.macMutex); // the receive path writes the lamps under it
     return gMac.outLed[ch] != 0;
 }
 
@@ -145,15 +142,9 @@ void toggleOutPolarity(int ch)
     p = p == 0 ? 1 : 0;
 }
 
-int limiterMin(Limiter k)
-{
-    return k == Limiter::Threshold ? 0 : 1;
-}
+int limiterMin(Limiter k) { return k == Limiter::Threshold ? 0 : 1; }
 
-int limiterMax(Limiter k)
-{
-    return k == Limiter::Threshold ? 145 : 256;
-}
+int limiterMax(Limiter k) { return k == Limiter::Threshold ? 145 : 256; }
 
 int limiterShown(Limiter k, int stored)
 {
@@ -174,7 +165,8 @@ bool enterLimiter(int ch, Limiter k, const QString &text)
     const qlonglong v = text.trimmed().toLongLong(&ok, 10);
     if (!outOk(ch) || !ok)
         return false;
-    const int clamped = int(std::max<qlonglong>(limiterMin(k), std::min<qlonglong>(v, limiterMax(k))));
+    const int clamped =
+        int(std::max<qlonglong>(limiterMin(k), std::min<qlonglong>(v, limiterMax(k))));
     Lock lock(gMac.macMutex);
     storeLimiter(out(ch), k, clamped);
     return true;
@@ -190,10 +182,7 @@ void stepLimiter(int ch, Limiter k, bool up)
     storeLimiter(out(ch), k, clampInt(cur + (up ? 1 : -1), limiterMin(k), limiterMax(k)));
 }
 
-int outDelayGroupOf(int ch)
-{
-    return ch >= 0 && ch < kGroupSlots ? gMac.outDelayGroup[ch] : 0;
-}
+int outDelayGroupOf(int ch) { return ch >= 0 && ch < kGroupSlots ? gMac.outDelayGroup[ch] : 0; }
 
 void toggleDelayGroup(int ch, int group)
 {

@@ -10,21 +10,21 @@ enum class Limiter { Threshold = 0, Release = 1, Attack = 2 };
 
 // What one delay-and-limiter strip shows of its output, read in one go.
 struct DelayStripView {
-    bool valid = false;       // false: output index outside the table
-    quint8 on = 0;            // nonzero: sound on
-    quint8 polarity = 0;      // nonzero: inverted
-    quint16 delay = 0;        // samples
-    int limiter[3] = {};      // as stored, indexed by Limiter
+    bool valid = false;  // false: output index outside the table
+    quint8 on = 0;       // nonzero: sound on
+    quint8 polarity = 0; // nonzero: inverted
+    quint16 delay = 0;   // samples
+    int limiter[3] = {}; // as stored, indexed by Limiter
     int speakerType = 0;
-    bool led = false;         // indicator lit (outputs 0..7 only)
+    bool led = false; // indicator lit (outputs 0..7 only)
 };
 
 int outDelayMax();
 
 // Reads output ch of the working set; writes nothing.
 DelayStripView readDelayStrip(int ch);
-quint8 outMuteByte(int ch);   // 1 (sound on) for an index outside the table
-bool outLedLit(int ch);       // false for an index outside 0..7
+quint8 outMuteByte(int ch); // 1 (sound on) for an index outside the table
+bool outLedLit(int ch);     // false for an index outside 0..7
 
 // Delay of output ch, clamped to 0..maximum. Every other output of ch's delay
 // group moves by the change made from the old delay held to the maximum, each
@@ -50,8 +50,8 @@ bool enterLimiter(int ch, Limiter k, const QString &text);
 void stepLimiter(int ch, Limiter k, bool up);
 
 // Delay groups (0 none, 1..5 = A..E); user-interface state of the GUI thread.
-int outDelayGroupOf(int ch);                  // 0 for an index outside the table
-void toggleDelayGroup(int ch, int group);     // same group again leaves it
+int outDelayGroupOf(int ch);              // 0 for an index outside the table
+void toggleDelayGroup(int ch, int group); // same group again leaves it
 void clearDelayGroups();
 // True when i is another output of ch's nonzero delay group, i < OutMaxCh.
 bool sameDelayGroup(int i, int ch);

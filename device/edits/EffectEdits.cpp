@@ -31,7 +31,8 @@ QString numericPart(const QString &text)
 {
     QString s;
     for (const QChar ch : text)
-        if (ch == QLatin1Char('-') || ch == QLatin1Char('.') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')))
+        if (ch == QLatin1Char('-') || ch == QLatin1Char('.')
+            || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')))
             s += ch;
     return s;
 }
@@ -104,7 +105,9 @@ void setAtomsVolume(int c, int raw)
 void stepAtomsVolume(int c, bool up)
 {
     const int max = surroundVolumeMax();
-    editChannel(c, [=](AtomsChannel &r) { r.volume = quint16(qBound(0, int(r.volume) + (up ? 1 : -1), max)); });
+    editChannel(c, [=](AtomsChannel &r) {
+        r.volume = quint16(qBound(0, int(r.volume) + (up ? 1 : -1), max));
+    });
 }
 
 void setAtomsDelay(int c, int samples)
@@ -116,7 +119,9 @@ void setAtomsDelay(int c, int samples)
 void stepAtomsDelay(int c, bool up)
 {
     const int max = Limits::delayMax();
-    editChannel(c, [=](AtomsChannel &r) { r.delay = quint16(qBound(0, int(r.delay) + (up ? 1 : -1), max)); });
+    editChannel(c, [=](AtomsChannel &r) {
+        r.delay = quint16(qBound(0, int(r.delay) + (up ? 1 : -1), max));
+    });
 }
 
 void toggleAtomsPhase(int c)
@@ -224,7 +229,8 @@ void stepSubStrength(bool up)
 {
     Lock lock(gMac.macMutex);
     EffectBlock blk = work();
-    blk.setSubStrength(qBound(int(SubTenthsMin), blk.subStrength() + (up ? 1 : -1), int(SubTenthsMax)));
+    blk.setSubStrength(
+        qBound(int(SubTenthsMin), blk.subStrength() + (up ? 1 : -1), int(SubTenthsMax)));
 }
 
 bool volumeFromText(const QString &text, int &raw)

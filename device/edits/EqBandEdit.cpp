@@ -8,11 +8,8 @@
 namespace EqBandEdit {
 
 namespace {
-int clampInt(int v, int lo, int hi)
-{
-    return std::max(lo, std::min(v, hi));
-}
-}  // namespace
+int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+} // namespace
 
 int committedFreq(const QString &text, int cur)
 {
@@ -75,20 +72,11 @@ int steppedGain(int raw, bool up, int gainMin, int gainSpan)
     return next + gainMin;
 }
 
-QString freqText(int freq)
-{
-    return QString::number(freq);
-}
+QString freqText(int freq) { return QString::number(freq); }
 
-QString qText(int q)
-{
-    return QString::asprintf("%.3f", qIndexToQ(q));
-}
+QString qText(int q) { return QString::asprintf("%.3f", qIndexToQ(q)); }
 
-QString gainText(int raw)
-{
-    return QString::asprintf("%.1f", (raw - 600) / 10.0);
-}
+QString gainText(int raw) { return QString::asprintf("%.1f", (raw - 600) / 10.0); }
 
 int entryPointSize(double s)
 {
@@ -107,4 +95,4 @@ int entryPointSize(double s)
     return 7;
 }
 
-}  // namespace EqBandEdit
+} // namespace EqBandEdit

@@ -27,4 +27,4 @@ QString gainText(int raw); // "%.1f" dB
 // Point size of the band entries for a screen scale.
 int entryPointSize(double screenScale);
 
-}  // namespace EqBandEdit
+} // namespace EqBandEdit

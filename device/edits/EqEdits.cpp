@@ -66,7 +66,7 @@ bool anyGain(const Ch &work, int bands)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 void linkCopyOutEq(int ch)
 {
@@ -123,7 +123,8 @@ void resetInEq(int ch)
     if (!channelOk(ch))
         return;
     Lock lock(gMac.macMutex);
-    copyFactoryBands(gMac.workSet.input[ch], gMac.backupSet.input[ch], gMac.inEqStore[ch], inBands());
+    copyFactoryBands(gMac.workSet.input[ch], gMac.backupSet.input[ch], gMac.inEqStore[ch],
+                     inBands());
 }
 
 void bypassOutEq(int ch)
@@ -178,7 +179,8 @@ void setInEqMode(int ch, bool geq)
         return;
     Lock lock(gMac.macMutex);
     inMode(ch) = geq ? 1 : 0;
-    copyFactoryBands(gMac.workSet.input[ch], gMac.backupSet.input[ch], gMac.inEqStore[ch], inBands());
+    copyFactoryBands(gMac.workSet.input[ch], gMac.backupSet.input[ch], gMac.inEqStore[ch],
+                     inBands());
 }
 
 void setOutBandFreqGain(int ch, int b, int freq, int gain)
@@ -236,13 +238,17 @@ EqBand &bandRef(EqSide side, int ch, int b)
 
 qint32 &savedGainRef(EqSide side, int ch, int b)
 {
-    return side == EqSide::Output ? gMac.outEqStore[ch][heldBand(b)] : gMac.inEqStore[ch][heldBand(b)];
+    return side == EqSide::Output ? gMac.outEqStore[ch][heldBand(b)]
+                                  : gMac.inEqStore[ch][heldBand(b)];
 }
 
 int sideGainMin(EqSide side) { return side == EqSide::Output ? gMac.OutGainMin : gMac.InGainMin; }
-int sideGainSpan(EqSide side) { return side == EqSide::Output ? gMac.OutGainSpan : gMac.InGainSpan; }
+int sideGainSpan(EqSide side)
+{
+    return side == EqSide::Output ? gMac.OutGainSpan : gMac.InGainSpan;
+}
 
-}  // namespace
+} // namespace
 
 EqBand eqBand(EqSide side, int ch, int b)
 {
@@ -327,7 +333,8 @@ void commitEqBandText(EqSide side, int ch, int b, int column, const QString &tex
     else if (column == 2)
         eb.q = quint16(EqBandEdit::committedQ(text, eb.q));
     else if (column == 3)
-        eb.gain = quint16(EqBandEdit::committedGain(text, eb.gain, sideGainMin(side), sideGainSpan(side)));
+        eb.gain = quint16(
+            EqBandEdit::committedGain(text, eb.gain, sideGainMin(side), sideGainSpan(side)));
 }
 
 void stepEqBand(EqSide side, int ch, int b, int column, bool up)
@@ -341,7 +348,8 @@ void stepEqBand(EqSide side, int ch, int b, int column, bool up)
     else if (column == 2)
         eb.q = quint16(EqBandEdit::steppedQ(eb.q, up));
     else if (column == 3)
-        eb.gain = quint16(EqBandEdit::steppedGain(eb.gain, up, sideGainMin(side), sideGainSpan(side)));
+        eb.gain =
+            quint16(EqBandEdit::steppedGain(eb.gain, up, sideGainMin(side), sideGainSpan(side)));
 }
 
 void setEqBandSlider(EqSide side, int ch, int b, int value)
@@ -360,7 +368,7 @@ void toggleEqBandZero(EqSide side, int ch, int b)
     EqBand &eb = bandRef(side, ch, b);
     qint32 &saved = savedGainRef(side, ch, b);
     if (eb.gain == 600) {
-        eb.gain = storedGain(saved);
+        eb.gain = word16(saved);
     } else {
         saved = eb.gain;
         eb.gain = 600;

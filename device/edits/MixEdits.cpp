@@ -12,35 +12,30 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 // Parameter-block byte of each source, by source id.
 constexpr int kSourceByte[SourceCount] = {
-    16, 17, 18, 19,          // high level 1..4
-    28, 29, 30, 31,          // AUX 1..4
-    26, 27,                  // Bluetooth L/R
-    26, 27, 28, 29, 30, 31,  // high level 11..16 (shared)
-    38, 39,                  // AUX L/R
-    32, 33,                  // Bluetooth L/R, second block
-    34, 35,                  // SPDIF L/R
-    41, 42, 43, 44, 45, 46, 47,  // surround decoder outputs
+    16, 17, 18, 19,             // high level 1..4
+    28, 29, 30, 31,             // AUX 1..4
+    26, 27,                     // Bluetooth L/R
+    26, 27, 28, 29, 30, 31,     // high level 11..16 (shared)
+    38, 39,                     // AUX L/R
+    32, 33,                     // Bluetooth L/R, second block
+    34, 35,                     // SPDIF L/R
+    41, 42, 43, 44, 45, 46, 47, // surround decoder outputs
 };
 
 // Null for a position outside the parameter block; the caller holds macMutex.
 quint8 *byteAt(int ch, int offset)
 {
-    if (offset < 0 || offset >= int(sizeof gMac.workSet.output[0].param) || ch < 0 || ch >= OutputCount)
+    if (offset < 0 || offset >= int(sizeof gMac.workSet.output[0].param) || ch < 0
+        || ch >= OutputCount)
         return nullptr;
     return gMac.workSet.output[ch].param + offset;
 }
 
-quint8 *levelByte(int ch, int id)
-{
-    return byteAt(ch, mixByteOffset(id));
-}
+quint8 *levelByte(int ch, int id) { return byteAt(ch, mixByteOffset(id)); }
 
-}  // namespace
+} // namespace
 
-int mixByteOffset(int id)
-{
-    return id >= 0 && id < SourceCount ? kSourceByte[id] : -1;
-}
+int mixByteOffset(int id) { return id >= 0 && id < SourceCount ? kSourceByte[id] : -1; }
 
 int levelAt(int ch, int offset)
 {
@@ -71,20 +66,11 @@ int stepLevelAt(int ch, int offset, bool up)
     return v;
 }
 
-int mixLevel(int ch, int id)
-{
-    return levelAt(ch, mixByteOffset(id));
-}
+int mixLevel(int ch, int id) { return levelAt(ch, mixByteOffset(id)); }
 
-int setMixLevel(int ch, int id, int level)
-{
-    return setLevelAt(ch, mixByteOffset(id), level);
-}
+int setMixLevel(int ch, int id, int level) { return setLevelAt(ch, mixByteOffset(id), level); }
 
-int stepMixLevel(int ch, int id, bool up)
-{
-    return stepLevelAt(ch, mixByteOffset(id), up);
-}
+int stepMixLevel(int ch, int id, bool up) { return stepLevelAt(ch, mixByteOffset(id), up); }
 
 int toggleMixLevel(int ch, int id)
 {
@@ -123,4 +109,4 @@ bool toggleOcSelect()
     return flag != 0;
 }
 
-}  // namespace MixEdits
+} // namespace MixEdits

@@ -21,9 +21,9 @@ int mixLevel(int ch, int id);
 
 // Each returns the byte stored afterwards and writes nothing for an output or
 // source outside the table.
-int setMixLevel(int ch, int id, int level);   // held to 0..255
-int stepMixLevel(int ch, int id, bool up);    // one unit, held to 0..100
-int toggleMixLevel(int ch, int id);           // 0 -> 100, anything else -> 0
+int setMixLevel(int ch, int id, int level); // held to 0..255
+int stepMixLevel(int ch, int id, bool up);  // one unit, held to 0..100
+int toggleMixLevel(int ch, int id);         // 0 -> 100, anything else -> 0
 // Typed decimal text, held to at most 100; text that does not convert stores
 // nothing.
 int commitMixText(int ch, int id, const QString &text);
@@ -31,8 +31,8 @@ int commitMixText(int ch, int id, const QString &text);
 // The same edits addressed by parameter-block byte (0..47) rather than source;
 // the mix-settings matrix maps its cells onto bytes its own way.
 int levelAt(int ch, int offset);
-int setLevelAt(int ch, int offset, int level);   // held to 0..255
-int stepLevelAt(int ch, int offset, bool up);    // one unit, held to 0..100
+int setLevelAt(int ch, int offset, int level); // held to 0..255
+int stepLevelAt(int ch, int offset, bool up);  // one unit, held to 0..100
 
 // Coaxial/optical input choice, byte 7 of the main-volume record (the same
 // byte is the main-volume panel's loudness switch): 0 coaxial, else optical.
@@ -40,4 +40,4 @@ bool ocSelectOptical();
 // 0 -> 1, anything else -> 0; returns the new state.
 bool toggleOcSelect();
 
-}  // namespace MixEdits
+} // namespace MixEdits

@@ -16,8 +16,8 @@ int levelOffset(int id);
 int level(int ch, int id);
 // Each returns the byte stored afterwards; a position outside the matrix
 // stores nothing and returns 0.
-int setLevel(int ch, int id, int value);       // held to 0..255
-int stepLevel(int ch, int id, bool up);        // from the stored byte, held to 0..100
+int setLevel(int ch, int id, int value); // held to 0..255
+int stepLevel(int ch, int id, bool up);  // from the stored byte, held to 0..100
 // Whole decimal text, held to at most 100; ok is false (and nothing is stored)
 // when the text is no whole number.
 int commitText(int ch, int id, const char *text, bool *ok);
@@ -31,4 +31,4 @@ const PresetCell *presetCells();
 // Writes value (0 active input, 100 passive input) to every preset cell.
 void applyPreset(int value);
 
-}  // namespace MixSettingsEdits
+} // namespace MixSettingsEdits

@@ -9,10 +9,7 @@ namespace NoiseGateEdits {
 namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-quint8 &gateByte()
-{
-    return gMac.workSet.mainVolumeRec[MainVol::NoiseGate];
-}
+quint8 &gateByte() { return gMac.workSet.mainVolumeRec[MainVol::NoiseGate]; }
 } // namespace
 
 quint8 level()
@@ -51,4 +48,4 @@ QString levelText(quint8 value)
     return QStringLiteral("OFF");
 }
 
-}  // namespace NoiseGateEdits
+} // namespace NoiseGateEdits

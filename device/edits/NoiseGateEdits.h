@@ -22,4 +22,4 @@ bool setLevelFromText(const QString &text);
 // "-95dB", or "OFF" for 25 and below.
 QString levelText(quint8 value);
 
-}  // namespace NoiseGateEdits
+} // namespace NoiseGateEdits

@@ -35,7 +35,7 @@ void storeVolume(OutputChannel &o, int raw)
 
 int clampFreq(qint64 f) { return int(qBound<qint64>(FreqMin, f, FreqMax)); }
 
-}  // namespace
+} // namespace
 
 int volumeMax() { return gMac.OutVolMax ? int(gMac.OutVolMax) : 600; }
 
@@ -175,7 +175,8 @@ bool volumeFromText(const QString &text, int &raw)
 {
     QString kept;
     for (const QChar c : text)
-        if (c == QLatin1Char('-') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+        if (c == QLatin1Char('-') || c == QLatin1Char('.')
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             kept.append(c);
     bool ok = false;
     const double db = kept.toDouble(&ok);
@@ -209,10 +210,7 @@ bool phaseFromText(const QString &text, int &degrees)
     return true;
 }
 
-QString volumeText(int raw)
-{
-    return QString::asprintf("%.1fdB", (raw - 600) / 10.0);
-}
+QString volumeText(int raw) { return QString::asprintf("%.1fdB", (raw - 600) / 10.0); }
 
 QString delayText(int samples, int unit)
 {
@@ -224,10 +222,7 @@ QString delayText(int samples, int unit)
     }
 }
 
-QString phaseText(int degrees)
-{
-    return QString::number(degrees) + QChar(0x00B0);
-}
+QString phaseText(int degrees) { return QString::number(degrees) + QChar(0x00B0); }
 
 namespace {
 
@@ -239,7 +234,7 @@ void setByte(int ch, int off, int code)
     out(ch).param[off] = quint8(code & 0xff);
 }
 
-}  // namespace
+} // namespace
 
 void setHpType(int ch, int code) { setByte(ch, OutParam::HpType, code); }
 void setLpType(int ch, int code) { setByte(ch, OutParam::LpType, code); }
@@ -287,10 +282,7 @@ bool freqFromText(const QString &text, int &freq)
     return true;
 }
 
-QString freqText(int freq)
-{
-    return QString::asprintf("%dHz", freq);
-}
+QString freqText(int freq) { return QString::asprintf("%dHz", freq); }
 
 int indexToFreq(int index)
 {
@@ -320,17 +312,11 @@ int stepPos(int &pos, bool up)
     return indexToFreq(--pos);
 }
 
-}  // namespace
+} // namespace
 
-int stepHpFreq(int ch, int &pos, bool up)
-{
-    return setHpFreq(ch, stepPos(pos, up));
-}
+int stepHpFreq(int ch, int &pos, bool up) { return setHpFreq(ch, stepPos(pos, up)); }
 
-int stepLpFreq(int ch, int &pos, bool up)
-{
-    return setLpFreq(ch, stepPos(pos, up));
-}
+int stepLpFreq(int ch, int &pos, bool up) { return setLpFreq(ch, stepPos(pos, up)); }
 
 void copyToLinkedPartner(int ch)
 {
@@ -349,10 +335,7 @@ void setLinkFlag(bool on)
     }
 }
 
-void setLockFlag(bool on)
-{
-    gMac.outConfigLocked = on ? 1 : 0;
-}
+void setLockFlag(bool on) { gMac.outConfigLocked = on ? 1 : 0; }
 
 int linkDirection() { return gMac.linkDirection; }
 
@@ -390,7 +373,8 @@ int copySpeakerPairs(int direction)
         int lr[2] = {0, 0};
         if (!checkOutLink(j, partner, lr))
             continue;
-        qDebug() << "有联调组:" << j << "<->" << partner << ",linkArr[0]:" << lr[0] << ",linkArr[1]" << lr[1];
+        qDebug() << "有联调组:" << j << "<->" << partner << ",linkArr[0]:" << lr[0] << ",linkArr[1]"
+                 << lr[1];
         if (direction == 0)
             copyOutEQ(lr[0], lr[1]);
         else
@@ -439,4 +423,4 @@ void resetOutputConfig()
     }
 }
 
-}  // namespace OutputEdits
+} // namespace OutputEdits

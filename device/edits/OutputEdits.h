@@ -13,9 +13,9 @@ namespace OutputEdits {
 struct StripValues {
     bool on = false;
     bool inverted = false;
-    int volume = 0;   // raw, read as signed; 600 = 0 dB
-    int delay = 0;    // samples
-    int phase = 0;    // degrees (shares its bytes with the limiter release)
+    int volume = 0; // raw, read as signed; 600 = 0 dB
+    int delay = 0;  // samples
+    int phase = 0;  // degrees (shares its bytes with the limiter release)
 };
 
 // One output's crossover as stored.
@@ -31,8 +31,8 @@ struct Crossover {
 enum : int {
     FreqMin = 20,
     FreqMax = 20000,
-    TypeMax = 2,    // 0 Linkwitz-Riley, 1 Bessel, 2 Butterworth
-    SlopeOff = 8,   // 0..7 = 6..48 dB/oct, 8 = off
+    TypeMax = 2,  // 0 Linkwitz-Riley, 1 Bessel, 2 Butterworth
+    SlopeOff = 8, // 0..7 = 6..48 dB/oct, 8 = off
     PhaseMax = 360,
 };
 
@@ -106,4 +106,4 @@ bool hasOutSpeakerType();
 // outputs to 20 Hz / 20000 Hz, type 0, slope 0.
 void resetOutputConfig();
 
-}  // namespace OutputEdits
+} // namespace OutputEdits

@@ -18,8 +18,7 @@ constexpr int kGroups = 7;
 constexpr int kNotes = 32;
 constexpr int kNameBytes = 16;
 constexpr int kSystemBytes = 40;
-constexpr int kOutputBytes = int(sizeof(OutputChannel));  // 296
-
+constexpr int kOutputBytes = int(sizeof(OutputChannel)); // 296
 
 void takeNotes(PresetHeader &h)
 {
@@ -52,7 +51,7 @@ void startFromWorkingSet(GroupImage &g)
     g.outputCount = 0;
 }
 
-}  // namespace
+} // namespace
 
 void packChannelRecord(int type, int channel, quint8 *dest)
 {
@@ -73,8 +72,7 @@ void packChannelRecord(int type, int channel, quint8 *dest)
         for (int r = 0; r < 5; ++r)
             std::memcpy(dest + 8 * r, w.systemRecord(kSetSystemRecords[r]), 8);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -113,7 +111,7 @@ void wholeForWriting(WholeDeviceBuffer &out, PresetHeader &header)
 void singleStart(GroupImage &group)
 {
     Lock lock(gMac.macMutex);
-    group = gMac.singleFile.group;  // keeps input slot bytes 136..287
+    group = gMac.singleFile.group; // keeps input slot bytes 136..287
     startFromWorkingSet(group);
 }
 

@@ -12,10 +12,7 @@ constexpr int kGateMax = 125;
 constexpr int kGateStepMax = 115;
 constexpr quint8 kNotEncrypted = 0x20;
 
-bool validIndex(int index)
-{
-    return index >= 0 && index < 3;
-}
+bool validIndex(int index) { return index >= 0 && index < 3; }
 
 // The password words (item 35 of outputs 0..2) and the encryption word (item
 // 36 of output 0) reach the amplifier only through sendEncryptionWord, words
@@ -28,8 +25,10 @@ void keepEncryptionItemsInImage()
     const MacData &w = gMac.workSet;
     MacData &d = gMac.devImage;
     for (int ch = 0; ch < 3; ++ch)
-        std::memcpy(d.output[ch].param + OutParam::Word32, w.output[ch].param + OutParam::Word32, kItem);
-    std::memcpy(d.output[0].param + OutParam::EncMarker, w.output[0].param + OutParam::EncMarker, kItem);
+        std::memcpy(d.output[ch].param + OutParam::Word32, w.output[ch].param + OutParam::Word32,
+                    kItem);
+    std::memcpy(d.output[0].param + OutParam::EncMarker, w.output[0].param + OutParam::EncMarker,
+                kItem);
 }
 } // namespace
 
@@ -146,7 +145,8 @@ void setSoundPassword(const QString &text)
     MacData &w = gMac.workSet;
     w.output[0].param[OutParam::EncMarker] = 0;
     for (int k = 0; k < 3; ++k)
-        w.output[k].setU16(OutParam::Release, quint16(quint8(b[2 * k]) | (quint8(b[2 * k + 1]) << 8)));
+        w.output[k].setU16(OutParam::Release,
+                           quint16(quint8(b[2 * k]) | (quint8(b[2 * k + 1]) << 8)));
     std::memcpy(w.encryptionPassword, b.constData(), 6);
     gMac.encryptionPasswordText = text;
     keepEncryptionItemsInImage();

@@ -11,19 +11,19 @@
 quint8 seqSwitch(int index);
 void toggleSeqSwitch(int index);
 quint8 seqValue(int index);
-void setSeqValue(int index, int value);      // clamped to 0..4
+void setSeqValue(int index, int value); // clamped to 0..4
 void stepSeqValue(int index, bool up);
 
 // Noise gate: system record 5 byte 5. 0 = off, else byte - 145 dB.
 quint8 noiseGate();
-void setNoiseGate(int value);                // clamped to 0..125
-void stepNoiseGate(bool up);                 // stays within 0..115
+void setNoiseGate(int value); // clamped to 0..125
+void stepNoiseGate(bool up);  // stays within 0..115
 // A typed level in dB to the byte; false when the text holds no number.
 bool noiseGateFromText(const QString &text, quint8 *byte);
 
 // Shutdown delay in seconds: system record 5 byte 7.
 quint8 shutdownDelay();
-void setShutdownDelay(int seconds);          // clamped to 0..255
+void setShutdownDelay(int seconds); // clamped to 0..255
 
 // A password the amplifier can hold: exactly six printable ASCII characters.
 bool isValidPassword(const QString &text);

@@ -18,16 +18,15 @@ bool outOk(int ch) { return ch >= 0 && ch < kOutputs; }
 
 // Ranges of each position-group choice, as [lo, hi] pairs; a range may be
 // made of two spans (front together with rear on one side).
-struct Span { int lo, hi, lo2, hi2; };
+struct Span {
+    int lo, hi, lo2, hi2;
+};
 const Span kFront[] = {{1, 5, 0, -1}, {6, 10, 0, -1}};
 const Span kRear[] = {{11, 15, 0, -1}, {16, 20, 0, -1}};
 const Span kSub[] = {{25, 26, 0, -1}};
 const Span kAll[] = {{1, 5, 11, 15}, {6, 10, 16, 20}, {21, 24, 0, -1}, {25, 27, 0, -1}};
 
-bool inSpan(const Span &s, int p)
-{
-    return (p >= s.lo && p <= s.hi) || (p >= s.lo2 && p <= s.hi2);
-}
+bool inSpan(const Span &s, int p) { return (p >= s.lo && p <= s.hi) || (p >= s.lo2 && p <= s.hi2); }
 
 template <size_t N>
 const Span *findSpan(const Span (&spans)[N], int p)
@@ -52,13 +51,13 @@ const Span *spanOf(int g, int p)
 int convert(int samples, int unit)
 {
     switch (unit) {
-    case 0: return int(delaySamplesToMs(samples) * 1000.0 + 0.5);  // in µs, exact to 3 decimals
+    case 0: return int(delaySamplesToMs(samples) * 1000.0 + 0.5); // in µs, exact to 3 decimals
     case 1: return delaySamplesToCm(samples);
     default: return delaySamplesToInch(samples);
     }
 }
 
-}  // namespace
+} // namespace
 
 int outputOfType(int t)
 {
@@ -121,7 +120,8 @@ void setOutDelayOnly(int ch, int samples)
     if (!outOk(ch))
         return;
     Lock lock(gMac.macMutex);
-    gMac.workSet.output[ch].setU16(OutParam::Delay, quint16(std::clamp(samples, 0, Limits::delayMax())));
+    gMac.workSet.output[ch].setU16(OutParam::Delay,
+                                   quint16(std::clamp(samples, 0, Limits::delayMax())));
 }
 
 bool toggleTypeMute(int t)
@@ -262,4 +262,4 @@ void toggleRowPolarity(int ch)
     b = b == 0 ? 1 : 0;
 }
 
-}  // namespace SpeakerPositionEdits
+} // namespace SpeakerPositionEdits

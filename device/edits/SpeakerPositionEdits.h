@@ -21,7 +21,7 @@ void setSpeakerGroup(int g);
 // One consistent read for the position map: the speaker type and sound
 // switch of every output record, the outputs in use and the group choice.
 struct Positions {
-    int count = 0;       // outputs in use, at most 16
+    int count = 0; // outputs in use, at most 16
     int type[16] = {};
     quint8 on[16] = {};
     int group = 0;
@@ -58,4 +58,4 @@ int rowVolumeDb(int ch);
 bool rowInverted(int ch);
 void toggleRowPolarity(int ch);
 
-}  // namespace SpeakerPositionEdits
+} // namespace SpeakerPositionEdits

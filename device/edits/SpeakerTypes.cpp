@@ -59,11 +59,10 @@ const TypeInfo kTypes[TypeCount] = {
 
 // {type, partner}; partner 0 = none. In every pair the left type is smaller.
 const quint8 kPairs[TypeCount][2] = {
-    {0, 0},   {1, 6},   {2, 7},   {3, 8},   {4, 9},   {5, 10},  {6, 1},   {7, 2},
-    {8, 3},   {9, 4},   {10, 5},  {11, 16}, {12, 17}, {13, 18}, {14, 19}, {15, 20},
-    {16, 11}, {17, 12}, {18, 13}, {19, 14}, {20, 15}, {21, 0},  {22, 0},  {23, 0},
-    {24, 0},  {25, 0},  {26, 0},  {27, 28}, {28, 27}, {29, 30}, {30, 29}, {31, 0},
-    {32, 33}, {33, 32}, {34, 35}, {35, 34},
+    {0, 0},   {1, 6},   {2, 7},   {3, 8},   {4, 9},   {5, 10},  {6, 1},   {7, 2},   {8, 3},
+    {9, 4},   {10, 5},  {11, 16}, {12, 17}, {13, 18}, {14, 19}, {15, 20}, {16, 11}, {17, 12},
+    {18, 13}, {19, 14}, {20, 15}, {21, 0},  {22, 0},  {23, 0},  {24, 0},  {25, 0},  {26, 0},
+    {27, 28}, {28, 27}, {29, 30}, {30, 29}, {31, 0},  {32, 33}, {33, 32}, {34, 35}, {35, 34},
 };
 
 // The 72 names, built once.
@@ -102,10 +101,7 @@ QString speakerTypeName(int t)
     return gMac.var.language == 0 ? names().zh[t] : names().en[t];
 }
 
-int speakerTypePartner(int t)
-{
-    return typeOk(t) ? kPairs[t][1] : 0;
-}
+int speakerTypePartner(int t) { return typeOk(t) ? kPairs[t][1] : 0; }
 
 int outSpeakerType(int n)
 {

@@ -3,7 +3,7 @@
 
 // Speaker types 0..35 held in system records 6 and 7 of the working set.
 QString speakerTypeName(int t);
-int speakerTypePartner(int t);      // 0 = none, also for t outside 0..35
+int speakerTypePartner(int t); // 0 = none, also for t outside 0..35
 int outSpeakerType(int n);
 void setOutSpeakerType(int n, int t);
 void setOutTypeFilter(int n, int t);

@@ -81,10 +81,7 @@ void setMainSource(int source)
     gMac.workSet.mainSourceRec[0] = quint8(source);
 }
 
-bool isSubwooferType(int type)
-{
-    return type >= 27 && type <= 31;
-}
+bool isSubwooferType(int type) { return type >= 27 && type <= 31; }
 
 bool findSubwooferLevel()
 {

@@ -7,8 +7,7 @@
 #include <QDebug>
 #include <mutex>
 
-COMThread::COMThread(QObject *parent)
-    : QThread(parent)
+COMThread::COMThread(QObject *parent) : QThread(parent)
 {
     qRegisterMetaType<WorkerEvent>("WorkerEvent");
     usbThread = new USBThread(this);
@@ -51,20 +50,11 @@ bool COMThread::sendData(const QByteArray &bytes)
     return true;
 }
 
-bool COMThread::requestOpenUsb()
-{
-    return usbThread->open_usb();
-}
+bool COMThread::requestOpenUsb() { return usbThread->open_usb(); }
 
-void COMThread::setUsbReading()
-{
-    usbThread->setUsbReading();
-}
+void COMThread::setUsbReading() { usbThread->setUsbReading(); }
 
-void COMThread::setUsbSearching()
-{
-    usbThread->setUsbSearching();
-}
+void COMThread::setUsbSearching() { usbThread->setUsbSearching(); }
 
 bool COMThread::setUsbSearchingOnLink(quint32 link)
 {
@@ -77,10 +67,7 @@ void COMThread::wakeForEdit()
         LinkWake::notify();
 }
 
-void COMThread::emitCommFailure()
-{
-    reportFailure(gMac.linkId.load());
-}
+void COMThread::emitCommFailure() { reportFailure(gMac.linkId.load()); }
 
 void COMThread::reportFailure(quint32 link)
 {
@@ -89,16 +76,13 @@ void COMThread::reportFailure(quint32 link)
     emitEvent(WorkerEvent::CommFailure);
 }
 
-void COMThread::emitEvent(WorkerEvent type)
-{
-    emit update(type, 0, 0, 0, 0, 0);
-}
+void COMThread::emitEvent(WorkerEvent type) { emit update(type, 0, 0, 0, 0, 0); }
 
 namespace {
 bool isUpgradeFrame(const QByteArray &frame)
 {
     return frame.size() > 8 && quint8(frame[7]) == SYSTEM_TYPE && quint8(frame[8]) >= IAP_ENTER
-           && quint8(frame[8]) <= DSP_IAP_END;
+        && quint8(frame[8]) <= DSP_IAP_END;
 }
 } // namespace
 
@@ -107,25 +91,13 @@ bool COMThread::isIapErasePacket(const QByteArray &frame)
     return frame.size() > 8 && quint8(frame[7]) == SYSTEM_TYPE && quint8(frame[8]) == IAP_ERASE;
 }
 
-void COMThread::rec_Usbconnect(QString dev_str)
-{
-    emit usb_connect(dev_str);
-}
+void COMThread::rec_Usbconnect(QString dev_str) { emit usb_connect(dev_str); }
 
-void COMThread::rec_Usbdisconnect()
-{
-    emit usb_disconnect();
-}
+void COMThread::rec_Usbdisconnect() { emit usb_disconnect(); }
 
-void COMThread::rec_Usbsenderror(quint32 link)
-{
-    emit usb_send_error(link);
-}
+void COMThread::rec_Usbsenderror(quint32 link) { emit usb_send_error(link); }
 
-void COMThread::rec_WholeReadFinished(QString path)
-{
-    emit wholeReadFinished(path);
-}
+void COMThread::rec_WholeReadFinished(QString path) { emit wholeReadFinished(path); }
 
 bool COMThread::pause(int ms)
 {
@@ -152,7 +124,8 @@ void COMThread::run()
 {
     for (;;) {
         if (quitFlag) {
-            qDebug() << "COMThread quit-------------------------------------------------------------------------------------》";
+            qDebug()
+                << "COMThread quit-------------------------------------------------------------------------------------》";
             runEnded.store(true, std::memory_order_release);
             return;
         }
@@ -188,9 +161,7 @@ COMThread::WaitResult COMThread::waitAnswer(const QByteArray &frame, int ticks, 
 {
     // An answer counts once the report that carried it has been fed whole.
     const auto answered = [] { return gMac.frameReceived.load() && !gMac.rxBusy.load(); };
-    const auto woken = [&] {
-        return answered() || quitFlag.load() || gMac.linkId.load() != link;
-    };
+    const auto woken = [&] { return answered() || quitFlag.load() || gMac.linkId.load() != link; };
     for (;;) {
         // Checked before every wait: an answer that came while the frame was
         // still being written counts like any other.
@@ -258,7 +229,8 @@ void COMThread::sendHead(const QByteArray &head, quint64 seq)
 
     const quint32 link = gMac.linkId.load();
     sendData(head);
-    const WaitResult r = waitAnswer(head, gMac.iapMode ? int(UpgradeAnswerTicks) : int(AnswerTicks), link);
+    const WaitResult r =
+        waitAnswer(head, gMac.iapMode ? int(UpgradeAnswerTicks) : int(AnswerTicks), link);
     if (r == Failed) {
         reportFailure(link);
         logPacketHead("RetryCnt 3 发送失败", head);
@@ -360,6 +332,6 @@ void COMThread::idlePause()
     // after that pass). A reset amplifier gets no edits, so they wait.
     LinkWake::waitUntil(pollDue, [this] {
         return gMac.frameQueued.load() || quitFlag.load()
-               || (editNoted.load() && !gMac.factoryResetPending.load());
+            || (editNoted.load() && !gMac.factoryResetPending.load());
     });
 }

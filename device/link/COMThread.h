@@ -17,10 +17,10 @@ class COMThread : public QThread {
 public:
     enum : int {
         WaitStepMs = 10,
-        AnswerTicks = 100,        // steps of WaitStepMs before a frame is sent again
+        AnswerTicks = 100, // steps of WaitStepMs before a frame is sent again
         UpgradeAnswerTicks = 400,
         MaxSends = 3,
-        IdlePauseMs = 50,         // from one status poll to the next
+        IdlePauseMs = 50, // from one status poll to the next
         DisconnectedPauseMs = 10,
         EmptyPauseMs = 1,
         ErasePauseMs = 2000,
@@ -87,7 +87,7 @@ private:
 
     Flag quitFlag{0};
     Flag editNoted{0};
-    std::atomic<bool> runEnded{false};   // see USBThread
+    std::atomic<bool> runEnded{false}; // see USBThread
     qint32 waitTicks = 0;
     qint32 RetryCnt = 0;
     USBThread *usbThread = nullptr;

@@ -14,7 +14,7 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 constexpr int kSlots = 16;
-constexpr int kWholeGroups = 7;   // wholeDeviceBuf groups, UserID 0..6
+constexpr int kWholeGroups = 7; // wholeDeviceBuf groups, UserID 0..6
 
 int groupCount() { return qBound(0, int(gMac.GroupMax), kWholeGroups - 1); }
 
@@ -84,7 +84,8 @@ int storedOutputCount(int group)
 
 } // namespace
 
-FrameHead commandHead(int frameType, int userId, int dataType, int channelId, int dataId, int length)
+FrameHead commandHead(int frameType, int userId, int dataType, int channelId, int dataId,
+                      int length)
 {
     FrameHead d;
     d.frameType = frameType;
@@ -270,8 +271,8 @@ void syncInitList()
     gMac.syncDone = 0;
     gMac.firmwareOk = 1;
     clearSendQueue();
-    static const int records[] = {SOFTWARE_VERSION, SOFTWARE_PASSWORD, SYSTEM_SUPER_PASSWORD,
-                                  MAIN_SOURCE_DATA, CUR_PROGRAM_INFO, MAIN_VOLUME_DATA,
+    static const int records[] = {SOFTWARE_VERSION,    SOFTWARE_PASSWORD,   SYSTEM_SUPER_PASSWORD,
+                                  MAIN_SOURCE_DATA,    CUR_PROGRAM_INFO,    MAIN_VOLUME_DATA,
                                   SPEAKER_TYPE_DATA_1, SPEAKER_TYPE_DATA_2, AUX_DATA};
     for (int record : records)
         queueCommand(FRAME_READ, 0, SYSTEM_TYPE, record, 0, 8);
@@ -281,8 +282,8 @@ void syncInitList()
         queueCommand(FRAME_READ, g, SYSTEM_TYPE, USER_GROUP_NAME, 0, 0);
     for (int j = 0; j < Limits::outputsInUse(); ++j)
         queueCommand(FRAME_READ, 0, OUTPUT_TYPE, j, WHOLE_RECORD, 0);
-    qDebug() << "同步初始化列表命令 OutMaxCh:" << gMac.OutMaxCh << ",Total Cmd:"
-             << gMac.sendQueue.size();
+    qDebug() << "同步初始化列表命令 OutMaxCh:" << gMac.OutMaxCh
+             << ",Total Cmd:" << gMac.sendQueue.size();
 }
 
 void applySingleFile()

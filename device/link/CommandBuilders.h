@@ -7,7 +7,8 @@
 // gMac.macMutex for its whole run. Queued frames set gMac.frameQueued.
 
 // A frame head with DevAddr from gMac and the reserved bytes zero.
-FrameHead commandHead(int frameType, int userId, int dataType, int channelId, int dataId, int length);
+FrameHead commandHead(int frameType, int userId, int dataType, int channelId, int dataId,
+                      int length);
 
 // Fills frameDesc (DevAddr from gMac, bytes 10/11 zero) and queues the frame
 // (packFrame mode 0); sets frameQueued. Locks gMac.macMutex itself.

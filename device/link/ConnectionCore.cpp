@@ -6,15 +6,9 @@
 #include <QDebug>
 #include <mutex>
 
-ConnectionCore::ConnectionCore(COMThread *worker)
-    : mWorker(worker)
-{
-}
+ConnectionCore::ConnectionCore(COMThread *worker) : mWorker(worker) {}
 
-void ConnectionCore::setConnected()
-{
-    gMac.usbConnected = 1;
-}
+void ConnectionCore::setConnected() { gMac.usbConnected = 1; }
 
 void ConnectionCore::lookForEdits()
 {
@@ -150,7 +144,8 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(WorkerEvent type, quin
             current = mWorker->setUsbSearchingOnLink(quint32(failed));
         if (!current) {
             gMac.autoConnectOff = autoOff;
-            qDebug() << "USB link" << failed << "failed, link" << gMac.linkId.load() << "open since";
+            qDebug() << "USB link" << failed << "failed, link" << gMac.linkId.load()
+                     << "open since";
             break;
         }
         clearLinkFlags();
@@ -158,9 +153,7 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(WorkerEvent type, quin
         r.disconnected = true;
         break;
     }
-    case WorkerEvent::Connected:
-        setConnected();
-        break;
+    case WorkerEvent::Connected: setConnected(); break;
     case WorkerEvent::SyncDone: {
         qDebug() << "数据同步完成!";
         gMac.transferring = 0;
@@ -172,7 +165,7 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(WorkerEvent type, quin
     case WorkerEvent::Answer:
         r.upgradeAnswer = gMac.iapMode || channelId == IAP_END || channelId == DSP_IAP_END;
         r.factoryResetDone = dataType == SYSTEM_TYPE && frameType == FRAME_ACK
-                             && channelId == RESTORE_FACTORY_DEVICE;
+            && channelId == RESTORE_FACTORY_DEVICE;
         break;
     case WorkerEvent::Progress:
         if (frameType == 0) {
@@ -201,8 +194,7 @@ ConnectionCore::EventResult ConnectionCore::onWorkerEvent(WorkerEvent type, quin
         r.disconnected = true;
         r.tellLinkLost = true;
         break;
-    default:
-        break;
+    default: break;
     }
     return r;
 }

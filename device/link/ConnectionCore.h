@@ -11,42 +11,42 @@ class COMThread;
 class ConnectionCore {
 public:
     enum ButtonResult {
-        ButtonIgnored,        // a message is still showing
-        ButtonSuspended,      // was connected: dropped, no automatic reconnection
-        ButtonResumed,        // was suspended: connected again, sync queued
-        ButtonNoDevice,       // nothing attached
-        ButtonOpening,        // the one amplifier is being opened
-        ButtonOpenRefused,    // the one amplifier is listed but may not be opened
-        ButtonChooseDevice,   // several attached: the user picks one
+        ButtonIgnored,      // a message is still showing
+        ButtonSuspended,    // was connected: dropped, no automatic reconnection
+        ButtonResumed,      // was suspended: connected again, sync queued
+        ButtonNoDevice,     // nothing attached
+        ButtonOpening,      // the one amplifier is being opened
+        ButtonOpenRefused,  // the one amplifier is listed but may not be opened
+        ButtonChooseDevice, // several attached: the user picks one
     };
 
     enum ChoiceResult {
-        ChoiceGone,           // the index is no longer listed: nothing done
-        ChoiceOpening,        // being opened
-        ChoiceRefused,        // listed, but may not be opened
+        ChoiceGone,    // the index is no longer listed: nothing done
+        ChoiceOpening, // being opened
+        ChoiceRefused, // listed, but may not be opened
     };
 
     enum ConnectResult {
-        ConnectIgnored,       // not the current link's, or that link was taken already
-        ConnectNoSync,        // connected during a firmware upgrade: no sync
-        ConnectSynced,        // connected and a connection sync queued
+        ConnectIgnored, // not the current link's, or that link was taken already
+        ConnectNoSync,  // connected during a firmware upgrade: no sync
+        ConnectSynced,  // connected and a connection sync queued
     };
 
     enum LinkLostResult {
-        LinkLostOld,          // a newer link is open already: nothing changed
-        LinkLostQuiet,        // disconnected; the window was not connected
-        LinkLostTell,         // disconnected; show "USB disconnected"
+        LinkLostOld,   // a newer link is open already: nothing changed
+        LinkLostQuiet, // disconnected; the window was not connected
+        LinkLostTell,  // disconnected; show "USB disconnected"
     };
 
     struct EventResult {
-        bool tellLinkLost = false;       // show "USB disconnected"
-        bool disconnected = false;       // the window left the connected state
-        bool syncDone = false;           // refresh everything
-        bool upgradeAnswer = false;      // hand the event to the upgrade dialog
-        bool factoryResetDone = false;   // the amplifier acknowledged the reset
-        int percent = -1;                // progress to show, 0..100; -1 none
-        bool progressDone = false;       // hide the progress panel
-        bool sourceChanged = false;      // redraw the main-source selector
+        bool tellLinkLost = false;     // show "USB disconnected"
+        bool disconnected = false;     // the window left the connected state
+        bool syncDone = false;         // refresh everything
+        bool upgradeAnswer = false;    // hand the event to the upgrade dialog
+        bool factoryResetDone = false; // the amplifier acknowledged the reset
+        int percent = -1;              // progress to show, 0..100; -1 none
+        bool progressDone = false;     // hide the progress panel
+        bool sourceChanged = false;    // redraw the main-source selector
     };
 
     explicit ConnectionCore(COMThread *worker);
@@ -64,7 +64,8 @@ public:
     // counted). Signals arrive late: a loss reported after the transport has
     // opened a newer link must not send that link back to searching.
     LinkLostResult onLinkLost(quint32 link);
-    EventResult onWorkerEvent(WorkerEvent type, quint16 frameType, quint16 dataType, quint16 channelId);
+    EventResult onWorkerEvent(WorkerEvent type, quint16 frameType, quint16 dataType,
+                              quint16 channelId);
 
     // Called each time the window's thread has handled its events: an edit
     // of the working set made meanwhile ends the worker's idle pause, so the

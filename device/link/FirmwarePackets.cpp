@@ -19,7 +19,7 @@ QByteArray iapPreamble()
 bool isIapPreamble(const QByteArray &entry)
 {
     return entry.size() == Iap::PreambleSize && quint8(entry[0]) == 0x43
-           && quint8(entry[1]) == 0x11;
+        && quint8(entry[1]) == 0x11;
 }
 
 namespace {
@@ -27,7 +27,8 @@ namespace {
 void queueIapPacket(int record, const QByteArray &data)
 {
     gMac.frameQueued = 1;
-    enqueueFrame(encodeFrame(commandHead(FRAME_WRITE, 0, SYSTEM_TYPE, record, 0, data.size()), data));
+    enqueueFrame(
+        encodeFrame(commandHead(FRAME_WRITE, 0, SYSTEM_TYPE, record, 0, data.size()), data));
     LinkWake::notify();
 }
 } // namespace
@@ -58,8 +59,8 @@ void syncProgramPackage(int stage)
 
     const QByteArray &image = gMac.firmwareImage;
     const int n = image.size();
-    qDebug() << "程序大小：" << n << ",包数N:" << n / Iap::PacketSize << ",余数L:"
-             << n % Iap::PacketSize;
+    qDebug() << "程序大小：" << n << ",包数N:" << n / Iap::PacketSize
+             << ",余数L:" << n % Iap::PacketSize;
 
     quint8 checksum = Iap::ChecksumSeed;
     for (int pos = 0; pos < n; pos += Iap::PacketSize) {

@@ -3,8 +3,8 @@
 
 namespace Iap {
 enum : int {
-    PacketSize = 48,     // image bytes per program packet
-    PreambleSize = 64,   // raw wake-up report: 32 pairs of 0x43, 0x11
+    PacketSize = 48,   // image bytes per program packet
+    PreambleSize = 64, // raw wake-up report: 32 pairs of 0x43, 0x11
     ChecksumSeed = 0x12,
 };
 }

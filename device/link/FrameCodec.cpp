@@ -18,8 +18,8 @@ const quint8 kStart[4] = {0x13, 0x13, 0x13, 0xEE};
 
 // Slot ranges of the model: replies outside them must never be stored.
 constexpr int kChannelSlots = 16;
-constexpr int kWholeGroups = 7;    // wholeDeviceBuf groups, UserID 0..6
-constexpr int kNameSlots = 21;     // groupNameRaw entries, UserID 0..20
+constexpr int kWholeGroups = 7; // wholeDeviceBuf groups, UserID 0..6
+constexpr int kNameSlots = 21;  // groupNameRaw entries, UserID 0..20
 
 void appendRecordBytes(QByteArray &f, const quint8 *p, int n)
 {
@@ -116,10 +116,7 @@ void appendData(QByteArray &f, const FrameHead &d, const MacData &dev)
     }
 }
 
-int rxLength()
-{
-    return gMac.rxRaw[8] | (gMac.rxRaw[9] << 8);
-}
+int rxLength() { return gMac.rxRaw[8] | (gMac.rxRaw[9] << 8); }
 
 std::atomic<quint64> gAnswers{0};
 
@@ -140,14 +137,10 @@ int systemAnswerMinLength(int record)
     case SPEAKER_TYPE_DATA_2:
     case AUX_DATA:
     case SOFTWARE_PASSWORD:
-    case SYSTEM_SUPER_PASSWORD:
-        return 8;
-    case LED_DATA:
-        return 20;   // byte 19 is the voltage
-    case CUR_PROGRAM_INFO:
-        return 1;
-    default:
-        return 0;    // texts (names, version) are zero-filled past their length
+    case SYSTEM_SUPER_PASSWORD: return 8;
+    case LED_DATA: return 20; // byte 19 is the voltage
+    case CUR_PROGRAM_INFO: return 1;
+    default: return 0; // texts (names, version) are zero-filled past their length
     }
 }
 
@@ -267,7 +260,7 @@ int outputDataOffset(int dataId, int length)
     if (length >= int(sizeof(OutputChannel)))
         return 0;
     const int at = RecordItems::outputItemOffset(dataId);
-    return at < 0 ? 0 : at;   // unknown item: assume it starts at 0
+    return at < 0 ? 0 : at; // unknown item: assume it starts at 0
 }
 
 void dispatchLocked();
@@ -327,7 +320,7 @@ void parseRxByte(quint8 byte)
     }
 
     m.rxSyncCount = 0;
-    if (m.rxIndex >= sizeof m.rxRaw) {   // cannot happen with the length check
+    if (m.rxIndex >= sizeof m.rxRaw) { // cannot happen with the length check
         searchAgain();
         return;
     }
@@ -386,10 +379,7 @@ void resetReceiver()
     gMac.rxBusy = 0;
 }
 
-quint64 answersReceived()
-{
-    return gAnswers.load(std::memory_order_relaxed);
-}
+quint64 answersReceived() { return gAnswers.load(std::memory_order_relaxed); }
 
 bool takeFinishedWholeRead(QString *path)
 {
@@ -429,14 +419,9 @@ void dispatchLocked()
         else if (h.dataType == OUTPUT_TYPE)
             dispatchOutputData(h);
         break;
-    case FRAME_NAK:
-        qDebug() << "错误回应！";
-        break;
-    case FRAME_ACK:
-        dispatchAck(h);
-        break;
-    default:
-        break;
+    case FRAME_NAK: qDebug() << "错误回应！"; break;
+    case FRAME_ACK: dispatchAck(h); break;
+    default: break;
     }
 }
 } // namespace
@@ -540,8 +525,7 @@ bool headHasSecret(int dataType, int channelId, int dataId, int length)
 
 bool frameHasSecret(const QByteArray &frame)
 {
-    if (frame.size() < FrameLayout::HeadSize
-        || std::memcmp(frame.constData(), kStart, 4) != 0)
+    if (frame.size() < FrameLayout::HeadSize || std::memcmp(frame.constData(), kStart, 4) != 0)
         return false;
     const auto b = [&](int i) { return int(quint8(frame[i])); };
     return headHasSecret(b(7), b(8), b(9), b(12) | (b(13) << 8));
@@ -604,7 +588,4 @@ void logPacketHead(const QString &label, const QByteArray &frame)
     qDebug().noquote() << label << "->数据id" << hex2(at(9));
 }
 
-QString logTimeStamp()
-{
-    return QLatin1Char('[') + timeStamp() + QStringLiteral("]：");
-}
+QString logTimeStamp() { return QLatin1Char('[') + timeStamp() + QStringLiteral("]："); }

@@ -10,10 +10,10 @@
 
 namespace FrameLayout {
 enum : int {
-    HeadSize = 14,        // start sequence + ten header bytes
-    Overhead = 16,        // HeadSize + checksum + tail
-    MaxData = 500,        // longest data the receiver accepts
-    ReportSize = 64,      // one HID report
+    HeadSize = 14,   // start sequence + ten header bytes
+    Overhead = 16,   // HeadSize + checksum + tail
+    MaxData = 500,   // longest data the receiver accepts
+    ReportSize = 64, // one HID report
     Tail = 0xAA,
 };
 }

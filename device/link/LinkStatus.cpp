@@ -37,4 +37,4 @@ void setCurrentGroup(int group)
     gMac.curGroup = group;
 }
 
-}  // namespace LinkStatus
+} // namespace LinkStatus

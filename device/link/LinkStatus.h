@@ -24,4 +24,4 @@ void countTransferFromQueue();
 // The preset group the amplifier now holds (the receiver also sets it).
 void setCurrentGroup(int group);
 
-}  // namespace LinkStatus
+} // namespace LinkStatus

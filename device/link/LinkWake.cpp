@@ -19,7 +19,9 @@ void LinkWake::notify()
 {
     // Taking the lock orders the state change before a waiter's test, so a
     // waiter that has just found the state unchanged cannot miss this call.
-    { std::lock_guard<std::mutex> lock(wakeMutex()); }
+    {
+        std::lock_guard<std::mutex> lock(wakeMutex());
+    }
     wakeCv().notify_all();
 }
 

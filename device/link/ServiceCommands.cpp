@@ -6,8 +6,8 @@
 #include <mutex>
 
 namespace {
-constexpr int kPasswordItem = 35;    // parameter bytes 32..39: p+36 holds two characters
-constexpr int kEncryptionItem = 36;  // parameter bytes 40..47: p+40 is the marker
+constexpr int kPasswordItem = 35;   // parameter bytes 32..39: p+36 holds two characters
+constexpr int kEncryptionItem = 36; // parameter bytes 40..47: p+40 is the marker
 constexpr int kItemSize = 8;
 constexpr int kBandBytes = 31 * 8;
 } // namespace
@@ -19,7 +19,8 @@ void sendEncryptionWord()
     MacData &d = gMac.devImage;
     const int wordOffset = kBandBytes + (kPasswordItem - 31) * kItemSize;
     for (int ch = 0; ch < 3; ++ch) {
-        std::memcpy(d.output[ch].bytes() + wordOffset, w.output[ch].bytes() + wordOffset, kItemSize);
+        std::memcpy(d.output[ch].bytes() + wordOffset, w.output[ch].bytes() + wordOffset,
+                    kItemSize);
         queueCommand(FRAME_WRITE, 0, OUTPUT_TYPE, ch, kPasswordItem, kItemSize);
     }
     const int markerOffset = kBandBytes + (kEncryptionItem - 31) * kItemSize;
@@ -31,6 +32,7 @@ void sendEncryptionWord()
 void sendLockPassword()
 {
     std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    std::memcpy(gMac.devImage.lockPassword, gMac.workSet.lockPassword, sizeof gMac.workSet.lockPassword);
+    std::memcpy(gMac.devImage.lockPassword, gMac.workSet.lockPassword,
+                sizeof gMac.workSet.lockPassword);
     queueCommand(FRAME_WRITE, 0, SYSTEM_TYPE, SYSTEM_SUPER_PASSWORD, 0, 8);
 }

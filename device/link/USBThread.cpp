@@ -25,10 +25,7 @@ void copyWide(wchar_t *dst, const wchar_t *src)
     dst[255] = L'\0';
 }
 
-QString wideText(const wchar_t *s)
-{
-    return QString::fromWCharArray(s);
-}
+QString wideText(const wchar_t *s) { return QString::fromWCharArray(s); }
 
 void logEntry(int index, const UsbDevEntry &e)
 {
@@ -48,8 +45,7 @@ void logEntry(int index, const UsbDevEntry &e)
 
 } // namespace
 
-USBThread::USBThread(QObject *parent)
-    : QThread(parent)
+USBThread::USBThread(QObject *parent) : QThread(parent)
 {
     if (hid_init() == 0)
         qDebug() << "USBThread hid_init success!";
@@ -322,20 +318,11 @@ bool USBThread::openEntry(OpenBy by, int chosen)
     return true;
 }
 
-bool USBThread::open_usb()
-{
-    return openEntry(OpenAsked, -1);
-}
+bool USBThread::open_usb() { return openEntry(OpenAsked, -1); }
 
-bool USBThread::openUsbWithSignals()
-{
-    return openEntry(OpenQuiet, -1);
-}
+bool USBThread::openUsbWithSignals() { return openEntry(OpenQuiet, -1); }
 
-bool USBThread::openDevice(int index)
-{
-    return openEntry(OpenAsked, index);
-}
+bool USBThread::openDevice(int index) { return openEntry(OpenAsked, index); }
 
 bool USBThread::noteAnnouncement(quint32 link)
 {
@@ -355,7 +342,8 @@ bool USBThread::sendDataWithSignals(const QByteArray &bytes)
         HandleLock lock(handleMutex);
         writeReport[0] = reportId;
         std::memset(writeReport + 1, 0, ReportSize);
-        std::memcpy(writeReport + 1, bytes.constData(), size_t(qMin(int(bytes.size()), int(ReportSize))));
+        std::memcpy(writeReport + 1, bytes.constData(),
+                    size_t(qMin(int(bytes.size()), int(ReportSize))));
         const bool hadHandle = usbthread_handle != nullptr;
         if (hadHandle)
             result = hid_write(usbthread_handle, writeReport, ReportSize + 1);
@@ -402,10 +390,7 @@ void USBThread::setUsbReading()
     }
 }
 
-void USBThread::setUsbSearching()
-{
-    linkState = Searching;
-}
+void USBThread::setUsbSearching() { linkState = Searching; }
 
 bool USBThread::setUsbSearchingOnLink(quint32 link)
 {

@@ -101,25 +101,25 @@ private:
     quint8 readBuf[ReportSize] = {};
     quint8 writeReport[ReportSize + 1] = {};
     quint8 reportId = 0;
-    qint64 lastEnumMs = 0;       // monotonic, see enumClock
+    qint64 lastEnumMs = 0; // monotonic, see enumClock
     QElapsedTimer enumClock;
     hid_device *usbthread_handle = nullptr;
     std::atomic<qint32> linkState{Searching};
     std::mutex handleMutex;
-    bool missingHandleLogged = false;   // transport thread only
+    bool missingHandleLogged = false; // transport thread only
     // What the log last showed, under handleMutex: the search repeats every
     // 200 ms, the log tells only of changes. A device listed but refused
     // (no permission yet) is logged once until the list changes or it opens.
     UsbDevEntry loggedTable[MaxDevices] = {};
     int loggedCount = -1;
     bool refusalLogged[MaxDevices] = {};
-    int readFailures = 0;                // transport thread only
+    int readFailures = 0; // transport thread only
     std::atomic<bool> rxResetPending{false};
     std::atomic<quint32> lastAnnounced{0};
 
     enum : int { BackoffMaxMs = 100 };
     std::mutex turnMutex;
     std::condition_variable turnCv;
-    int writers = 0;            // under turnMutex
-    quint64 writesDone = 0;     // under turnMutex
+    int writers = 0;        // under turnMutex
+    quint64 writesDone = 0; // under turnMutex
 };

@@ -11,9 +11,9 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 enum : int {
-    InBandsBytes = 15 * 8,                     // 120
-    InBlockAWire = InBandsBytes,               // wire 120..127
-    InBlockBWire = InBandsBytes + 8,           // wire 128..135
+    InBandsBytes = 15 * 8,           // 120
+    InBlockAWire = InBandsBytes,     // wire 120..127
+    InBlockBWire = InBandsBytes + 8, // wire 128..135
     InBlockASlot = 248,
     InBlockBSlot = 280,
 };
@@ -29,7 +29,7 @@ void putU16(quint8 *p, quint16 v)
 // The 136-byte factory input record; inputs 8 and 9 start with other bands.
 void factoryInputRecord(bool second, quint8 *rec)
 {
-    static const quint16 freqA[15] = {25, 40, 63, 100, 160, 250, 400, 630,
+    static const quint16 freqA[15] = {25,   40,   63,   100,  160,  250,   400,  630,
                                       1000, 1600, 2500, 4000, 6300, 10000, 16000};
     static const quint16 firstB[5] = {25, 100, 400, 1600, 6300};
     std::memset(rec, 0, InputChannel::WireSize);
@@ -42,7 +42,7 @@ void factoryInputRecord(bool second, quint8 *rec)
     quint8 *a = rec + InBlockAWire;
     a[0] = 0;
     a[1] = 0;
-    a[2] = 1;   // the amplifier ships with this mode byte set
+    a[2] = 1; // the amplifier ships with this mode byte set
     a[3] = 1;
     putU16(a + 4, 0);
     putU16(a + 6, 50);
@@ -53,10 +53,10 @@ void factoryInputRecord(bool second, quint8 *rec)
 // The 296-byte factory output record n (0..15).
 void factoryOutputRecord(int n, quint8 *rec)
 {
-    static const quint16 freq[31] = {20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200,
-                                     250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000,
-                                     2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000,
-                                     20000};
+    static const quint16 freq[31] = {20,   25,   32,   40,    50,    63,    80,   100,
+                                     125,  160,  200,  250,   315,   400,   500,  630,
+                                     800,  1000, 1250, 1600,  2000,  2500,  3150, 4000,
+                                     5000, 6300, 8000, 10000, 12500, 16000, 20000};
     static const quint8 upperCarried7[8] = {21, 24, 7, 11, 11, 11, 11, 11};
     std::memset(rec, 0, sizeof(OutputChannel));
     for (int b = 0; b < 31; ++b) {
@@ -118,7 +118,8 @@ void storeVersion(const quint8 *bytes)
         hex += QByteArray::number(bytes[i], 16).rightJustified(2, '0') + ' ';
     qDebug() << "读取->MCU版本号:" << gMac.mcuVersionText;
     qDebug() << "R MCU:" << hex.constData();
-    qDebug() << "P MCU:" << "KEVU-EV1.00";
+    qDebug() << "P MCU:"
+             << "KEVU-EV1.00";
     if (std::memcmp(bytes, "KEVU-EV", 7) == 0) {
         gMac.deviceVariant = 0;
         gMac.firmwareOk = 1;
@@ -140,9 +141,7 @@ void applySystem(int rec, const quint8 *bytes)
     case USER_GROUP_NAME:
         // Needs the group and the length of the answer: storeGroupName.
         break;
-    case EFF_GROUP_NAME:
-        qDebug() << "请增加代码！EFF_GROUP_NAME";
-        break;
+    case EFF_GROUP_NAME: qDebug() << "请增加代码！EFF_GROUP_NAME"; break;
     case LED_DATA:
         gMac.polledSource = bytes[0];
         gMac.statusBits = bytes[18];
@@ -150,9 +149,7 @@ void applySystem(int rec, const quint8 *bytes)
         for (int n = 0; n < 8; ++n)
             gMac.outLed[n] = (bytes[18] >> n) & 1;
         break;
-    case SOFTWARE_VERSION:
-        storeVersion(bytes);
-        break;
+    case SOFTWARE_VERSION: storeVersion(bytes); break;
     case SOFTWARE_PASSWORD:
         std::memcpy(w.softwarePassword, bytes, 8);
         gMac.softwarePasswordText = latinText(w.softwarePassword, 6);
@@ -165,11 +162,8 @@ void applySystem(int rec, const quint8 *bytes)
         gMac.curGroup = bytes[0];
         qDebug() << "当前音效组:" << gMac.curGroup.load();
         break;
-    case RESTORE_FACTORY_DEVICE:
-        qDebug() << "请增加代码！RESTORE_FACTORY_DEVICE";
-        break;
-    default:
-        break;
+    case RESTORE_FACTORY_DEVICE: qDebug() << "请增加代码！RESTORE_FACTORY_DEVICE"; break;
+    default: break;
     }
 }
 
@@ -295,8 +289,7 @@ bool storeRecord(MacData &set, int type, int channel, const quint8 *bytes)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -12,7 +12,7 @@ int roundTenths(qint64 t) { return int(t / 10 + (t % 10 >= 5 ? 1 : 0)); }
 
 double delaySamplesToMs(int s)
 {
-    const qint64 b = qint64(s) * 10000 / 48;   // tenths of a microsecond
+    const qint64 b = qint64(s) * 10000 / 48; // tenths of a microsecond
     const qint64 q = b / 10;
     const qint64 r = b % 10;
     return double(q + (r >= 5 ? 1 : 0)) / 1000;

@@ -6,10 +6,10 @@ struct MacData;
 // One surround output channel of the effect block (8 bytes, the last two
 // unused).
 struct AtomsChannel {
-    quint16 volume = 0;   // tenths of a dB, 600 = 0 dB
-    quint16 delay = 0;    // samples at 48 kHz
-    quint8 phase = 0;     // 0 normal, nonzero inverted
-    quint8 soundOn = 0;   // 0 muted
+    quint16 volume = 0; // tenths of a dB, 600 = 0 dB
+    quint16 delay = 0;  // samples at 48 kHz
+    quint8 phase = 0;   // 0 normal, nonzero inverted
+    quint8 soundOn = 0; // 0 muted
 };
 
 // Typed view over the first 1920 bytes of a data set: the surround, input-mix,
@@ -18,8 +18,7 @@ struct AtomsChannel {
 //
 // Reads outside a field's index range give 0 and writes there do nothing, so
 // no index can reach a byte that belongs to another field.
-class EffectBlock
-{
+class EffectBlock {
 public:
     enum : int {
         Size = 1920,
@@ -27,17 +26,17 @@ public:
         MixSourceCount = 11,
         SourceClassCount = 4,
 
-        AtomsChBase = 0,      // 8 bytes per channel
-        MixLeftBase = 56,     // source k at 56 + 2k
-        MixRightBase = 81,    // source k at 81 + 2k
+        AtomsChBase = 0,   // 8 bytes per channel
+        MixLeftBase = 56,  // source k at 56 + 2k
+        MixRightBase = 81, // source k at 81 + 2k
         EffectAt = 104,
         StrongAt = 105,
-        SubFreqAt = 106,      // 2 bytes
+        SubFreqAt = 106, // 2 bytes
         SubDepthAt = 108,
         SubStrengthAt = 109,
         SubOnAt = 110,
-        BassBase = 112,       // class k at 112 + 2k
-        TrebleBase = 113,     // class k at 113 + 2k
+        BassBase = 112,   // class k at 112 + 2k
+        TrebleBase = 113, // class k at 113 + 2k
     };
 
     explicit EffectBlock(quint8 *bytes) : b(bytes) {}
@@ -46,7 +45,7 @@ public:
     AtomsChannel atomsCh(int c) const;
     void setAtomsCh(int c, const AtomsChannel &rec);
 
-    int mixLevel(int bus, int k) const;          // bus 0 left, 1 right
+    int mixLevel(int bus, int k) const; // bus 0 left, 1 right
     void setMixLevel(int bus, int k, int level);
 
     int atomsEffect() const { return b[EffectAt]; }

@@ -1,7 +1,7 @@
 #pragma once
 
 enum : int {
-    EQ_Q_COUNT = 296,    // Q indexes 0..295
+    EQ_Q_COUNT = 296, // Q indexes 0..295
     EQ_Q_MAX = 295,
     EQ_GRID_COUNT = 241, // grid points 0..240
 };

@@ -10,7 +10,7 @@ struct FrameHead {
     qint32 dataType = 0;
     qint32 channelId = 0;
     qint32 dataId = 0;
-    qint32 res10 = 0;   // reserved frame byte 10
-    qint32 res11 = 0;   // reserved frame byte 11
-    qint32 length = 0;  // data length
+    qint32 res10 = 0;  // reserved frame byte 10
+    qint32 res11 = 0;  // reserved frame byte 11
+    qint32 length = 0; // data length
 };

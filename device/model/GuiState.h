@@ -23,14 +23,14 @@ struct GuiState {
     quint16 curInCh = 0;
     quint16 curOutBand = 0;
     quint16 curInBand = 0;
-    quint16 delayUnit = 0;     // 0 ms, 1 cm, 2 inch
+    quint16 delayUnit = 0; // 0 ms, 1 cm, 2 inch
     quint16 curPage = 0;
 
     // Settings mirror (read at start-up).
     quint16 languageAuto = 0;
 
     // Window.
-    qint32 windowCenterX = 0;  // signed: a window may sit left of or above the primary screen
+    qint32 windowCenterX = 0; // signed: a window may sit left of or above the primary screen
     qint32 windowCenterY = 0;
     double screenScale = 1.0;
 

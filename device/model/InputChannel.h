@@ -8,13 +8,13 @@
 // 280..287). Files and buffers hold slots in that wire order instead.
 #pragma pack(push, 1)
 struct InputChannel {
-    EqBand band[31];      // 0..247, bands 0..14 used
-    quint8 blockA[8];     // 248..255; blockA[2] is the EQ mode
-    quint16 hpFreq;       // 256: shown by the input graph only, never sent
+    EqBand band[31];  // 0..247, bands 0..14 used
+    quint8 blockA[8]; // 248..255; blockA[2] is the EQ mode
+    quint16 hpFreq;   // 256: shown by the input graph only, never sent
     quint8 unused258[2];
-    quint16 lpFreq;       // 260
+    quint16 lpFreq; // 260
     quint8 unused262[18];
-    quint8 blockB[8];     // 280..287
+    quint8 blockB[8]; // 280..287
 
     enum : int { WireSize = 136, SlotSize = 288, EqModeByte = 2 };
     quint8 *bytes() { return reinterpret_cast<quint8 *>(this); }

@@ -16,4 +16,4 @@ inline int delayMax() { return gMac.DelayMax ? int(gMac.DelayMax) : int(DefaultD
 inline int outputsInUse() { return std::min(int(gMac.OutMaxCh), int(ChannelSlots)); }
 inline int inputsInUse() { return std::min(int(gMac.InMaxCh), int(ChannelSlots)); }
 
-}  // namespace Limits
+} // namespace Limits

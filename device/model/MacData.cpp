@@ -5,8 +5,7 @@
 bool MacData::sameAs(const MacData &o) const
 {
     auto same = [](const void *a, const void *b, size_t n) { return std::memcmp(a, b, n) == 0; };
-    if (!same(effectData, o.effectData, sizeof effectData)
-        || !same(input, o.input, sizeof input)
+    if (!same(effectData, o.effectData, sizeof effectData) || !same(input, o.input, sizeof input)
         || !same(output, o.output, sizeof output)
         || !same(mainSourceRec, o.mainSourceRec, sizeof mainSourceRec)
         || !same(mainVolumeRec, o.mainVolumeRec, sizeof mainVolumeRec)

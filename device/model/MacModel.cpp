@@ -10,17 +10,14 @@ UsbDevEntry usbDevTable[10] = {};
 
 namespace {
 
-void zeroGroup(GroupImage &g)
-{
-    std::memset(static_cast<void *>(&g), 0, sizeof g);
-}
+void zeroGroup(GroupImage &g) { std::memset(static_cast<void *>(&g), 0, sizeof g); }
 
 // Preset-file header values written by a program that has read no file yet.
 void fillHeaderDefaults(PresetHeader &h)
 {
     h.com.company_brand = QStringLiteral("XX");
-    h.com.company_briefing_en =
-        QStringLiteral("We design and build digital sound processors and amplifiers for car audio.");
+    h.com.company_briefing_en = QStringLiteral(
+        "We design and build digital sound processors and amplifiers for car audio.");
     h.com.company_briefing_zh = QStringLiteral("专业设计和生产汽车音响数字音频处理器与功放。");
     h.com.company_contacts = QStringLiteral("李先生");
     h.com.company_name = QStringLiteral("某某音响电子有限公司");

@@ -99,7 +99,7 @@ struct MacModel : GuiState {
     // 5. Output link and lock (the selections are GuiState's).
     quint8 outLinkOn = 0;
     quint8 outConfigLocked = 0;
-    quint8 linkDirection = 0;  // 0 left to right, 1 right to left
+    quint8 linkDirection = 0; // 0 left to right, 1 right to left
     struct Link {
         qint32 partner = 0;
         quint8 linked = 0;
@@ -114,7 +114,7 @@ struct MacModel : GuiState {
 
     // 7. Settings mirror (languageAuto is GuiState's).
     struct {
-        quint16 language = 0;  // 0 Chinese, 1 English
+        quint16 language = 0; // 0 Chinese, 1 English
     } var;
     QString notes[32];
     QString noteCar;
@@ -163,8 +163,8 @@ struct MacModel : GuiState {
     // 16. Frame descriptor and send queue.
     FrameHead frameDesc;
     QList<QByteArray> sendQueue;
-    quint64 sendQueueHeadSeq = 0;  // sequence number of sendQueue's first frame
-    quint64 linkFirstSeq = 0;      // frames numbered below were queued for an earlier link
+    quint64 sendQueueHeadSeq = 0; // sequence number of sendQueue's first frame
+    quint64 linkFirstSeq = 0;     // frames numbered below were queued for an earlier link
 
     // Position-group choice of the output-settings dialog; never sent.
     qint32 speakerGroup = 0;

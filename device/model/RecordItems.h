@@ -32,10 +32,7 @@ inline int inputItemOffset(int id)
 
 // The parameter block follows the bands directly, so every output item sits
 // at id * 8.
-inline int outputItemOffset(int id)
-{
-    return id >= 0 && id < OutputItems ? id * ItemSize : -1;
-}
+inline int outputItemOffset(int id) { return id >= 0 && id < OutputItems ? id * ItemSize : -1; }
 
 inline quint8 *itemBytes(InputChannel &c, int id)
 {
@@ -61,4 +58,4 @@ inline const quint8 *itemBytes(const OutputChannel &c, int id)
     return at < 0 ? nullptr : c.bytes() + at;
 }
 
-}  // namespace RecordItems
+} // namespace RecordItems

@@ -6,5 +6,5 @@
 struct SingleFileImage {
     PresetHeader header;
     GroupImage group;
-    quint8 system[40];   // records 2, 5, 6, 7, 8
+    quint8 system[40]; // records 2, 5, 6, 7, 8
 };

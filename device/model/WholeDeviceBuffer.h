@@ -5,5 +5,5 @@
 // read by the whole-device write and the file writer.
 struct WholeDeviceBuffer {
     GroupImage group[7];
-    quint8 system[40];   // records 2, 5, 6, 7, 8
+    quint8 system[40]; // records 2, 5, 6, 7, 8
 };

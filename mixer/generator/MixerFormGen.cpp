@@ -18,18 +18,16 @@ constexpr int kUnbounded = 16777215;
 // Default text of each row label, row 1 first. The page replaces them with
 // its own captions; these only show in the designer.
 const char *const kRowDefault[kRows] = {
-    "高电平1", "高电平2", "高电平3", "高电平4", "高电平5", "高电平6", "高电平7", "高电平8",
-    "高电平9", "高电平10", "高电平11", "高电平12", "高电平13", "高电平14", "高电平15",
-    "高电平16", "低电平左", "低电平右", "蓝牙左", "蓝牙右", "数字左", "数字右",
-    "天空声道前左", "天空声道前右", "天空声道中置", "天空声道左环绕", "天空声道右环绕",
-    "天空声道左超低", "天空声道右超低",
+    "高电平1",        "高电平2",        "高电平3",        "高电平4",        "高电平5",
+    "高电平6",        "高电平7",        "高电平8",        "高电平9",        "高电平10",
+    "高电平11",       "高电平12",       "高电平13",       "高电平14",       "高电平15",
+    "高电平16",       "低电平左",       "低电平右",       "蓝牙左",         "蓝牙右",
+    "数字左",         "数字右",         "天空声道前左",   "天空声道前右",   "天空声道中置",
+    "天空声道左环绕", "天空声道右环绕", "天空声道左超低", "天空声道右超低",
 };
 
 // Rows whose layout sets its spacing (6); the others keep the style's.
-bool rowSetsSpacing(int row)
-{
-    return row == 8 || row == 29;
-}
+bool rowSetsSpacing(int row) { return row == 8 || row == 29; }
 
 struct Size {
     int w;
@@ -48,10 +46,13 @@ QString rowLayout(int i) { return QStringLiteral("hlMixCh_%1").arg(i); }
 QString cell(int i, int j) { return QStringLiteral("M%1_CH_%2").arg(i).arg(j); }
 QString header(int j) { return QStringLiteral("lbch_%1").arg(j); }
 
-class Form
-{
+class Form {
 public:
-    explicit Form(QIODevice *out) : x(out) { x.setAutoFormatting(true); x.setAutoFormattingIndent(1); }
+    explicit Form(QIODevice *out) : x(out)
+    {
+        x.setAutoFormatting(true);
+        x.setAutoFormattingIndent(1);
+    }
 
     void write()
     {
@@ -67,9 +68,9 @@ public:
         openLayout("QVBoxLayout", "verticalLayout_2", 0, {0, 0, 0, 0});
         item();
         container();
-        x.writeEndElement();  // item
-        x.writeEndElement();  // layout
-        x.writeEndElement();  // widget
+        x.writeEndElement(); // item
+        x.writeEndElement(); // layout
+        x.writeEndElement(); // widget
 
         x.writeStartElement("customwidgets");
         x.writeStartElement("customwidget");
@@ -81,7 +82,7 @@ public:
         x.writeEndElement();
         x.writeEmptyElement("resources");
         x.writeEmptyElement("connections");
-        x.writeEndElement();  // ui
+        x.writeEndElement(); // ui
         x.writeEndDocument();
     }
 
@@ -106,17 +107,17 @@ private:
             row(i);
             x.writeEndElement();
         }
-        x.writeEndElement();  // layout
-        x.writeEndElement();  // scrollAreaWidgetContents
-        x.writeEndElement();  // scrollArea
-        x.writeEndElement();  // item
+        x.writeEndElement(); // layout
+        x.writeEndElement(); // scrollAreaWidgetContents
+        x.writeEndElement(); // scrollArea
+        x.writeEndElement(); // item
 
         item();
         headerBar();
         x.writeEndElement();
 
-        x.writeEndElement();  // layout
-        x.writeEndElement();  // gbCon
+        x.writeEndElement(); // layout
+        x.writeEndElement(); // gbCon
     }
 
     void row(int i)
@@ -140,8 +141,8 @@ private:
             x.writeEndElement();
             x.writeEndElement();
         }
-        x.writeEndElement();  // layout
-        x.writeEndElement();  // row box
+        x.writeEndElement(); // layout
+        x.writeEndElement(); // row box
     }
 
     void headerBar()
@@ -180,9 +181,9 @@ private:
         item();
         spacer({15, 20});
         x.writeEndElement();
-        x.writeEndElement();  // corner layout
-        x.writeEndElement();  // groupBox
-        x.writeEndElement();  // item
+        x.writeEndElement(); // corner layout
+        x.writeEndElement(); // groupBox
+        x.writeEndElement(); // item
 
         for (int j = 1; j <= kColumns; ++j) {
             item();
@@ -200,8 +201,8 @@ private:
             x.writeEndElement();
             x.writeEndElement();
         }
-        x.writeEndElement();  // layout
-        x.writeEndElement();  // gbOutCh
+        x.writeEndElement(); // layout
+        x.writeEndElement(); // gbOutCh
     }
 
     void open(const char *tag, const QString &cls, const QString &name)
@@ -311,7 +312,7 @@ private:
     QXmlStreamWriter x;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -322,7 +322,8 @@ void eqBars(QPainter &p, const QColor &c, bool parametric)
     }
 }
 
-void textIn(QPainter &p, const QRectF &r, const QString &text, const QColor &c, int pixelSize, bool bold = true)
+void textIn(QPainter &p, const QRectF &r, const QString &text, const QColor &c, int pixelSize,
+            bool bold = true)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(pixelSize);
@@ -332,7 +333,8 @@ void textIn(QPainter &p, const QRectF &r, const QString &text, const QColor &c, 
     p.drawText(r, Qt::AlignCenter, text);
 }
 
-void waveform(QPainter &p, const QRectF &r, const QColor &c, qreal w, bool inverted, qreal cycles = 1.0)
+void waveform(QPainter &p, const QRectF &r, const QColor &c, qreal w, bool inverted,
+              qreal cycles = 1.0)
 {
     QPainterPath path;
     const int steps = 80;
@@ -383,12 +385,12 @@ void carTopView(QPainter &p, const QSizeF &s, bool outlineOnly)
     const QColor glass = outlineOnly ? QColor(0x70, 0x76, 0x7c) : QColor(0x1c, 0x2a, 0x36);
     p.setBrush(glass);
     QPolygonF front;
-    front << QPointF(w * 0.22, h * 0.30) << QPointF(w * 0.78, h * 0.30) << QPointF(w * 0.70, h * 0.38)
-          << QPointF(w * 0.30, h * 0.38);
+    front << QPointF(w * 0.22, h * 0.30) << QPointF(w * 0.78, h * 0.30)
+          << QPointF(w * 0.70, h * 0.38) << QPointF(w * 0.30, h * 0.38);
     p.drawPolygon(front);
     QPolygonF rear;
-    rear << QPointF(w * 0.30, h * 0.74) << QPointF(w * 0.70, h * 0.74) << QPointF(w * 0.76, h * 0.80)
-         << QPointF(w * 0.24, h * 0.80);
+    rear << QPointF(w * 0.30, h * 0.74) << QPointF(w * 0.70, h * 0.74)
+         << QPointF(w * 0.76, h * 0.80) << QPointF(w * 0.24, h * 0.80);
     p.drawPolygon(rear);
     if (!outlineOnly) {
         p.setBrush(QColor(0x48, 0x50, 0x58));
@@ -408,8 +410,7 @@ void carTopView(QPainter &p, const QSizeF &s, bool outlineOnly)
     }
 }
 
-struct Entry
-{
+struct Entry {
     bool square;
     std::function<void(QPainter &, const QSizeF &)> paint;
 };
@@ -418,7 +419,8 @@ QMap<QString, Entry> painters()
 {
     QMap<QString, Entry> m;
     auto sq = [&m](const char *name, Painter f) {
-        m.insert(QString::fromLatin1(name), Entry{true, [f](QPainter &p, const QSizeF &) { f(p); }});
+        m.insert(QString::fromLatin1(name),
+                 Entry{true, [f](QPainter &p, const QSizeF &) { f(p); }});
     };
     auto pic = [&m](const char *name, std::function<void(QPainter &, const QSizeF &)> f) {
         m.insert(QString::fromLatin1(name), Entry{false, std::move(f)});
@@ -595,7 +597,8 @@ QMap<QString, Entry> painters()
         p.setPen(Qt::NoPen);
         p.setBrush(kWhite);
         QPolygonF d;
-        d << QPointF(12, 12) << QPointF(74, 12) << QPointF(88, 26) << QPointF(88, 88) << QPointF(12, 88);
+        d << QPointF(12, 12) << QPointF(74, 12) << QPointF(88, 26) << QPointF(88, 88)
+          << QPointF(12, 88);
         p.drawPolygon(d);
         p.setBrush(kDark2);
         p.drawRect(QRectF(26, 12, 40, 24));
@@ -736,8 +739,10 @@ QMap<QString, Entry> painters()
         p.drawArc(QRectF(28, 30, 44, 44), 120 * 16, 300 * 16);
         p.drawLine(QPointF(50, 22), QPointF(50, 50));
     });
-    pic("1switch_normal.png", [](QPainter &p, const QSizeF &s) { toggle(p, s.width(), s.height(), false); });
-    pic("2switch_press.png", [](QPainter &p, const QSizeF &s) { toggle(p, s.width(), s.height(), true); });
+    pic("1switch_normal.png",
+        [](QPainter &p, const QSizeF &s) { toggle(p, s.width(), s.height(), false); });
+    pic("2switch_press.png",
+        [](QPainter &p, const QSizeF &s) { toggle(p, s.width(), s.height(), true); });
     auto slide = [](QPainter &p, const QSizeF &s, bool right) {
         // two-position selector: the knob marks coaxial (left) or optical (right)
         const qreal h = s.height(), w = s.width();
@@ -773,8 +778,10 @@ QMap<QString, Entry> painters()
 
     // Car speaker positions: every picture of a family, muted or not, faces
     // the direction the family is named after.
-    const struct { const char *dir; qreal rot; } dirs[] = {
-        {"left", -90}, {"right", 90}, {"top", 0}, {"down", 180}};
+    const struct {
+        const char *dir;
+        qreal rot;
+    } dirs[] = {{"left", -90}, {"right", 90}, {"top", 0}, {"down", 180}};
     for (const auto &d : dirs) {
         const qreal rot = d.rot;
         sq(qPrintable(QStringLiteral("%1_normal.png").arg(QLatin1String(d.dir))),
@@ -797,10 +804,11 @@ QMap<QString, Entry> painters()
         p.drawRoundedRect(QRectF(1, 1, s.width() - 2, s.height() - 2), 6, 6);
         p.setPen(pen(kGrey, 1.5));
         p.drawLine(QPointF(10, 70), QPointF(s.width() - 10, 70));
-        waveform(p, QRectF(10, 30, s.width() - 20, 80), inverted ? QColor(0xa5, 0x06, 0x07) : kAccent, 4,
-                 inverted);
-        textIn(p, QRectF(0, 118, s.width(), 34), inverted ? QStringLiteral("180°") : QStringLiteral("0°"),
-               inverted ? kRed : kWhite, 24);
+        waveform(p, QRectF(10, 30, s.width() - 20, 80),
+                 inverted ? QColor(0xa5, 0x06, 0x07) : kAccent, 4, inverted);
+        textIn(p, QRectF(0, 118, s.width(), 34),
+               inverted ? QStringLiteral("180°") : QStringLiteral("0°"), inverted ? kRed : kWhite,
+               24);
     };
     pic("phase_normal.png", [phase](QPainter &p, const QSizeF &s) { phase(p, s, false); });
     pic("phase_press.png", [phase](QPainter &p, const QSizeF &s) { phase(p, s, true); });
@@ -812,7 +820,8 @@ QMap<QString, Entry> painters()
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 5; ++i) {
             p.setBrush(i % 2 ? kAccent : kWhite);
-            p.drawRoundedRect(QRectF(h * 0.12 + i * bw * 1.4, h * 0.88 - bars[i] * h * 0.8, bw, bars[i] * h * 0.8),
+            p.drawRoundedRect(QRectF(h * 0.12 + i * bw * 1.4, h * 0.88 - bars[i] * h * 0.8, bw,
+                                     bars[i] * h * 0.8),
                               bw / 4, bw / 4);
         }
         const qreal x = h * 0.12 + 5 * bw * 1.4 + h * 0.12;
@@ -821,11 +830,14 @@ QMap<QString, Entry> painters()
         int px = int(h * 0.62);
         f.setPixelSize(px);
         // shrink the name until it fits beside the mark
-        while (px > 6 && QFontMetricsF(f).horizontalAdvance(QStringLiteral("QUENDRAL")) > s.width() - x - 2)
+        while (px > 6
+               && QFontMetricsF(f).horizontalAdvance(QStringLiteral("QUENDRAL"))
+                   > s.width() - x - 2)
             f.setPixelSize(--px);
         p.setFont(f);
         p.setPen(kWhite);
-        p.drawText(QRectF(x, 0, s.width() - x, h), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QUENDRAL"));
+        p.drawText(QRectF(x, 0, s.width() - x, h), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("QUENDRAL"));
     };
     pic("logo_eq.png", logo);
     pic("logo_title.png", logo);
@@ -837,7 +849,8 @@ QMap<QString, Entry> painters()
         p.setBrush(g);
         p.drawRoundedRect(QRectF(1, 1, s.width() - 2, s.height() - 2), 5, 5);
         // faint sound-wave motif along the bottom
-        waveform(p, QRectF(8, s.height() - 22, s.width() - 16, 14), QColor(0x40, 0xac, 0xff, 90), 2, false, 3);
+        waveform(p, QRectF(8, s.height() - 22, s.width() - 16, 14), QColor(0x40, 0xac, 0xff, 90), 2,
+                 false, 3);
     });
     auto advanced = [](QPainter &p, const QSizeF &s, int kind) {
         QLinearGradient g(0, 0, 0, s.height());
@@ -856,9 +869,7 @@ QMap<QString, Entry> painters()
             p.setPen(QPen(kAccent, 6, Qt::DashLine));
             p.drawLine(QPointF(4, 36), QPointF(96, 36));
             break;
-        case 2:
-            padlock(p, true, kBlue, kBlue);
-            break;
+        case 2: padlock(p, true, kBlue, kBlue); break;
         case 3:
             // key
             p.setPen(pen(kBlue, 9));
@@ -868,15 +879,13 @@ QMap<QString, Entry> painters()
             p.drawLine(QPointF(78, 48), QPointF(78, 64));
             p.drawLine(QPointF(90, 48), QPointF(90, 60));
             break;
-        default:
-            circularArrow(p, kBlue);
-            break;
+        default: circularArrow(p, kBlue); break;
         }
         p.restore();
     };
     for (int k = 1; k <= 4; ++k)
         pic(qPrintable(QStringLiteral("misc_adv_f%1.png").arg(k)),
-             [advanced, k](QPainter &p, const QSizeF &s) { advanced(p, s, k); });
+            [advanced, k](QPainter &p, const QSizeF &s) { advanced(p, s, k); });
     return m;
 }
 

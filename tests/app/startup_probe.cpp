@@ -1,8 +1,8 @@
 // Runs the program's start-up with a guard key and settings file given on the
 // command line; modes: "run" (prints READY once the window is up, then runs
-// the event loop until its standard input closes), "crash" (takes the guard and dies without cleaning up)
-// and "fonts" (prints the face of a page button before and after the first page click, then quits).
-// The start-up's result follows as "ENDED <code>".
+// the event loop until its standard input closes), "crash" (takes the guard and dies without
+// cleaning up) and "fonts" (prints the face of a page button before and after the first page click,
+// then quits). The start-up's result follows as "ENDED <code>".
 //
 // With QUENDRAL_PROBE_KEYS_BY_NAME set, every IPC key file maps to a key made
 // from its path alone, as when a key file made again gets the inode of the
@@ -33,7 +33,7 @@ extern "C" key_t ftok(const char *path, int projectId)
     const key_t key = real(path, projectId);
     if (!byName || key == -1)
         return key;
-    quint32 h = 2166136261u;   // FNV-1a of the path
+    quint32 h = 2166136261u; // FNV-1a of the path
     for (const char *p = path; *p; ++p)
         h = (h ^ quint8(*p)) * 16777619u;
     return key_t((h & 0x00ffffffu) | (quint32(projectId & 0x7f) << 24));

@@ -43,8 +43,7 @@
 #include <memory>
 
 namespace {
-struct LanguageScope
-{
+struct LanguageScope {
     explicit LanguageScope(quint16 lang) { gMac.var.language = lang; }
     ~LanguageScope() { gMac.var.language = 0; }
 };
@@ -60,8 +59,8 @@ bool sameImage(const QPixmap &a, const QString &resource)
 // under the pointer is moving.
 void sendMoveAt(QWidget *w, QPoint screen, Qt::MouseButtons buttons)
 {
-    QMouseEvent e(QEvent::MouseMove, QPointF(w->mapFromGlobal(screen)), QPointF(screen), Qt::NoButton, buttons,
-                  Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseMove, QPointF(w->mapFromGlobal(screen)), QPointF(screen),
+                  Qt::NoButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 // Pixels of a radio button's indicator that stand out from the background
@@ -77,15 +76,15 @@ int indicatorPixels(QDialog *dialog, QRadioButton *radio)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QColor c = img.pixelColor(x, y);
-            if (qAbs(c.red() - bg.red()) + qAbs(c.green() - bg.green()) + qAbs(c.blue() - bg.blue()) > 90)
+            if (qAbs(c.red() - bg.red()) + qAbs(c.green() - bg.green()) + qAbs(c.blue() - bg.blue())
+                > 90)
                 ++n;
         }
     return n;
 }
 } // namespace
 
-class TestDialogs : public QObject
-{
+class TestDialogs : public QObject {
     Q_OBJECT
 
 private slots:
@@ -137,7 +136,8 @@ private slots:
         });
         DialogUpgrade upgrade(nullptr);
         gMac.iapMode = 1;
-        upgrade.showUpgradeState(WorkerEvent::Answer, quint16(frameType), 0, SYSTEM_TYPE, IAP_END, 0);
+        upgrade.showUpgradeState(WorkerEvent::Answer, quint16(frameType), 0, SYSTEM_TYPE, IAP_END,
+                                 0);
         DialogRunner::setAnswer(nullptr);
         QVERIFY(!gMac.iapMode);
         QCOMPARE(shown, icon);
@@ -149,9 +149,12 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("radio");
-        QTest::newRow("link") << "DialogOutLink" << "rbR";
-        QTest::newRow("auxiliary source") << "AssistSourceDialog" << "radioButton_2";
-        QTest::newRow("main source") << "InputSourceDialog" << "radioButton_2";
+        QTest::newRow("link") << "DialogOutLink"
+                              << "rbR";
+        QTest::newRow("auxiliary source") << "AssistSourceDialog"
+                                          << "radioButton_2";
+        QTest::newRow("main source") << "InputSourceDialog"
+                                     << "radioButton_2";
     }
     void uncheckedRadioShowsIndicator()
     {
@@ -168,7 +171,8 @@ private slots:
         auto *rb = d->findChild<QRadioButton *>(radio);
         QVERIFY(rb);
         QVERIFY(!rb->isChecked());
-        QVERIFY2(indicatorPixels(d.get(), rb) >= 12, qPrintable(QString::number(indicatorPixels(d.get(), rb))));
+        QVERIFY2(indicatorPixels(d.get(), rb) >= 12,
+                 qPrintable(QString::number(indicatorPixels(d.get(), rb))));
     }
 
     // The firmware file is chosen in Qt's own dialog with the program's look:
@@ -192,17 +196,20 @@ private slots:
             seen = true;
             own = fd->testOption(QFileDialog::DontUseNativeDialog);
             inside = upgrade->isAncestorOf(fd);
-            if (QPushButton *cancel = fd->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)) {
+            if (QPushButton *cancel =
+                    fd->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)) {
                 cancelWidth = cancel->width();
                 cancelNeeds = cancel->sizeHint().width();
             }
             fd->reject();
         });
-        QTest::mouseClick(upgrade->findChild<QPushButton *>(QStringLiteral("BtnLoad")), Qt::LeftButton);
+        QTest::mouseClick(upgrade->findChild<QPushButton *>(QStringLiteral("BtnLoad")),
+                          Qt::LeftButton);
         QVERIFY(seen);
         QVERIFY(own);
         QVERIFY(!inside);
-        QVERIFY2(cancelWidth >= cancelNeeds, qPrintable(QStringLiteral("%1 < %2").arg(cancelWidth).arg(cancelNeeds)));
+        QVERIFY2(cancelWidth >= cancelNeeds,
+                 qPrintable(QStringLiteral("%1 < %2").arg(cancelWidth).arg(cancelNeeds)));
         QVERIFY(!upgrade->imageReady());
         Setting::setFilePathOverride(QString());
     }
@@ -258,8 +265,9 @@ private slots:
         auto *bar = msg.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
         QCOMPARE(bar->title(), QStringLiteral("Tips"));
         msg.setMsg(MessageKind::Usb, QStringLiteral("提示"), QStringLiteral("设备未连接！"));
-        QCOMPARE(bar->title(), QStringLiteral("提示"));  // not translated again
-        QCOMPARE(msg.findChild<QLabel *>(QStringLiteral("lbMsg"))->text(), QStringLiteral("设备未连接！"));
+        QCOMPARE(bar->title(), QStringLiteral("提示")); // not translated again
+        QCOMPARE(msg.findChild<QLabel *>(QStringLiteral("lbMsg"))->text(),
+                 QStringLiteral("设备未连接！"));
         QVERIFY(msg.findChild<QLabel *>(QStringLiteral("lbMsg"))->wordWrap());
         QCOMPARE(msg.size(), QSize(321, 180));
         // Only the close button remains on the strip.
@@ -280,7 +288,7 @@ private slots:
         QVERIFY(msg.isVisible());
         countdown.tick();
         QVERIFY(!msg.isVisible());
-        countdown.tick();  // idle ticks change nothing
+        countdown.tick(); // idle ticks change nothing
         QVERIFY(!msg.isVisible());
         QCOMPARE(int(countdown.remaining()), 0);
     }
@@ -330,7 +338,8 @@ private slots:
         QFETCH(int, result);
         DialogACK ack(nullptr);
         ack.show();
-        ack.setMsg(MessageKind::Alarm, QStringLiteral("提示"), QStringLiteral("是否恢复出厂设置? 所有数据会丢失！"));
+        ack.setMsg(MessageKind::Alarm, QStringLiteral("提示"),
+                   QStringLiteral("是否恢复出厂设置? 所有数据会丢失！"));
         auto *b = ack.findChild<QPushButton *>(button);
         QVERIFY(b);
         QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
@@ -358,7 +367,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto clickButton = [&] {
-            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, button->geometry().center());
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              button->geometry().center());
         };
         DialogACK ack(&window);
         ack.show();
@@ -404,7 +414,7 @@ private slots:
         ack.setMsg(MessageKind::Alarm, QStringLiteral("提示"), QStringLiteral("x"));
         ok->setText(QStringLiteral("marker"));
         ack.setMsg(MessageKind::Alarm, QStringLiteral("提示"), QStringLiteral("y"));
-        QCOMPARE(ok->text(), QStringLiteral("marker"));  // language unchanged
+        QCOMPARE(ok->text(), QStringLiteral("marker")); // language unchanged
         {
             LanguageScope english(1);
             ack.setMsg(MessageKind::Alarm, QStringLiteral("Title"), QStringLiteral("z"));
@@ -421,7 +431,8 @@ private slots:
         UIDialogTitleBar bar(&dlg);
         QCOMPARE(bar.title(), QStringLiteral("QUENDRAL"));
         // a window-title change of a watched button shows on the strip
-        bar.findChild<QPushButton *>(QStringLiteral("btnMin"))->setWindowTitle(QStringLiteral("新标题"));
+        bar.findChild<QPushButton *>(QStringLiteral("btnMin"))
+            ->setWindowTitle(QStringLiteral("新标题"));
         QCOMPARE(bar.title(), QStringLiteral("新标题"));
     }
 
@@ -432,7 +443,8 @@ private slots:
         QTest::addColumn<bool>("moves");
         QTest::newRow("left drag") << int(Qt::LeftButton) << int(Qt::LeftButton) << true;
         QTest::newRow("right drag") << int(Qt::RightButton) << int(Qt::RightButton) << false;
-        QTest::newRow("right press, left held") << int(Qt::RightButton) << int(Qt::LeftButton) << true;
+        QTest::newRow("right press, left held")
+            << int(Qt::RightButton) << int(Qt::LeftButton) << true;
         QTest::newRow("no button held") << int(Qt::LeftButton) << int(Qt::NoButton) << false;
     }
     void titleBarDrag()
@@ -465,8 +477,8 @@ private slots:
         kit::mouse(bar, QEvent::MouseButtonPress, QPoint(20, 10), Qt::LeftButton, Qt::LeftButton);
         sendMoveAt(bar, pressAt + QPoint(10, 0), Qt::LeftButton);
         const QPoint afterDrag = dlg.pos();
-        kit::mouse(bar, QEvent::MouseButtonRelease, bar->mapFromGlobal(pressAt + QPoint(10, 0)), Qt::LeftButton,
-                   Qt::NoButton);
+        kit::mouse(bar, QEvent::MouseButtonRelease, bar->mapFromGlobal(pressAt + QPoint(10, 0)),
+                   Qt::LeftButton, Qt::NoButton);
         sendMoveAt(bar, pressAt + QPoint(60, 40), Qt::LeftButton);
         QCOMPARE(dlg.pos(), afterDrag);
         QCOMPARE(afterDrag, QPoint(110, 100));
@@ -474,21 +486,25 @@ private slots:
 
     void doubleClickMaximisesAndRestores()
     {
-        DialogACK dlg(nullptr);  // its maximise button is hidden
+        DialogACK dlg(nullptr); // its maximise button is hidden
         dlg.setMinimumSize(0, 0);
         dlg.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         auto *bar = dlg.findChild<UIDialogTitleBar *>(QStringLiteral("titleBar"));
         auto *btnMax = bar->findChild<QPushButton *>(QStringLiteral("btnMax"));
-        const QImage restoreIcon = QIcon(QStringLiteral(":/images/res.png")).pixmap(20, 20).toImage();
-        const QImage maximiseIcon = QIcon(QStringLiteral(":/images/exp.png")).pixmap(20, 20).toImage();
+        const QImage restoreIcon =
+            QIcon(QStringLiteral(":/images/res.png")).pixmap(20, 20).toImage();
+        const QImage maximiseIcon =
+            QIcon(QStringLiteral(":/images/exp.png")).pixmap(20, 20).toImage();
         QCOMPARE(btnMax->icon().pixmap(20, 20).toImage(), maximiseIcon);
 
-        kit::mouse(bar, QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::LeftButton, Qt::LeftButton);
+        kit::mouse(bar, QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::LeftButton,
+                   Qt::LeftButton);
         QVERIFY(dlg.isMaximized());
         QCOMPARE(btnMax->icon().pixmap(20, 20).toImage(), restoreIcon);
-        kit::mouse(bar, QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::RightButton, Qt::RightButton);
+        kit::mouse(bar, QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::RightButton,
+                   Qt::RightButton);
         QVERIFY(!dlg.isMaximized());
         QCOMPARE(btnMax->icon().pixmap(20, 20).toImage(), maximiseIcon);
     }
@@ -557,7 +573,8 @@ private slots:
 
         // Cancel closes without choosing.
         usbDevIndex = 7;
-        QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("btnCanncel")), Qt::LeftButton);
+        QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("btnCanncel")),
+                          Qt::LeftButton);
         QVERIFY(!panel.isVisible());
         QCOMPARE(usbDevIndex, 7);
         QCOMPARE(spy.count(), 1);
@@ -587,7 +604,7 @@ private slots:
     {
         hidemu::reset();
         hidemu::setAmplifierCount(3);
-        hidemu::failOpensNext(1 << 30);  // keeps the transport searching
+        hidemu::failOpensNext(1 << 30); // keeps the transport searching
         {
             USBThread transport;
             transport.start();
@@ -626,11 +643,13 @@ private slots:
         UIUSBDevSelect panel(nullptr);
         panel.updateDeviceList();
         QCOMPARE(panel.windowTitle(), QStringLiteral("USB device"));
-        QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("lbT"))->text(), QStringLiteral("device"));
+        QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("lbT"))->text(),
+                 QStringLiteral("device"));
         QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("lbMsg"))->text(),
                  QStringLiteral("Please select the usb device that you want to connect to "));
         // the buttons keep their form texts in both languages
-        QCOMPARE(panel.findChild<QPushButton *>(QStringLiteral("btnOK"))->text(), QStringLiteral("确认"));
+        QCOMPARE(panel.findChild<QPushButton *>(QStringLiteral("btnOK"))->text(),
+                 QStringLiteral("确认"));
     }
 
     // The bar may go while a menu it opened is still open, or closed and

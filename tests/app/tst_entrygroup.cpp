@@ -27,8 +27,7 @@ struct Config {
     bool pressSkipped = false;
 };
 
-class Host : public QWidget
-{
+class Host : public QWidget {
 public:
     explicit Host(const Config &c, qint32 *active = nullptr)
     {
@@ -80,7 +79,7 @@ public:
 
     QLineEdit *entries[2] = {};
     QStringList log;
-    bool showOnCommit = false;  // a commit shows a stored value
+    bool showOnCommit = false; // a commit shows a stored value
     std::unique_ptr<EntryGroup> group;
 };
 
@@ -92,12 +91,11 @@ void sendWheel(QWidget *w, QPoint delta, Qt::KeyboardModifiers mods)
     QApplication::sendEvent(w, &e);
 }
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(Config)
 
-class TestEntryGroup : public QObject
-{
+class TestEntryGroup : public QObject {
     Q_OBJECT
 
 private slots:
@@ -118,8 +116,10 @@ private slots:
         noTyping.typingOpen = false;
         QTest::newRow("up steps") << plain << int(Qt::Key_Up) << QStringList{"step0+"} << "";
         QTest::newRow("down steps") << plain << int(Qt::Key_Down) << QStringList{"step0-"} << "";
-        QTest::newRow("right steps up") << plain << int(Qt::Key_Right) << QStringList{"step0+"} << "";
-        QTest::newRow("left steps down") << plain << int(Qt::Key_Left) << QStringList{"step0-"} << "";
+        QTest::newRow("right steps up")
+            << plain << int(Qt::Key_Right) << QStringList{"step0+"} << "";
+        QTest::newRow("left steps down")
+            << plain << int(Qt::Key_Left) << QStringList{"step0-"} << "";
         QTest::newRow("right moves") << move << int(Qt::Key_Right) << QStringList{"right"} << "";
         QTest::newRow("left moves") << move << int(Qt::Key_Left) << QStringList{"left"} << "";
         QTest::newRow("left ignored") << ignore << int(Qt::Key_Left) << QStringList{} << "";
@@ -128,7 +128,8 @@ private slots:
         QTest::newRow("keys closed, typing goes on")
             << closed << int(Qt::Key_7) << QStringList{"refused"} << "7";
         QTest::newRow("typing closed") << noTyping << int(Qt::Key_7) << QStringList{} << "";
-        QTest::newRow("typing closed, no step") << noTyping << int(Qt::Key_Up) << QStringList{} << "";
+        QTest::newRow("typing closed, no step")
+            << noTyping << int(Qt::Key_Up) << QStringList{} << "";
         QTest::newRow("typing open") << plain << int(Qt::Key_7) << QStringList{} << "7";
     }
 
@@ -173,7 +174,8 @@ private slots:
         const QStringList down{"step1-", "wheeled"};
         QTest::newRow("turn up") << plain << QPoint(0, 120) << 0 << up;
         QTest::newRow("turn down") << plain << QPoint(0, -120) << 0 << down;
-        QTest::newRow("ctrl changes nothing") << plain << QPoint(0, 120) << int(Qt::ControlModifier) << QStringList{};
+        QTest::newRow("ctrl changes nothing")
+            << plain << QPoint(0, 120) << int(Qt::ControlModifier) << QStringList{};
         QTest::newRow("sideways ignored") << plain << QPoint(120, 0) << 0 << QStringList{};
         QTest::newRow("sideways fallback") << sideways << QPoint(120, 0) << 0 << up;
         QTest::newRow("vertical wins") << sideways << QPoint(120, -120) << 0 << down;

@@ -24,8 +24,7 @@ QStringList listedImages()
 }
 } // namespace
 
-class TestResources : public QObject
-{
+class TestResources : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,7 +57,8 @@ private slots:
     // warnings: most of the disc is green and its middle holds white.
     void successIconIsAGreenTick()
     {
-        const QImage img = QImage(QStringLiteral(":/images/success.png")).convertToFormat(QImage::Format_ARGB32);
+        const QImage img =
+            QImage(QStringLiteral(":/images/success.png")).convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!img.isNull());
         int opaque = 0, green = 0, whiteMiddle = 0;
         for (int y = 0; y < img.height(); ++y)
@@ -70,7 +70,7 @@ private slots:
                 if (c.green() > c.red() + 40 && c.green() > c.blue() + 80)
                     ++green;
                 const bool middle = qAbs(x - img.width() / 2) < img.width() / 4
-                                    && qAbs(y - img.height() / 2) < img.height() / 4;
+                    && qAbs(y - img.height() / 2) < img.height() / 4;
                 if (middle && c.red() > 230 && c.green() > 230 && c.blue() > 230)
                     ++whiteMiddle;
             }
@@ -118,9 +118,11 @@ private slots:
         QVERIFY(!plain.isNull() && !muted.isNull());
         // the notch is the only opaque part outside the speaker's rim
         QCOMPARE(facing(plain, [](QRgb c, qreal r) { return qAlpha(c) > 128 && r > 0.40; }), side);
-        QCOMPARE(facing(muted, [](QRgb c, qreal) {
-                     return qAlpha(c) > 128 && qRed(c) > 180 && qGreen(c) < 110 && qBlue(c) < 110;
-                 }),
+        QCOMPARE(facing(muted,
+                        [](QRgb c, qreal) {
+                            return qAlpha(c) > 128 && qRed(c) > 180 && qGreen(c) < 110
+                                && qBlue(c) < 110;
+                        }),
                  side);
     }
 
@@ -129,13 +131,16 @@ private slots:
     {
         const QStringList names = listedImages();
         const QSet<QString> listed(names.begin(), names.end());
-        const QRegularExpression ref(QStringLiteral(":/?images/([A-Za-z0-9_.\\-]+\\.(?:png|ico|jpg))"));
+        const QRegularExpression ref(
+            QStringLiteral(":/?images/([A-Za-z0-9_.\\-]+\\.(?:png|ico|jpg))"));
         QStringList missing;
-        const QStringList areas = {"app", "common", "device", "eq", "output", "delay", "mixer", "presets", "unshown", "forms"};
+        const QStringList areas = {"app",   "common", "device",  "eq",      "output",
+                                   "delay", "mixer",  "presets", "unshown", "forms"};
         for (const QString &area : areas) {
-            QDirIterator it(QStringLiteral(QUENDRAL_SOURCE_DIR "/") + area,
-                            {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui")}, QDir::Files,
-                            QDirIterator::Subdirectories);
+            QDirIterator it(
+                QStringLiteral(QUENDRAL_SOURCE_DIR "/") + area,
+                {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui")},
+                QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 QFile f(it.next());
                 QVERIFY(f.open(QIODevice::ReadOnly));

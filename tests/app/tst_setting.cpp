@@ -8,8 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestSetting : public QObject
-{
+class TestSetting : public QObject {
     Q_OBJECT
 
 private slots:
@@ -33,7 +32,8 @@ private slots:
         QCOMPARE(path, QStringLiteral("C:/KALDORN/QUENDRAL/settings.ini"));
 #else
         QVERIFY(path.endsWith(QStringLiteral("/KALDORN/QUENDRAL/settings.ini")));
-        QVERIFY(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+        QVERIFY(path.startsWith(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
 #endif
     }
 
@@ -47,8 +47,9 @@ private slots:
 
     void everyKeyRoundTrips()
     {
-        QStringList keys = {QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("SETTINGS_LANGUAGEAUTO"),
-                            QStringLiteral("SETTINGS_NOTECAR"), QStringLiteral("SETTINGS_FILEPATHLAST")};
+        QStringList keys = {
+            QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("SETTINGS_LANGUAGEAUTO"),
+            QStringLiteral("SETTINGS_NOTECAR"), QStringLiteral("SETTINGS_FILEPATHLAST")};
         for (int i = 1; i <= 32; ++i)
             keys << QStringLiteral("SETTINGS_NOTE%1").arg(i);
         // Some values begin with '@', which is escaped like the earlier store did.
@@ -106,16 +107,20 @@ private slots:
             old.setValue(QStringLiteral("SETTINGS_NOTE1"), QStringLiteral("@home"));
             old.setValue(QStringLiteral("SETTINGS_NOTE2"), QStringLiteral("@home, car"));
             old.setValue(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));
-            old.setValue(QStringLiteral("SETTINGS_NOTE3"), withNul(QStringLiteral("a"), QStringLiteral("1b")));
-            old.setValue(QStringLiteral("SETTINGS_NOTE4"), withNul(QStringLiteral("a"), QStringLiteral(", b")));
+            old.setValue(QStringLiteral("SETTINGS_NOTE3"),
+                         withNul(QStringLiteral("a"), QStringLiteral("1b")));
+            old.setValue(QStringLiteral("SETTINGS_NOTE4"),
+                         withNul(QStringLiteral("a"), QStringLiteral(", b")));
         }
         readFromDiskNext();
         Setting s;
         QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTECAR")), QStringLiteral("车型 \"A\", 2;x"));
         QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE1")), QStringLiteral("@home"));
         QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE2")), QStringLiteral("@home, car"));
-        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE3")), withNul(QStringLiteral("a"), QStringLiteral("1b")));
-        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE4")), withNul(QStringLiteral("a"), QStringLiteral(", b")));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE3")),
+                 withNul(QStringLiteral("a"), QStringLiteral("1b")));
+        QCOMPARE(s.read(QStringLiteral("SETTINGS_NOTE4")),
+                 withNul(QStringLiteral("a"), QStringLiteral(", b")));
         QCOMPARE(s.read(QStringLiteral("SETTINGS_LANGUAGE")), QStringLiteral("1"));
         QVERIFY(QFile::exists(mPath));
     }
@@ -127,22 +132,33 @@ private slots:
         QTest::addColumn<QByteArray>("handEdited");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("plain") << QByteArray() << "SETTINGS_NOTE1" << "note";
+        QTest::newRow("plain") << QByteArray() << "SETTINGS_NOTE1"
+                               << "note";
         QTest::newRow("text with NUL") << QByteArray() << "SETTINGS_NOTE2" << withNul("a", "1,b");
         QTest::newRow("half a surrogate pair")
             << QByteArray() << "SETTINGS_NOTE3" << QString(QChar(0xd800)) + QStringLiteral("x");
-        QTest::newRow("pair") << QByteArray() << "SETTINGS_NOTE4" << QStringLiteral("\U0001F600 ok");
+        QTest::newRow("pair") << QByteArray() << "SETTINGS_NOTE4"
+                              << QStringLiteral("\U0001F600 ok");
         QTest::newRow("at sign, quotes, spaces")
             << QByteArray() << "SETTINGS_NOTE5" << QStringLiteral(" @x, \"y\" \\ z; ");
-        QTest::newRow("typed form as text") << QByteArray() << "SETTINGS_NOTE6" << "@String(x)";
-        QTest::newRow("written section key") << QByteArray() << "[w/KEY" << "w";
-        QTest::newRow("section [[x]") << QByteArray("[[x]\nKEY=1\n") << "[x/KEY" << "1";
-        QTest::newRow("section [x=@y]") << QByteArray("[x=@y]\nKEY=2\n") << "x=@y/KEY" << "2";
-        QTest::newRow("section [;x]") << QByteArray("[;x]\nKEY=3\n") << ";x/KEY" << "3";
-        QTest::newRow("section [#x]") << QByteArray("[#x]\nKEY=4\n") << "#x/KEY" << "4";
-        QTest::newRow("section [a=b]") << QByteArray("[a=b]\nKEY=5\n") << "a=b/KEY" << "5";
-        QTest::newRow("section [a]b]") << QByteArray("[a]b]\nKEY=6\n") << "a]b/KEY" << "6";
-        QTest::newRow("large text that fits") << QByteArray() << "SETTINGS_NOTE7" << QString(300 * 1024, QChar(0x8f66));
+        QTest::newRow("typed form as text") << QByteArray() << "SETTINGS_NOTE6"
+                                            << "@String(x)";
+        QTest::newRow("written section key") << QByteArray() << "[w/KEY"
+                                             << "w";
+        QTest::newRow("section [[x]") << QByteArray("[[x]\nKEY=1\n") << "[x/KEY"
+                                      << "1";
+        QTest::newRow("section [x=@y]") << QByteArray("[x=@y]\nKEY=2\n") << "x=@y/KEY"
+                                        << "2";
+        QTest::newRow("section [;x]") << QByteArray("[;x]\nKEY=3\n") << ";x/KEY"
+                                      << "3";
+        QTest::newRow("section [#x]") << QByteArray("[#x]\nKEY=4\n") << "#x/KEY"
+                                      << "4";
+        QTest::newRow("section [a=b]") << QByteArray("[a=b]\nKEY=5\n") << "a=b/KEY"
+                                       << "5";
+        QTest::newRow("section [a]b]") << QByteArray("[a]b]\nKEY=6\n") << "a]b/KEY"
+                                       << "6";
+        QTest::newRow("large text that fits")
+            << QByteArray() << "SETTINGS_NOTE7" << QString(300 * 1024, QChar(0x8f66));
     }
     void writtenFileReadsBack()
     {
@@ -177,12 +193,17 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("warning");
         QTest::newRow("value over the cap")
-            << "SETTINGS_NOTE1" << "short" << QString(1024 * 1024, QLatin1Char('x'))
+            << "SETTINGS_NOTE1"
+            << "short" << QString(1024 * 1024, QLatin1Char('x'))
             << "settings value too long, not written: SETTINGS_NOTE1 .*";
         QTest::newRow("over the cap in UTF-8")
-            << "SETTINGS_NOTE2" << "" << QString(400 * 1024, QChar(0x8f66))
+            << "SETTINGS_NOTE2"
+            << "" << QString(400 * 1024, QChar(0x8f66))
             << "settings value too long, not written: SETTINGS_NOTE2 .*";
-        QTest::newRow("key with =") << "a=b" << "" << "x" << "settings key cannot be stored, not written: a=b";
+        QTest::newRow("key with =") << "a=b"
+                                    << ""
+                                    << "x"
+                                    << "settings key cannot be stored, not written: a=b";
     }
     void refusedAtWrite()
     {
@@ -194,7 +215,8 @@ private slots:
         s.write(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));
         if (!before.isEmpty())
             s.write(key, before);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + warning + QLatin1Char('$')));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QLatin1Char('^') + warning + QLatin1Char('$')));
         s.write(key, value);
         readFromDiskNext();
         QCOMPARE(s.read(key), before);
@@ -212,7 +234,8 @@ private slots:
         f.write("SETTINGS_LANGUAGE=@Variant(\0\0\0\x7f\0\0\0\x01)\n", 37);
         f.close();
         Setting s;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings file unreadable.*")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("settings file unreadable.*")));
         QCOMPARE(s.read(QStringLiteral("SETTINGS_LANGUAGE")), QString());
         QVERIFY(!QFile::exists(mPath));
         s.write(QStringLiteral("SETTINGS_LANGUAGE"), QStringLiteral("1"));

@@ -10,8 +10,7 @@
 #include <QUuid>
 #include <QtTest>
 
-class TestStartup : public QObject
-{
+class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
@@ -67,7 +66,8 @@ private slots:
                     {QStringLiteral("fonts"), key, mDir.filePath(key + QStringLiteral(".ini"))});
         QVERIFY(probe.waitForFinished(30000));
         QCOMPARE(probe.exitCode(), 0);
-        const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const QStringList lines =
+            QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
         QVERIFY(lines.size() >= 2);
         QVERIFY2(lines[0].startsWith(QLatin1String("BEFORE ")), qPrintable(lines[0]));
         QCOMPARE(lines[0].mid(7), lines[1].mid(6));
@@ -78,7 +78,7 @@ private slots:
         const QString key = uniqueKey();
         SingleInstanceGuard first(key);
         QVERIFY(first.acquire());
-        QVERIFY(first.acquire());  // holding it already
+        QVERIFY(first.acquire()); // holding it already
         SingleInstanceGuard second(key);
         QVERIFY(!second.acquire());
         QVERIFY(!second.isHeld());
@@ -91,8 +91,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("chinese") << "0" << QStringLiteral("打开程序失败")
                                  << QStringLiteral("程序已经运行，无法重复打开！");
-        QTest::newRow("english") << "1" << QStringLiteral("Failure to open program")
-                                 << QStringLiteral("The program has been run and cannot be opened repeatedly!");
+        QTest::newRow("english")
+            << "1" << QStringLiteral("Failure to open program")
+            << QStringLiteral("The program has been run and cannot be opened repeatedly!");
         QTest::newRow("bad value") << "2" << QStringLiteral("打开程序失败")
                                    << QStringLiteral("程序已经运行，无法重复打开！");
     }
@@ -112,14 +113,16 @@ private slots:
         first.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("run"), key, ini});
         QVERIFY(first.waitForStarted());
         QByteArray firstOut;
-        QTRY_VERIFY_WITH_TIMEOUT((firstOut += first.readAllStandardOutput()).contains("READY"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((firstOut += first.readAllStandardOutput()).contains("READY"),
+                                 30000);
 
         QProcess second;
         second.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("run"), key, ini});
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 255);  // -1 as a process exit status
-        const QStringList lines = QString::fromUtf8(second.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(second.exitCode(), 255); // -1 as a process exit status
+        const QStringList lines =
+            QString::fromUtf8(second.readAllStandardOutput()).split(QLatin1Char('\n'));
         QVERIFY(lines.size() >= 3);
         QCOMPARE(lines[0], QStringLiteral("REFUSED"));
         QCOMPARE(lines[1], title);
@@ -142,15 +145,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("setAside");
-        QTest::newRow("serialised variant") << QByteArray("a=@Variant(\0\0\0\x7f\0\0\0", 18) << true;
+        QTest::newRow("serialised variant")
+            << QByteArray("a=@Variant(\0\0\0\x7f\0\0\0", 18) << true;
         QByteArray junk("SETTINGS_LANGUAGE=1\n");
         for (int i = 0; i < 300; ++i)
             junk.append(char((i * 151 + 7) & 0xff));
         QTest::newRow("binary junk") << junk << true;
         QTest::newRow("empty file") << QByteArray() << false;
         QTest::newRow("huge line") << QByteArray("SETTINGS_LANGUAGE=1\nSETTINGS_NOTE1=")
-                                          + QByteArray(3 * 1024 * 1024, 'x') + "\n"
-                                   << true;
+                + QByteArray(3 * 1024 * 1024, 'x')
+                + "\n" << true;
     }
     void damagedSettingsStartWithDefaults()
     {
@@ -177,7 +181,8 @@ private slots:
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
 
-        const QStringList aside = dir.entryList({QStringLiteral("settings.ini.damaged-*")}, QDir::Files);
+        const QStringList aside =
+            dir.entryList({QStringLiteral("settings.ini.damaged-*")}, QDir::Files);
         const QByteArray err = run.readAllStandardError();
         if (setAside) {
             QCOMPARE(aside.size(), 1);
@@ -185,7 +190,7 @@ private slots:
             QVERIFY2(err.contains("settings file unreadable"), err.constData());
             QFile kept(dir.filePath(aside.first()));
             QVERIFY(kept.open(QIODevice::ReadOnly));
-            QCOMPARE(kept.readAll(), content);   // kept for the user, unchanged
+            QCOMPARE(kept.readAll(), content); // kept for the user, unchanged
         } else {
             QVERIFY(aside.isEmpty());
         }
@@ -235,7 +240,8 @@ private slots:
         QVERIFY(holder.waitForStarted());
         if (holderRuns) {
             QByteArray out;
-            QTRY_VERIFY_WITH_TIMEOUT((out += holder.readAllStandardOutput()).contains("READY"), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT((out += holder.readAllStandardOutput()).contains("READY"),
+                                     30000);
         } else {
             QVERIFY(holder.waitForFinished(30000));
             QCOMPARE(holder.exitCode(), 0);
@@ -296,7 +302,8 @@ private slots:
 private:
     static QString uniqueKey()
     {
-        return QStringLiteral("quendral-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        return QStringLiteral("quendral-test-")
+            + QUuid::createUuid().toString(QUuid::Id128).left(12);
     }
     QTemporaryDir mDir;
 };

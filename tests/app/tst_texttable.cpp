@@ -8,8 +8,7 @@
 #include <QtTest>
 
 namespace {
-struct LanguageScope
-{
+struct LanguageScope {
     explicit LanguageScope(quint16 lang) { gMac.var.language = lang; }
     ~LanguageScope() { gMac.var.language = 0; }
 };
@@ -17,8 +16,7 @@ struct LanguageScope
 const QString kMissing = QStringLiteral("语言出错！");
 } // namespace
 
-class TestTextTable : public QObject
-{
+class TestTextTable : public QObject {
     Q_OBJECT
 
 private slots:
@@ -55,19 +53,27 @@ private slots:
         // first row wins over later rows with the same key
         QTest::newRow("sub first row") << QStringLiteral("超低") << QStringLiteral("Subwoofer");
         QTest::newRow("update first row") << QStringLiteral("升级") << QStringLiteral("Update");
-        QTest::newRow("mix first row") << QStringLiteral("合频设置") << QStringLiteral("Input Mix setting");
+        QTest::newRow("mix first row")
+            << QStringLiteral("合频设置") << QStringLiteral("Input Mix setting");
         QTest::newRow("reset") << QStringLiteral("重置") << QStringLiteral("Reset");
-        QTest::newRow("import export") << QStringLiteral("音效导入导出") << QStringLiteral("Sound import export");
+        QTest::newRow("import export")
+            << QStringLiteral("音效导入导出") << QStringLiteral("Sound import export");
         // stored texts keep their spaces
         QTest::newRow("trailing space") << QStringLiteral("中文") << QStringLiteral("Chinese ");
-        QTest::newRow("leading space key") << QStringLiteral(" 贝塞尔") << QStringLiteral(" Bessel");
-        QTest::newRow("half-width bang") << QStringLiteral("数据已加密!") << QStringLiteral("Data is encrypted!");
-        QTest::newRow("line break") << QStringLiteral("蓝牙左\n数字左") << QStringLiteral("BT-L\nSPDIF-L");
-        QTest::newRow("refusal title") << QStringLiteral("打开程序失败") << QStringLiteral("Failure to open program");
-        QTest::newRow("refusal text") << QStringLiteral("程序已经运行，无法重复打开！")
-                                      << QStringLiteral("The program has been run and cannot be opened repeatedly!");
-        QTest::newRow("unlock question") << QStringLiteral("确定解锁输出配置吗?")
-                                         << QStringLiteral("Are you sure you wan't to unlock the output configuration?");
+        QTest::newRow("leading space key")
+            << QStringLiteral(" 贝塞尔") << QStringLiteral(" Bessel");
+        QTest::newRow("half-width bang")
+            << QStringLiteral("数据已加密!") << QStringLiteral("Data is encrypted!");
+        QTest::newRow("line break")
+            << QStringLiteral("蓝牙左\n数字左") << QStringLiteral("BT-L\nSPDIF-L");
+        QTest::newRow("refusal title")
+            << QStringLiteral("打开程序失败") << QStringLiteral("Failure to open program");
+        QTest::newRow("refusal text")
+            << QStringLiteral("程序已经运行，无法重复打开！")
+            << QStringLiteral("The program has been run and cannot be opened repeatedly!");
+        QTest::newRow("unlock question")
+            << QStringLiteral("确定解锁输出配置吗?")
+            << QStringLiteral("Are you sure you wan't to unlock the output configuration?");
         QTest::newRow("last row") << QStringLiteral("压限启动(MS)") << QStringLiteral("Attack(MS)");
         QTest::newRow("ok") << QStringLiteral("确认") << QStringLiteral("Sure");
     }
@@ -118,16 +124,18 @@ private slots:
         for (int i = 0; i < kTranslationRowCount; ++i)
             keys.insert(translationTable[i].zh);
 
-        const QRegularExpression call(
-            QStringLiteral("translateText\\s*\\(\\s*(?:QStringLiteral\\s*\\(\\s*|QString::fromUtf8\\s*\\(\\s*)?"
-                           "\"((?:[^\"\\\\]|\\\\.)*)\""));
+        const QRegularExpression call(QStringLiteral(
+            "translateText\\s*\\(\\s*(?:QStringLiteral\\s*\\(\\s*|QString::fromUtf8\\s*\\(\\s*)?"
+            "\"((?:[^\"\\\\]|\\\\.)*)\""));
         const QString root = QStringLiteral(QUENDRAL_SOURCE_DIR);
         QStringList missing;
         int found = 0;
-        const QStringList areas = {"app", "common", "device", "eq", "output", "delay", "mixer", "presets", "unshown"};
+        const QStringList areas = {"app",   "common", "device",  "eq",     "output",
+                                   "delay", "mixer",  "presets", "unshown"};
         for (const QString &area : areas) {
-            QDirIterator it(root + QLatin1Char('/') + area, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                            QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator it(root + QLatin1Char('/') + area,
+                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 QFile f(it.next());
                 QVERIFY(f.open(QIODevice::ReadOnly));

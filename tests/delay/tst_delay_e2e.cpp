@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kParam = 248;  // parameter block of an output record
+constexpr int kParam = 248; // parameter block of an output record
 
 int ampDelay(int ch)
 {
@@ -23,23 +23,20 @@ int ampDelay(int ch)
     return m.output[0][ch][kParam + 4] | m.output[0][ch][kParam + 5] << 8;
 }
 
-int ampThreshold(int ch)
-{
-    return hidemu::memory().output[0][ch][kParam + 38];
-}
+int ampThreshold(int ch) { return hidemu::memory().output[0][ch][kParam + 38]; }
 
 bool wroteItem(const std::vector<EmuFrame> &frames, int ch, int item)
 {
     for (const EmuFrame &f : frames)
-        if (f.frameType == FRAME_WRITE && f.dataType == OUTPUT_TYPE && f.channelId == ch && f.dataId == item)
+        if (f.frameType == FRAME_WRITE && f.dataType == OUTPUT_TYPE && f.channelId == ch
+            && f.dataId == item)
             return true;
     return false;
 }
 
-}  // namespace
+} // namespace
 
-class TestDelayEndToEnd : public QObject
-{
+class TestDelayEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
@@ -56,16 +53,20 @@ private slots:
 
         UIDelayItemI *strip = fx.find<UIDelayItemI>(QStringLiteral("delayCH_3"), page);
         const size_t from = hidemu::frames().size();
-        MainWindowFixture::typeAndReturn(fx.find<QLineEdit>(QStringLiteral("leCM"), strip), QStringLiteral("87"));
+        MainWindowFixture::typeAndReturn(fx.find<QLineEdit>(QStringLiteral("leCM"), strip),
+                                         QStringLiteral("87"));
         MainWindowFixture::typeAndReturn(fx.find<QLineEdit>(QStringLiteral("lePressVal_1"), strip),
                                          QStringLiteral("300"));
         QCOMPARE(int(gMac.curOutCh), 2);
 
-        QVERIFY2(MainWindowFixture::waitUntil([] { return ampDelay(2) == 121 && ampThreshold(2) == 145; }, 5000),
-                 qPrintable(QStringLiteral("delay %1, threshold %2").arg(ampDelay(2)).arg(ampThreshold(2))));
+        QVERIFY2(
+            MainWindowFixture::waitUntil(
+                [] { return ampDelay(2) == 121 && ampThreshold(2) == 145; }, 5000),
+            qPrintable(
+                QStringLiteral("delay %1, threshold %2").arg(ampDelay(2)).arg(ampThreshold(2))));
         const std::vector<EmuFrame> sent = kit::framesSince(from, kit::isStatusPoll);
-        QVERIFY(wroteItem(sent, 2, 31));  // p+0..7: the delay
-        QVERIFY(wroteItem(sent, 2, 35));  // p+32..39: the threshold
+        QVERIFY(wroteItem(sent, 2, 31)); // p+0..7: the delay
+        QVERIFY(wroteItem(sent, 2, 35)); // p+32..39: the threshold
         for (const EmuFrame &f : sent)
             QVERIFY2(f.channelId == 2 || f.dataType != OUTPUT_TYPE, "only output 3 was edited");
     }
@@ -76,11 +77,13 @@ private slots:
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
         UIMDelay *page = fx.find<UIMDelay>(QStringLiteral("UIMDelay"));
-        QVERIFY(!page->isVisible());  // another page is showing
+        QVERIFY(!page->isVisible()); // another page is showing
         auto lampLit = [&](int n) {
-            QPushButton *b = fx.find<QPushButton>(QStringLiteral("btnLED"),
-                                                  fx.find<UIDelayItemI>(QStringLiteral("delayCH_%1").arg(n), page));
-            static const QImage lit = QIcon(QStringLiteral(":/images/eq_reset_press.png")).pixmap(20, 20).toImage();
+            QPushButton *b = fx.find<QPushButton>(
+                QStringLiteral("btnLED"),
+                fx.find<UIDelayItemI>(QStringLiteral("delayCH_%1").arg(n), page));
+            static const QImage lit =
+                QIcon(QStringLiteral(":/images/eq_reset_press.png")).pixmap(20, 20).toImage();
             return b->icon().pixmap(20, 20).toImage() == lit;
         };
         const int bits = hidemu::memory().statusBits;
@@ -104,7 +107,8 @@ private slots:
         w->showPage(Page::Delay);
         UIMDelay *page = fx.find<UIMDelay>(QStringLiteral("UIMDelay"));
         for (int n = 1; n <= 8; ++n)
-            QCOMPARE(fx.find<UIDelayItemI>(QStringLiteral("delayCH_%1").arg(n), page)->isVisible(), n <= 4);
+            QCOMPARE(fx.find<UIDelayItemI>(QStringLiteral("delayCH_%1").arg(n), page)->isVisible(),
+                     n <= 4);
         int speakers = 0;
         for (QPushButton *b : page->findChildren<QPushButton *>())
             speakers += b->objectName().startsWith(QLatin1String("speak")) && b->isVisible();

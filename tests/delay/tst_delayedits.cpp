@@ -11,10 +11,9 @@ namespace {
 
 quint16 delayOf(int ch) { return gMac.workSet.output[ch].u16(OutParam::Delay); }
 
-}  // namespace
+} // namespace
 
-class TestDelayEdits : public QObject
-{
+class TestDelayEdits : public QObject {
     Q_OBJECT
 
 private slots:
@@ -113,7 +112,7 @@ private slots:
         toggleDelayGroup(3, 2);
         QCOMPARE(outDelayGroupOf(3), 0);
         QVERIFY(!sameDelayGroup(5, 3));
-        toggleDelayGroup(3, 6);      // no such group
+        toggleDelayGroup(3, 6); // no such group
         toggleDelayGroup(-1, 1);
         toggleDelayGroup(40, 1);
         QCOMPARE(outDelayGroupOf(3), 0);
@@ -138,7 +137,8 @@ private slots:
         QTest::newRow("threshold up at 145") << 0 << 145 << "up" << 145 << 145;
         QTest::newRow("threshold down at 0") << 0 << 0 << "down" << 0 << 0;
         QTest::newRow("threshold above range steps up to 145") << 0 << 200 << "up" << 145 << 145;
-        QTest::newRow("threshold above range steps down to 145") << 0 << 200 << "down" << 145 << 145;
+        QTest::newRow("threshold above range steps down to 145")
+            << 0 << 200 << "down" << 145 << 145;
         QTest::newRow("release slider 0 stores 1") << 1 << 50 << "slider 0" << 1 << 1;
         QTest::newRow("release slider 256") << 1 << 50 << "slider 256" << 256 << 256;
         QTest::newRow("release enter 0") << 1 << 50 << "enter 0" << 1 << 1;
@@ -213,7 +213,8 @@ private slots:
     // Indexes from callers are checked before any array is touched.
     void outOfRangeOutputs()
     {
-        const QByteArray before(reinterpret_cast<const char *>(&gMac.workSet.output), sizeof gMac.workSet.output);
+        const QByteArray before(reinterpret_cast<const char *>(&gMac.workSet.output),
+                                sizeof gMac.workSet.output);
         for (int ch : {-1, 16, 255, 70000}) {
             QCOMPARE(int(setOutDelay(ch, 10)), 0);
             stepOutDelay(ch, true);
@@ -231,7 +232,9 @@ private slots:
         QVERIFY(outLedLit(7));
         QVERIFY(!outLedLit(8));
         QVERIFY(!readDelayStrip(8).led);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&gMac.workSet.output), sizeof gMac.workSet.output), before);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&gMac.workSet.output),
+                            sizeof gMac.workSet.output),
+                 before);
     }
 };
 

@@ -48,7 +48,8 @@ QVector<int> selectedStrips(UIMDelay &page)
 
 bool sameImage(const QIcon &icon, const char *path)
 {
-    return icon.pixmap(40, 40).toImage() == QIcon(QString::fromLatin1(path)).pixmap(40, 40).toImage();
+    return icon.pixmap(40, 40).toImage()
+        == QIcon(QString::fromLatin1(path)).pixmap(40, 40).toImage();
 }
 
 QPushButton *speaker(UIMDelay &page, int type)
@@ -56,10 +57,9 @@ QPushButton *speaker(UIMDelay &page, int type)
     return page.findChild<QPushButton *>(QStringLiteral("speak%1").arg(type));
 }
 
-}  // namespace
+} // namespace
 
-class TestUIMDelay : public QObject
-{
+class TestUIMDelay : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,38 +89,51 @@ private slots:
         QTest::addColumn<bool>("byReturn");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("samples");
-        QTest::addColumn<QStringList>("shown");  // ms, cm, inch
+        QTest::addColumn<QStringList>("shown"); // ms, cm, inch
 
-        QTest::newRow("ms above the maximum") << "leMS" << "20.5" << true << 100 << 960
-                                              << QStringList{"20.000", "692", "273"};
-        QTest::newRow("ms 0") << "leMS" << "0" << true << 100 << 0 << QStringList{"0.000", "0", "0"};
-        QTest::newRow("ms between two counts lands low") << "leMS" << "1.03" << true << 0 << 49
-                                                         << QStringList{"1.021", "35", "14"};
-        QTest::newRow("ms with plus sign") << "leMS" << "+2.5" << true << 0 << 120
-                                           << QStringList{"2.500", "87", "34"};
-        QTest::newRow("ms 12.5 shows 432 cm") << "leMS" << "12.5" << true << 0 << 600
-                                              << QStringList{"12.500", "432", "170"};
-        QTest::newRow("cm 87 shared by 120 and 121") << "leCM" << "87" << true << 0 << 121
-                                                     << QStringList{"2.521", "87", "34"};
-        QTest::newRow("cm 432 shared by 599 and 600") << "leCM" << "432" << true << 0 << 600
-                                                      << QStringList{"12.500", "432", "170"};
-        QTest::newRow("cm 1 shared by 1 and 2") << "leCM" << "1" << true << 9 << 2
-                                                << QStringList{"0.042", "1", "1"};
-        QTest::newRow("cm at the maximum") << "leCM" << "692" << true << 0 << 960
-                                           << QStringList{"20.000", "692", "273"};
-        QTest::newRow("cm by focus-out") << "leCM" << "35" << false << 0 << 49
-                                         << QStringList{"1.021", "35", "14"};
-        QTest::newRow("inch 0 searches to 1 sample") << "leINCH" << "0" << true << 500 << 1
-                                                     << QStringList{"0.021", "1", "0"};
-        QTest::newRow("inch 272") << "leINCH" << "272" << true << 0 << 959
+        QTest::newRow("ms above the maximum")
+            << "leMS"
+            << "20.5" << true << 100 << 960 << QStringList{"20.000", "692", "273"};
+        QTest::newRow("ms 0") << "leMS"
+                              << "0" << true << 100 << 0 << QStringList{"0.000", "0", "0"};
+        QTest::newRow("ms between two counts lands low")
+            << "leMS"
+            << "1.03" << true << 0 << 49 << QStringList{"1.021", "35", "14"};
+        QTest::newRow("ms with plus sign")
+            << "leMS"
+            << "+2.5" << true << 0 << 120 << QStringList{"2.500", "87", "34"};
+        QTest::newRow("ms 12.5 shows 432 cm")
+            << "leMS"
+            << "12.5" << true << 0 << 600 << QStringList{"12.500", "432", "170"};
+        QTest::newRow("cm 87 shared by 120 and 121")
+            << "leCM"
+            << "87" << true << 0 << 121 << QStringList{"2.521", "87", "34"};
+        QTest::newRow("cm 432 shared by 599 and 600")
+            << "leCM"
+            << "432" << true << 0 << 600 << QStringList{"12.500", "432", "170"};
+        QTest::newRow("cm 1 shared by 1 and 2")
+            << "leCM"
+            << "1" << true << 9 << 2 << QStringList{"0.042", "1", "1"};
+        QTest::newRow("cm at the maximum")
+            << "leCM"
+            << "692" << true << 0 << 960 << QStringList{"20.000", "692", "273"};
+        QTest::newRow("cm by focus-out")
+            << "leCM"
+            << "35" << false << 0 << 49 << QStringList{"1.021", "35", "14"};
+        QTest::newRow("inch 0 searches to 1 sample")
+            << "leINCH"
+            << "0" << true << 500 << 1 << QStringList{"0.021", "1", "0"};
+        QTest::newRow("inch 272") << "leINCH"
+                                  << "272" << true << 0 << 959
                                   << QStringList{"19.979", "691", "272"};
-        QTest::newRow("inch above the maximum") << "leINCH" << "999" << false << 0 << 960
-                                                << QStringList{"20.000", "692", "273"};
+        QTest::newRow("inch above the maximum")
+            << "leINCH"
+            << "999" << false << 0 << 960 << QStringList{"20.000", "692", "273"};
         // Unreadable text changes nothing and stays until the next refresh.
-        QTest::newRow("ms emptied") << "leMS" << "" << false << 100 << 100
-                                    << QStringList{"", "72", "28"};
-        QTest::newRow("ms lone plus") << "leMS" << "+" << false << 100 << 100
-                                      << QStringList{"+", "72", "28"};
+        QTest::newRow("ms emptied") << "leMS"
+                                    << "" << false << 100 << 100 << QStringList{"", "72", "28"};
+        QTest::newRow("ms lone plus") << "leMS"
+                                      << "+" << false << 100 << 100 << QStringList{"+", "72", "28"};
     }
     void delayEntryPerUnit()
     {
@@ -296,7 +309,8 @@ private slots:
         page.show();
         page.updateUI();
         for (int t = 1; t <= 35; ++t)
-            QCOMPARE(speaker(page, t)->isVisible(), QList<int>({2, 7, 5, 10, 12, 17, 29, 30}).contains(t));
+            QCOMPARE(speaker(page, t)->isVisible(),
+                     QList<int>({2, 7, 5, 10, 12, 17, 29, 30}).contains(t));
         QVERIFY(sameImage(speaker(page, 2)->icon(), ":/images/left_press.png"));
 
         gMac.deviceVariant = 1;
@@ -309,8 +323,9 @@ private slots:
         for (int t = 1; t <= 35; ++t)
             QCOMPARE(speaker(page, t)->isVisible(), QList<int>({2, 7, 5, 10}).contains(t));
         for (int t : {2, 7, 5, 10})
-            QVERIFY(!sameImage(speaker(page, t)->icon(), t == 2 || t == 5 ? ":/images/left_press.png"
-                                                                           : ":/images/right_press.png"));
+            QVERIFY(!sameImage(speaker(page, t)->icon(),
+                               t == 2 || t == 5 ? ":/images/left_press.png"
+                                                : ":/images/right_press.png"));
         QVERIFY(sameImage(speaker(page, 17)->icon(), ":/images/right_press.png"));
         QVERIFY(!in<QPushButton>(&page, "btnResetDelayGroup")->isVisible());
         QVERIFY(!in<QGroupBox>(strip(page, 0), "gbG")->isVisible());
@@ -325,13 +340,16 @@ private slots:
         page.show();
         gMac.outLed[2] = 1;
         page.updateUI();
-        QVERIFY(sameImage(in<QPushButton>(strip(page, 2), "btnLED")->icon(), ":/images/eq_reset_press.png"));
-        QVERIFY(sameImage(in<QPushButton>(strip(page, 3), "btnLED")->icon(), ":/images/eq_reset_normal.png"));
+        QVERIFY(sameImage(in<QPushButton>(strip(page, 2), "btnLED")->icon(),
+                          ":/images/eq_reset_press.png"));
+        QVERIFY(sameImage(in<QPushButton>(strip(page, 3), "btnLED")->icon(),
+                          ":/images/eq_reset_normal.png"));
 
         UIDelayItemI loose;
         std::memset(gMac.outLed, 1, sizeof gMac.outLed);
         loose.setChannel(12);
-        QVERIFY(sameImage(in<QPushButton>(&loose, "btnLED")->icon(), ":/images/eq_reset_normal.png"));
+        QVERIFY(
+            sameImage(in<QPushButton>(&loose, "btnLED")->icon(), ":/images/eq_reset_normal.png"));
         loose.setChannel(400);
         QCOMPARE(in<QPushButton>(&loose, "btnCH")->text(), QString("OUT401"));
         QTest::mouseClick(in<QPushButton>(&loose, "btnInc"), Qt::LeftButton);
@@ -356,12 +374,15 @@ private slots:
         out(3).setU16(OutParam::Attack, 0);
         out(4).param[OutParam::Threshold] = 200;
         out(4).setU16(OutParam::Delay, 2000);
-        const QByteArray before(reinterpret_cast<const char *>(&gMac.workSet), sizeof gMac.workSet.output);
+        const QByteArray before(reinterpret_cast<const char *>(&gMac.workSet),
+                                sizeof gMac.workSet.output);
         UIMDelay page;
         page.updateUI();
         gMac.outLed[3] = 1;
         page.updateUI();
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&gMac.workSet), sizeof gMac.workSet.output), before);
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char *>(&gMac.workSet), sizeof gMac.workSet.output),
+            before);
         QCOMPARE(in<QLineEdit>(strip(page, 3), "lePressVal_2")->text(), QString("1"));
         QCOMPARE(in<QLineEdit>(strip(page, 3), "lePressVal_3")->text(), QString("1"));
         QCOMPARE(in<QSlider>(strip(page, 3), "sbPress_2")->value(), 1);
@@ -377,7 +398,8 @@ private slots:
         if (dir.isEmpty())
             QSKIP("QUENDRAL_SHOTS not set");
         QDir().mkpath(dir);
-        QApplication::setFont(QFont(QStringLiteral("Microsoft YaHei"), 9));  // as the program sets it
+        QApplication::setFont(
+            QFont(QStringLiteral("Microsoft YaHei"), 9)); // as the program sets it
         for (int ch = 0; ch < 8; ++ch) {
             out(ch).setU16(OutParam::Delay, quint16(ch * 97));
             out(ch).param[OutParam::Polarity] = ch % 3 == 1;

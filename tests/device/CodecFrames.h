@@ -56,7 +56,11 @@ inline void feedReports(const QByteArray &stream)
 // Collects every debug line while alive.
 class LogCapture {
 public:
-    LogCapture() { s_lines().clear(); m_prev = qInstallMessageHandler(&LogCapture::handler); }
+    LogCapture()
+    {
+        s_lines().clear();
+        m_prev = qInstallMessageHandler(&LogCapture::handler);
+    }
     ~LogCapture() { qInstallMessageHandler(m_prev); }
     QString all() const { return s_lines().join('\n'); }
 

@@ -35,17 +35,26 @@ QList<int> headOf(const QByteArray &f)
     return {b(4), b(6), b(7), b(8), b(9), b(12) | (b(13) << 8)};
 }
 
-const char *const kOut3Vol500 = "13 13 13 ee a1 01 00 04 03 1f 00 00 08 00 01 00 f4 01 00 00 00 06 42 aa";
-const char *const kSys5Vol30 = "13 13 13 ee a1 01 00 09 05 00 00 00 08 00 1e 00 00 00 00 32 01 00 89 aa";
-const char *const kOut0Band20 = "13 13 13 ee a1 01 00 04 00 14 00 00 08 00 d0 07 8a 02 34 00 00 00 d3 aa";
-const char *const kOut0Hp100 = "13 13 13 ee a1 01 00 04 00 20 00 00 08 00 64 00 00 01 20 4e 00 01 86 aa";
-const char *const kIn2Band0 = "13 13 13 ee a1 01 00 03 02 00 00 00 08 00 1e 00 58 02 0e 00 00 00 e3 aa";
-const char *const kIn9BlockB = "13 13 13 ee a1 01 00 03 09 10 00 00 08 00 58 20 20 20 20 20 20 00 ea aa";
-const char *const kIn0BlockA = "13 13 13 ee a1 01 00 03 00 0f 00 00 08 00 00 00 00 01 00 00 32 00 97 aa";
-const char *const kMainVolOn = "13 13 13 ee a1 01 00 09 05 00 00 00 08 00 28 00 01 00 01 3c 01 00 b1 aa";
-const char *const kMainVolMuted = "13 13 13 ee a1 01 00 09 05 00 00 00 08 00 28 00 01 00 01 3c 00 00 b0 aa";
+const char *const kOut3Vol500 =
+    "13 13 13 ee a1 01 00 04 03 1f 00 00 08 00 01 00 f4 01 00 00 00 06 42 aa";
+const char *const kSys5Vol30 =
+    "13 13 13 ee a1 01 00 09 05 00 00 00 08 00 1e 00 00 00 00 32 01 00 89 aa";
+const char *const kOut0Band20 =
+    "13 13 13 ee a1 01 00 04 00 14 00 00 08 00 d0 07 8a 02 34 00 00 00 d3 aa";
+const char *const kOut0Hp100 =
+    "13 13 13 ee a1 01 00 04 00 20 00 00 08 00 64 00 00 01 20 4e 00 01 86 aa";
+const char *const kIn2Band0 =
+    "13 13 13 ee a1 01 00 03 02 00 00 00 08 00 1e 00 58 02 0e 00 00 00 e3 aa";
+const char *const kIn9BlockB =
+    "13 13 13 ee a1 01 00 03 09 10 00 00 08 00 58 20 20 20 20 20 20 00 ea aa";
+const char *const kIn0BlockA =
+    "13 13 13 ee a1 01 00 03 00 0f 00 00 08 00 00 00 00 01 00 00 32 00 97 aa";
+const char *const kMainVolOn =
+    "13 13 13 ee a1 01 00 09 05 00 00 00 08 00 28 00 01 00 01 3c 01 00 b1 aa";
+const char *const kMainVolMuted =
+    "13 13 13 ee a1 01 00 09 05 00 00 00 08 00 28 00 01 00 01 3c 00 00 b0 aa";
 
-const quint8 kVolRec[8] = {40, 0, 1, 0, 1, 60, 1, 0};   // byte 6: sound on
+const quint8 kVolRec[8] = {40, 0, 1, 0, 1, 60, 1, 0}; // byte 6: sound on
 
 enum Change { NoChange, Out3Volume, BandThenCrossover, SystemFirst, InputOrder };
 
@@ -53,9 +62,7 @@ void makeChange(int c)
 {
     MacData &w = gMac.workSet;
     switch (c) {
-    case Out3Volume:
-        w.output[3].setU16(OutParam::Volume, 500);
-        break;
+    case Out3Volume: w.output[3].setU16(OutParam::Volume, 500); break;
     case BandThenCrossover:
         w.output[0].setU16(OutParam::HpFreq, 100);
         w.output[0].band[20].gain = 650;
@@ -69,8 +76,7 @@ void makeChange(int c)
         w.input[2].band[0].freq = 30;
         w.input[0].blockA[InputChannel::EqModeByte] = 0;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -79,9 +85,11 @@ bool sentItemsEqual()
 {
     const MacData &w = gMac.workSet;
     const MacData &d = gMac.devImage;
-    if (std::memcmp(w.mainSourceRec, d.mainSourceRec, 8) || std::memcmp(w.mainVolumeRec, d.mainVolumeRec, 8)
+    if (std::memcmp(w.mainSourceRec, d.mainSourceRec, 8)
+        || std::memcmp(w.mainVolumeRec, d.mainVolumeRec, 8)
         || std::memcmp(w.speakerTypeRec1, d.speakerTypeRec1, 8)
-        || std::memcmp(w.speakerTypeRec2, d.speakerTypeRec2, 8) || std::memcmp(w.auxRec, d.auxRec, 8))
+        || std::memcmp(w.speakerTypeRec2, d.speakerTypeRec2, 8)
+        || std::memcmp(w.auxRec, d.auxRec, 8))
         return false;
     for (int i = 0; i < 10; ++i)
         if (inputWire(w.input[i]) != inputWire(d.input[i]))
@@ -129,10 +137,10 @@ void TestBuilders::changedData_data()
     QTest::addColumn<QStringList>("frames");
     QTest::newRow("nothing changed") << int(NoChange) << QStringList();
     QTest::newRow("output 3 volume") << int(Out3Volume) << hexList({kOut3Vol500});
-    QTest::newRow("band 20 before crossover") << int(BandThenCrossover)
-                                              << hexList({kOut0Band20, kOut0Hp100});
-    QTest::newRow("system record before channels") << int(SystemFirst)
-                                                   << hexList({kSys5Vol30, kOut0Band20});
+    QTest::newRow("band 20 before crossover")
+        << int(BandThenCrossover) << hexList({kOut0Band20, kOut0Hp100});
+    QTest::newRow("system record before channels")
+        << int(SystemFirst) << hexList({kSys5Vol30, kOut0Band20});
     QTest::newRow("inputs in order, blocks after bands")
         << int(InputOrder) << hexList({kIn0BlockA, kIn2Band0, kIn9BlockB});
 }
@@ -168,11 +176,12 @@ void TestBuilders::systemBuilders_data()
     QTest::addColumn<int>("builder");
     QTest::addColumn<QString>("frame");
     QTest::newRow("factory reset") << 0 << "13 13 13 ee a1 01 00 09 60 00 00 00 00 00 c9 aa";
-    QTest::newRow("main source") << 1
-                                 << "13 13 13 ee a1 01 00 09 02 00 00 00 08 00 03 2e 00 00 00 00 00 00 8e aa";
+    QTest::newRow("main source")
+        << 1 << "13 13 13 ee a1 01 00 09 02 00 00 00 08 00 03 2e 00 00 00 00 00 00 8e aa";
     QTest::newRow("main volume") << 2 << kMainVolOn;
     QTest::newRow("clear group 4")
-        << 3 << "13 13 13 ee a1 01 04 09 00 00 00 00 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 bd aa";
+        << 3
+        << "13 13 13 ee a1 01 04 09 00 00 00 00 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 bd aa";
 }
 
 void TestBuilders::systemBuilders()
@@ -232,7 +241,8 @@ void TestBuilders::recallGroup()
     QCOMPARE(q.at(18), hexList({"13 13 13 ee a2 01 03 04 07 00 00 00 00 00 a3 aa"}).first());
     QCOMPARE(q.last(), hexList({kMainVolOn}).first());
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(headOf(gMac.sendQueue.at(1 + i)), (QList<int>{FRAME_READ, 3, INPUT_TYPE, i, 0, 0}));
+        QCOMPARE(headOf(gMac.sendQueue.at(1 + i)),
+                 (QList<int>{FRAME_READ, 3, INPUT_TYPE, i, 0, 0}));
     QCOMPARE(std::memcmp(gMac.devImage.mainVolumeRec, kVolRec, 8), 0);
 }
 
@@ -248,14 +258,16 @@ void TestBuilders::storeGroup()
     gMac.workSet.output[6].param[OutParam::Threshold] = 0x11;
     sendSaveEff(2);
     QCOMPARE(gMac.sendQueue.size(), 1 + 10 + 8);
-    QCOMPARE(gMac.sendQueue.at(0),
-             hx("13 13 13 ee a1 01 02 09 00 00 00 00 10 00 41 42 43 00 00 00 00 00 00 00 00 00 00 00 00 00 fb aa"));
+    QCOMPARE(
+        gMac.sendQueue.at(0),
+        hx("13 13 13 ee a1 01 02 09 00 00 00 00 10 00 41 42 43 00 00 00 00 00 00 00 00 00 00 00 00 00 fb aa"));
     for (int i = 0; i < 10; ++i)
         QCOMPARE(gMac.sendQueue.at(1 + i),
                  makeFrame(FRAME_WRITE, 2, INPUT_TYPE, i, 0, inputWire(gMac.devImage.input[i])));
     for (int j = 0; j < 8; ++j)
         QCOMPARE(gMac.sendQueue.at(11 + j),
-                 makeFrame(FRAME_WRITE, 2, OUTPUT_TYPE, j, 0, bytesOf(gMac.devImage.output[j].bytes(), 296)));
+                 makeFrame(FRAME_WRITE, 2, OUTPUT_TYPE, j, 0,
+                           bytesOf(gMac.devImage.output[j].bytes(), 296)));
     QCOMPARE(quint8(gMac.sendQueue.at(6)[14 + 128 + 3]), quint8(0x77));
     QCOMPARE(gMac.sendQueue.at(6).size(), 16 + 136);
     QCOMPARE(gMac.sendQueue.at(17).size(), 16 + 296);
@@ -327,7 +339,7 @@ void fillWholeBuffer(int outputCount0, int outputCountOthers)
         for (int i = 0; i < 16; ++i) {
             quint8 wire[136];
             std::memcpy(wire, inputWire(gMac.workSet.input[i]).constData(), 136);
-            wire[2] = quint8(0x10 + g);   // gain low byte of band 0
+            wire[2] = quint8(0x10 + g); // gain low byte of band 0
             wire[135] = quint8(i);
             std::memcpy(gi.input[i], wire, 136);
         }
@@ -340,9 +352,9 @@ void fillWholeBuffer(int outputCount0, int outputCountOthers)
         gi.name[0] = quint8('A' + g);
     }
     std::memcpy(buf.system, gMac.workSet.mainSourceRec, 8);
-    buf.system[0] = 2;                                 // record 2: Bluetooth
+    buf.system[0] = 2; // record 2: Bluetooth
     std::memcpy(buf.system + 8, gMac.workSet.mainVolumeRec, 8);
-    buf.system[8] = 33;                                // record 5: volume
+    buf.system[8] = 33; // record 5: volume
     std::memcpy(buf.system + 16, gMac.workSet.speakerTypeRec1, 8);
     std::memcpy(buf.system + 24, gMac.workSet.speakerTypeRec2, 8);
     std::memcpy(buf.system + 32, gMac.workSet.auxRec, 8);
@@ -367,8 +379,8 @@ void TestBuilders::writeWholeDeviceOnline_data()
 {
     QTest::addColumn<int>("maxGroup");
     QTest::addColumn<int>("outputCount");
-    QTest::addColumn<int>("groups");     // groups really sent
-    QTest::addColumn<int>("outputs");    // outputs per group really sent
+    QTest::addColumn<int>("groups");  // groups really sent
+    QTest::addColumn<int>("outputs"); // outputs per group really sent
     QTest::newRow("seven groups") << 7 << 8 << 7 << 8;
     QTest::newRow("fewer stored outputs") << 3 << 5 << 3 << 5;
     QTest::newRow("count beyond the buffer") << 1000 << 8 << 7 << 8;
@@ -446,7 +458,7 @@ void TestBuilders::firmwarePackets()
     for (int i = 0; i < size; ++i)
         image.append(char((i * i * 5 + i * 3 + 0x11) & 0xFF));
     gMac.firmwareImage = image;
-    sendRestoreFactory();   // dropped: the exchange starts on an empty queue
+    sendRestoreFactory(); // dropped: the exchange starts on an empty queue
     syncProgramPackage(IAP_PROGRAM);
 
     QCOMPARE(gMac.iapMode.load(), quint8(1));
@@ -460,12 +472,15 @@ void TestBuilders::firmwarePackets()
     QCOMPARE(gMac.sendQueue.at(0), preamble);
     QVERIFY(isIapPreamble(gMac.sendQueue.at(0)));
     QVERIFY(!isIapPreamble(gMac.sendQueue.at(1)));
-    QCOMPARE(gMac.sendQueue.at(1), hx("13 13 13 ee a1 01 00 09 36 00 00 00 10 00 "
-                                      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 8f aa"));
-    QCOMPARE(gMac.sendQueue.at(2), hx("13 13 13 ee a1 01 00 09 37 00 00 00 04 00 08 00 50 00 c2 aa"));
+    QCOMPARE(gMac.sendQueue.at(1),
+             hx("13 13 13 ee a1 01 00 09 36 00 00 00 10 00 "
+                "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 8f aa"));
+    QCOMPARE(gMac.sendQueue.at(2),
+             hx("13 13 13 ee a1 01 00 09 37 00 00 00 04 00 08 00 50 00 c2 aa"));
     for (int p = 3; p < entries - 2; ++p)
-        QCOMPARE(gMac.sendQueue.at(p),
-                 makeFrame(FRAME_WRITE, 0, SYSTEM_TYPE, IAP_PROGRAM, 0, image.mid((p - 3) * 48, 48)));
+        QCOMPARE(
+            gMac.sendQueue.at(p),
+            makeFrame(FRAME_WRITE, 0, SYSTEM_TYPE, IAP_PROGRAM, 0, image.mid((p - 3) * 48, 48)));
     QCOMPARE(gMac.sendQueue.at(entries - 2), hx(lastPacket.toLatin1().constData()));
     QCOMPARE(gMac.sendQueue.at(entries - 1), hx(endFrame.toLatin1().constData()));
 
@@ -491,7 +506,8 @@ void TestBuilders::firmwareDspStageAndGuards()
     QCOMPARE(headOf(gMac.sendQueue.at(2)), (QList<int>{FRAME_WRITE, 0, SYSTEM_TYPE, 59, 0, 48}));
     QCOMPARE(headOf(gMac.sendQueue.at(3)), (QList<int>{FRAME_WRITE, 0, SYSTEM_TYPE, 59, 0, 48}));
     // 0x12 with fifty 0x01 bytes XORed in is 0x12 again.
-    QCOMPARE(gMac.sendQueue.at(4), makeFrame(FRAME_WRITE, 0, SYSTEM_TYPE, 60, 0, QByteArray(1, char(0x12))));
+    QCOMPARE(gMac.sendQueue.at(4),
+             makeFrame(FRAME_WRITE, 0, SYSTEM_TYPE, 60, 0, QByteArray(1, char(0x12))));
 }
 
 void TestBuilders::encryptionWordOnce_data()
@@ -533,11 +549,14 @@ void TestBuilders::encryptionWordOnce()
     const auto item = [&w](int ch, int offset) { return bytesOf(w.output[ch].param + offset, 8); };
     QCOMPARE(gMac.sendQueue.size(), 4);
     for (int ch = 0; ch < 3; ++ch)
-        QCOMPARE(gMac.sendQueue.at(ch), makeFrame(FRAME_WRITE, 0, OUTPUT_TYPE, ch, 35, item(ch, OutParam::Word32)));
-    QCOMPARE(gMac.sendQueue.at(3), makeFrame(FRAME_WRITE, 0, OUTPUT_TYPE, 0, 36, item(0, OutParam::EncMarker)));
+        QCOMPARE(gMac.sendQueue.at(ch),
+                 makeFrame(FRAME_WRITE, 0, OUTPUT_TYPE, ch, 35, item(ch, OutParam::Word32)));
+    QCOMPARE(gMac.sendQueue.at(3),
+             makeFrame(FRAME_WRITE, 0, OUTPUT_TYPE, 0, 36, item(0, OutParam::EncMarker)));
     if (pendingThreshold)
         QCOMPARE(int(w.output[1].param[OutParam::Threshold]), 99);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(w.output[2].param + OutParam::Release), 2), QByteArray("c3"));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(w.output[2].param + OutParam::Release), 2),
+             QByteArray("c3"));
     QVERIFY(!workSetDiffers());
 }
 

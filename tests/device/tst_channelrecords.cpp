@@ -48,10 +48,7 @@ void withOutputRelease(int ch, quint16 word, quint8 marker = 0x20)
 
 QStringList gLog;
 
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    gLog << msg;
-}
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg) { gLog << msg; }
 
 } // namespace
 
@@ -95,29 +92,46 @@ void TestChannelRecords::factoryBytes_data()
     QTest::newRow("output 0 band 0") << int(OutRecord) << 0 << 0 << hex("1400580234000000");
     QTest::newRow("output 7 band 30") << int(OutRecord) << 7 << 240 << hex("204e580234000000");
     QTest::newRow("output 0 parameters") << int(OutRecord) << 0 << 248
-        << hex("0100580200000006" "1400000120" "4e0001"
-               "6400000000000000" "0000640064000000"
-               "140001000a000000" "20202020202020" "00");
+                                         << hex("0100580200000006"
+                                                "1400000120"
+                                                "4e0001"
+                                                "6400000000000000"
+                                                "0000640064000000"
+                                                "140001000a000000"
+                                                "20202020202020"
+                                                "00");
     QTest::newRow("output 3 mix") << int(OutRecord) << 3 << 248 + 16
-        << hex("0000006400000000" "0000006400000064");
+                                  << hex("0000006400000000"
+                                         "0000006400000064");
     QTest::newRow("output 5 parameters") << int(OutRecord) << 5 << 248
-        << hex("0100580200000006" "14000001204e0001"
-               "0064000000000000" "0000006400640000"
-               "140001000a000000" "2020202020202000");
+                                         << hex("0100580200000006"
+                                                "14000001204e0001"
+                                                "0064000000000000"
+                                                "0000006400640000"
+                                                "140001000a000000"
+                                                "2020202020202000");
     QTest::newRow("output 6 mix") << int(OutRecord) << 6 << 248 + 16
-        << hex("0000640000000000" "0000640000006400");
+                                  << hex("0000640000000000"
+                                         "0000640000006400");
     QTest::newRow("input 8 blocks") << int(InWire) << 8 << 120
-        << hex("0000010100003200" "2020202020202000");
+                                    << hex("0000010100003200"
+                                           "2020202020202000");
     QTest::newRow("input 0") << int(InWire) << 0 << 0
-        << hex("190058020e000000" "280058020e000000");
+                             << hex("190058020e000000"
+                                    "280058020e000000");
     QTest::newRow("input 7 blocks") << int(InWire) << 7 << 120
-        << hex("0000010100003200" "2020202020202000");
+                                    << hex("0000010100003200"
+                                           "2020202020202000");
     QTest::newRow("input 0 band 14") << int(InWire) << 0 << 112 << hex("803e58020e000000");
     QTest::newRow("input 9 unsorted bands") << int(InWire) << 9 << 0
-        << hex("190058020e000000" "640058020e000000" "900158020e000000"
-               "400658020e000000" "9c1858020e000000" "fa0058020e000000");
-    QTest::newRow("output 8 never loaded with 8 outputs") << int(OutRecord) << 8 << 0
-        << QByteArray(sizeof(OutputChannel), '\0');
+                                            << hex("190058020e000000"
+                                                   "640058020e000000"
+                                                   "900158020e000000"
+                                                   "400658020e000000"
+                                                   "9c1858020e000000"
+                                                   "fa0058020e000000");
+    QTest::newRow("output 8 never loaded with 8 outputs")
+        << int(OutRecord) << 8 << 0 << QByteArray(sizeof(OutputChannel), '\0');
     QTest::newRow("record 2") << int(SysRecord) << 2 << 0 << hex("012e000000000000");
     QTest::newRow("record 5") << int(SysRecord) << 5 << 0 << hex("3c00000000320100");
     QTest::newRow("record 6") << int(SysRecord) << 6 << 0 << hex("060c0f1216170103");
@@ -131,7 +145,8 @@ void TestChannelRecords::factoryBytes()
     QFETCH(int, index);
     QFETCH(int, offset);
     QFETCH(QByteArray, expected);
-    QCOMPARE(area(gMac.workSet, kind, index).mid(offset, expected.size()).toHex(), expected.toHex());
+    QCOMPARE(area(gMac.workSet, kind, index).mid(offset, expected.size()).toHex(),
+             expected.toHex());
 }
 
 void TestChannelRecords::upperOutputsWhenMoreThanEight()
@@ -140,8 +155,13 @@ void TestChannelRecords::upperOutputsWhenMoreThanEight()
     loadFactoryDefaults();
     gMac.OutMaxCh = 8;
     QCOMPARE(kit::bytesOf(gMac.workSet.output[9].param, 48).toHex(),
-             hex("0100580200000018" "14000201204e0201" "0000000000000000" "0064000000000000"
-                 "0064006400000064" "0000000000000000").toHex());
+             hex("0100580200000018"
+                 "14000201204e0201"
+                 "0000000000000000"
+                 "0064000000000000"
+                 "0064006400000064"
+                 "0000000000000000")
+                 .toHex());
     QCOMPARE(int(gMac.workSet.output[8].param[OutParam::Carried7]), 21);
     QCOMPARE(int(gMac.workSet.output[8].param[24]), 100);
     QCOMPARE(int(gMac.workSet.output[8].param[32]), 100);
@@ -197,7 +217,8 @@ void TestChannelRecords::versionFamily_data()
 
     QTest::newRow("first family") << QByteArray("KEVU-EV1.05-2024") << 1 << 0 << 1 << "KEVU-EV1.05";
     QTest::newRow("second family") << QByteArray("KEVU-DV2.10") << 0 << 1 << 1 << "KEVU-DV2.10";
-    QTest::newRow("other keeps variant") << QByteArray("KEVU-XV1.00") << 1 << 1 << 0 << "KEVU-XV1.00";
+    QTest::newRow("other keeps variant")
+        << QByteArray("KEVU-XV1.00") << 1 << 1 << 0 << "KEVU-XV1.00";
     QTest::newRow("short tag") << QByteArray("KEVU-E") << 0 << 0 << 0 << "KEVU-E";
     QTest::newRow("empty") << QByteArray() << 1 << 1 << 0 << "";
 }
@@ -303,41 +324,49 @@ void TestChannelRecords::logLines_data()
 
     QByteArray out0(296, '\0');
     out0[248 + 40] = 'A';
-    QTest::newRow("encryption marker set") << 4 << 0 << out0 << 296
-        << QStringList{QString::fromUtf8("加密字：标记加密 ！！！")} << QString();
+    QTest::newRow("encryption marker set")
+        << 4 << 0 << out0 << 296 << QStringList{QString::fromUtf8("加密字：标记加密 ！！！")}
+        << QString();
     out0[248 + 40] = 0x20;
-    QTest::newRow("marker clear logs nothing") << 4 << 0 << out0 << 296 << QStringList() << QString();
+    QTest::newRow("marker clear logs nothing")
+        << 4 << 0 << out0 << 296 << QStringList() << QString();
     QByteArray out2(296, '\0');
     out2[248 + 36] = '5';
     out2[248 + 37] = '6';
-    QTest::newRow("password digits never logged") << 4 << 2 << out2 << 296 << QStringList()
-                                                  << QString("56");
-    QTest::newRow("version accepted") << 9 << 4 << QByteArray("KEVU-DV2.10\0\0\0\0\0", 16) << 16
+    QTest::newRow("password digits never logged")
+        << 4 << 2 << out2 << 296 << QStringList() << QString("56");
+    QTest::newRow("version accepted")
+        << 9 << 4 << QByteArray("KEVU-DV2.10\0\0\0\0\0", 16) << 16
         << QStringList{QString::fromUtf8("读取->MCU版本号: \"KEVU-DV2.10\""),
                        "R MCU: 4b 45 56 55 2d 44 56 32 2e 31 30 00 00 00 00 00 ",
                        "P MCU: KEVU-EV1.00", QString::fromUtf8("读取固件版本正确")}
         << QString();
-    QTest::newRow("version rejected") << 9 << 4 << QByteArray("ABCD\0\0\0\0\0\0\0\0\0\0\0\0", 16) << 16
+    QTest::newRow("version rejected")
+        << 9 << 4 << QByteArray("ABCD\0\0\0\0\0\0\0\0\0\0\0\0", 16) << 16
         << QStringList{QString::fromUtf8("读取->MCU版本号: \"ABCD\""),
                        "R MCU: 41 42 43 44 00 00 00 00 00 00 00 00 00 00 00 00 ",
                        "P MCU: KEVU-EV1.00", QString::fromUtf8("读取固件版本不匹配")}
         << QString();
-    QTest::newRow("group name too long") << 9 << 0 << QByteArray("Jazz").leftJustified(16, '\0') << 20
+    QTest::newRow("group name too long")
+        << 9 << 0 << QByteArray("Jazz").leftJustified(16, '\0') << 20
         << QStringList{QString::fromUtf8("3 用户数据组名称 长度有误！ 20"),
-                       QString::fromUtf8("3 用户数据组名称 长度: 16"), "3 -USER_GROUP_NAME \"Jazz\""}
+                       QString::fromUtf8("3 用户数据组名称 长度: 16"),
+                       "3 -USER_GROUP_NAME \"Jazz\""}
         << QString();
-    QTest::newRow("effect group name") << 9 << 1 << QByteArray(8, '\0') << 8
+    QTest::newRow("effect group name")
+        << 9 << 1 << QByteArray(8, '\0') << 8
         << QStringList{QString::fromUtf8("请增加代码！EFF_GROUP_NAME")} << QString();
     QTest::newRow("current group") << 9 << 52 << QByteArray("\x04\0\0\0\0\0\0\0", 8) << 8
-        << QStringList{QString::fromUtf8("当前音效组: 4")} << QString();
-    QTest::newRow("factory restore") << 9 << 96 << QByteArray(8, '\0') << 8
+                                   << QStringList{QString::fromUtf8("当前音效组: 4")} << QString();
+    QTest::newRow("factory restore")
+        << 9 << 96 << QByteArray(8, '\0') << 8
         << QStringList{QString::fromUtf8("请增加代码！RESTORE_FACTORY_DEVICE")} << QString();
-    QTest::newRow("software password never logged") << 9 << 18 << QByteArray("918273\0\0", 8) << 8
-        << QStringList() << QString("918273");
-    QTest::newRow("lock password never logged") << 9 << 19 << QByteArray("564738\0\0", 8) << 8
-        << QStringList() << QString("564738");
-    QTest::newRow("system records log nothing") << 9 << 5 << QByteArray(8, '\x07') << 8
-        << QStringList() << QString();
+    QTest::newRow("software password never logged")
+        << 9 << 18 << QByteArray("918273\0\0", 8) << 8 << QStringList() << QString("918273");
+    QTest::newRow("lock password never logged")
+        << 9 << 19 << QByteArray("564738\0\0", 8) << 8 << QStringList() << QString("564738");
+    QTest::newRow("system records log nothing")
+        << 9 << 5 << QByteArray(8, '\x07') << 8 << QStringList() << QString();
 }
 
 void TestChannelRecords::logLines()
@@ -370,10 +399,10 @@ void TestChannelRecords::groupNames_data()
     QTest::addColumn<int>("group");
     QTest::addColumn<int>("length");
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<QByteArray>("stored");   // empty: nothing stored
+    QTest::addColumn<QByteArray>("stored"); // empty: nothing stored
     QTest::addColumn<QString>("name");
 
-    const QByteArray chinese = hex("c1f7d0d0d2f4c0d6");   // 流行音乐 in GBK
+    const QByteArray chinese = hex("c1f7d0d0d2f4c0d6"); // 流行音乐 in GBK
     QTest::newRow("plain") << 1 << 16 << QByteArray("Rock\0junk", 9).leftJustified(16, '\0')
                            << QByteArray("Rock\0junk", 9).leftJustified(16, '\0') << "Rock";
     QTest::newRow("chinese") << 6 << 16 << chinese.leftJustified(16, '\0')
@@ -382,12 +411,13 @@ void TestChannelRecords::groupNames_data()
                                            << QByteArray("ABCDEFGHIJKLMNOP") << "ABCDEFGHIJKLMNOP";
     QTest::newRow("short reply") << 2 << 4 << QByteArray("JazzSTALE-BYTES!")
                                  << QByteArray("Jazz").leftJustified(16, '\0') << "Jazz";
-    QTest::newRow("group 20 keeps no text") << 20 << 16 << QByteArray("Last").leftJustified(16, '\0')
-                                            << QByteArray("Last").leftJustified(16, '\0') << "";
-    QTest::newRow("group 21 ignored") << 21 << 16 << QByteArray("Nope").leftJustified(16, '\0')
-                                      << QByteArray() << "";
-    QTest::newRow("negative group ignored") << -1 << 16 << QByteArray("Nope").leftJustified(16, '\0')
-                                            << QByteArray() << "";
+    QTest::newRow("group 20 keeps no text")
+        << 20 << 16 << QByteArray("Last").leftJustified(16, '\0')
+        << QByteArray("Last").leftJustified(16, '\0') << "";
+    QTest::newRow("group 21 ignored")
+        << 21 << 16 << QByteArray("Nope").leftJustified(16, '\0') << QByteArray() << "";
+    QTest::newRow("negative group ignored")
+        << -1 << 16 << QByteArray("Nope").leftJustified(16, '\0') << QByteArray() << "";
 }
 
 void TestChannelRecords::groupNames()
@@ -426,7 +456,8 @@ void TestChannelRecords::groupNames()
     for (int g = 0; g < 21; ++g) {
         if (g == group)
             continue;
-        QCOMPARE(kit::bytesOf(gMac.workSet.groupNameRaw[g], 16), kit::bytesOf(before.groupNameRaw[g], 16));
+        QCOMPARE(kit::bytesOf(gMac.workSet.groupNameRaw[g], 16),
+                 kit::bytesOf(before.groupNameRaw[g], 16));
     }
 }
 
@@ -473,7 +504,7 @@ void TestChannelRecords::inputWireRoundTrip()
     unpackChannelRecord(INPUT_TYPE, 4, wire);
     QCOMPARE(inputWire(gMac.devImage, 4), kit::bytesOf(wire, sizeof wire));
     QCOMPARE(kit::bytesOf(slot.bytes() + 256, 24), QByteArray(24, char(0xAB)));
-    QCOMPARE(kit::bytesOf(slot.bytes() + 120, 128), before.mid(120, 128));   // bands 15..30
+    QCOMPARE(kit::bytesOf(slot.bytes() + 120, 128), before.mid(120, 128)); // bands 15..30
     QCOMPARE(slot.blockA[InputChannel::EqModeByte], wire[122]);
     QCOMPARE(slot.blockB[0], wire[128]);
 
@@ -532,7 +563,7 @@ void TestChannelRecords::copyLinkedOutEq_data()
 {
     QTest::addColumn<int>("linkOn");
     QTest::addColumn<int>("current");
-    QTest::addColumn<int>("target");   // -1: nothing copied
+    QTest::addColumn<int>("target"); // -1: nothing copied
     QTest::newRow("5 onto 4") << 1 << 5 << 4;
     QTest::newRow("4 onto 5") << 1 << 4 << 5;
     QTest::newRow("0 onto 1") << 1 << 0 << 1;
@@ -556,7 +587,8 @@ void TestChannelRecords::copyLinkedOutEq()
         if (n == target)
             QCOMPARE(gMac.workSet.output[n].band[7].gain, quint16(717));
         else
-            QVERIFY(std::memcmp(&gMac.workSet.output[n], &before.output[n], sizeof(OutputChannel)) == 0);
+            QVERIFY(std::memcmp(&gMac.workSet.output[n], &before.output[n], sizeof(OutputChannel))
+                    == 0);
     }
 }
 

@@ -97,9 +97,9 @@ void TestCodec::writeData_data()
     QTest::addColumn<int>("channel");
     QTest::addColumn<int>("dataId");
     QTest::addColumn<int>("length");
-    QTest::addColumn<QString>("source");   // field of the device image the data come from
+    QTest::addColumn<QString>("source"); // field of the device image the data come from
     QTest::addColumn<int>("offset");
-    QTest::addColumn<QString>("log");      // expected debug line, if any
+    QTest::addColumn<QString>("log"); // expected debug line, if any
 
     const int A = FRAME_WRITE;
     QTest::newRow("output band 0") << A << 0 << 4 << 5 << 0 << 8 << "out" << 0 << "";
@@ -108,14 +108,18 @@ void TestCodec::writeData_data()
     QTest::newRow("output item 33") << A << 0 << 4 << 5 << 33 << 8 << "out" << 264 << "";
     QTest::newRow("output item 34") << A << 0 << 4 << 5 << 34 << 8 << "out" << 272 << "";
     QTest::newRow("output item 36") << A << 0 << 4 << 5 << 36 << 8 << "out" << 288 << "";
-    QTest::newRow("output item 37 carries nothing") << A << 0 << 4 << 5 << 37 << 8 << "none" << 0 << "";
-    QTest::newRow("output item -1 carries nothing") << A << 0 << 4 << 5 << -1 << 8 << "none" << 0 << "";
+    QTest::newRow("output item 37 carries nothing")
+        << A << 0 << 4 << 5 << 37 << 8 << "none" << 0 << "";
+    QTest::newRow("output item -1 carries nothing")
+        << A << 0 << 4 << 5 << -1 << 8 << "none" << 0 << "";
     QTest::newRow("output whole record") << A << 6 << 4 << 5 << 0 << 296 << "out" << 0 << "";
     QTest::newRow("input band 14") << A << 0 << 3 << 4 << 14 << 8 << "in" << 112 << "";
     QTest::newRow("input block A") << A << 0 << 3 << 4 << 15 << 8 << "in" << 248 << "";
     QTest::newRow("input block B") << A << 0 << 3 << 4 << 16 << 8 << "in" << 280 << "";
-    QTest::newRow("input item 17 carries nothing") << A << 0 << 3 << 4 << 17 << 8 << "none" << 0 << "";
-    QTest::newRow("input item -1 carries nothing") << A << 0 << 3 << 4 << -1 << 8 << "none" << 0 << "";
+    QTest::newRow("input item 17 carries nothing")
+        << A << 0 << 3 << 4 << 17 << 8 << "none" << 0 << "";
+    QTest::newRow("input item -1 carries nothing")
+        << A << 0 << 3 << 4 << -1 << 8 << "none" << 0 << "";
     QTest::newRow("input whole record") << A << 2 << 3 << 4 << 0 << 136 << "in-wire" << 0 << "";
     QTest::newRow("group name 3") << A << 3 << 9 << 0 << 0 << 16 << "name3" << 0 << "";
     QTest::newRow("record 2") << A << 0 << 9 << 2 << 0 << 8 << "rec2" << 0 << "";
@@ -124,23 +128,26 @@ void TestCodec::writeData_data()
     QTest::newRow("record 8") << A << 0 << 9 << 8 << 0 << 8 << "rec8" << 0 << "";
     QTest::newRow("record 18") << A << 0 << 9 << 18 << 0 << 8 << "rec18" << 0 << "";
     QTest::newRow("record 19") << A << 0 << 9 << 19 << 0 << 8 << "rec19" << 0 << "";
-    QTest::newRow("record 1 logs only") << A << 0 << 9 << 1 << 0 << 0 << "none" << 0
-                                        << "请增加代码！EFF_GROUP_NAME";
-    QTest::newRow("record 3 logs only") << A << 0 << 9 << 3 << 0 << 0 << "none" << 0
-                                        << "请增加代码！LED_DATA";
-    QTest::newRow("record 52 logs only") << A << 0 << 9 << 52 << 0 << 0 << "none" << 0
-                                         << "请增加代码！CUR_PROGRAM_INFO";
-    QTest::newRow("record 151 logs only") << A << 0 << 9 << 151 << 0 << 0 << "none" << 0
-                                          << "请增加代码！UNLOCK_DEVICE";
+    QTest::newRow("record 1 logs only")
+        << A << 0 << 9 << 1 << 0 << 0 << "none" << 0 << "请增加代码！EFF_GROUP_NAME";
+    QTest::newRow("record 3 logs only")
+        << A << 0 << 9 << 3 << 0 << 0 << "none" << 0 << "请增加代码！LED_DATA";
+    QTest::newRow("record 52 logs only")
+        << A << 0 << 9 << 52 << 0 << 0 << "none" << 0 << "请增加代码！CUR_PROGRAM_INFO";
+    QTest::newRow("record 151 logs only")
+        << A << 0 << 9 << 151 << 0 << 0 << "none" << 0 << "请增加代码！UNLOCK_DEVICE";
     QTest::newRow("unlisted record") << A << 0 << 9 << 99 << 0 << 0 << "none" << 0 << "";
     QTest::newRow("erase") << A << 0 << 9 << 55 << 0 << 4 << "erase" << 0
                            << "-----升级开始(擦除FLASH)";
-    QTest::newRow("factory reset") << A << 0 << 9 << 96 << 0 << 0 << "none" << 0
-                                   << "//恢复出厂设置成功！";
+    QTest::newRow("factory reset")
+        << A << 0 << 9 << 96 << 0 << 0 << "none" << 0 << "//恢复出厂设置成功！";
     QTest::newRow("read of 8") << int(FRAME_READ) << 0 << 9 << 5 << 0 << 8 << "zeros" << 0 << "";
-    QTest::newRow("read of a record") << int(FRAME_READ) << 1 << 4 << 5 << 119 << 0 << "none" << 0 << "";
-    QTest::newRow("answer type carries nothing") << int(FRAME_ACK) << 0 << 4 << 5 << 31 << 8 << "none" << 0 << "";
-    QTest::newRow("effect type carries nothing") << A << 0 << 2 << 5 << 31 << 8 << "none" << 0 << "";
+    QTest::newRow("read of a record")
+        << int(FRAME_READ) << 1 << 4 << 5 << 119 << 0 << "none" << 0 << "";
+    QTest::newRow("answer type carries nothing")
+        << int(FRAME_ACK) << 0 << 4 << 5 << 31 << 8 << "none" << 0 << "";
+    QTest::newRow("effect type carries nothing")
+        << A << 0 << 2 << 5 << 31 << 8 << "none" << 0 << "";
 }
 
 void TestCodec::writeData()
@@ -160,10 +167,17 @@ void TestCodec::writeData()
         d.output[5].bytes()[i] = quint8(i * 7 + 1);
     for (int i = 0; i < 288; ++i)
         d.input[4].bytes()[i] = quint8(i * 5 + 3);
-    const struct { const char *name; quint8 *rec; int size; } fields[] = {
-        {"name3", d.groupNameRaw[3], 16}, {"rec2", d.mainSourceRec, 8},
-        {"rec6", d.speakerTypeRec1, 8}, {"rec7", d.speakerTypeRec2, 8}, {"rec8", d.auxRec, 8},
-        {"rec18", d.softwarePassword, 8}, {"rec19", d.lockPassword, 8}};
+    const struct {
+        const char *name;
+        quint8 *rec;
+        int size;
+    } fields[] = {{"name3", d.groupNameRaw[3], 16},
+                  {"rec2", d.mainSourceRec, 8},
+                  {"rec6", d.speakerTypeRec1, 8},
+                  {"rec7", d.speakerTypeRec2, 8},
+                  {"rec8", d.auxRec, 8},
+                  {"rec18", d.softwarePassword, 8},
+                  {"rec19", d.lockPassword, 8}};
     int seed = 0x31;
     for (const auto &f : fields)
         for (int i = 0; i < f.size; ++i)
@@ -205,16 +219,17 @@ void TestCodec::receive_data()
 {
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<bool>("received");
-    QTest::addColumn<QByteArray>("source");   // record 2 afterwards
+    QTest::addColumn<QByteArray>("source"); // record 2 afterwards
 
-    const QByteArray body = sourceAnswer().mid(4);   // frame without its start
+    const QByteArray body = sourceAnswer().mid(4); // frame without its start
     const QByteArray factory = QByteArray::fromHex("012e000000000000");
     QTest::newRow("start at report begin") << sourceAnswer() << true << kProbe;
     QTest::newRow("zero before start") << hx("00") + sourceAnswer() << true << kProbe;
     QTest::newRow("four 0x13 is no start") << hx("13131313ee") + body << false << factory;
     QTest::newRow("five 0x13") << hx("1313131313ee") + body << false << factory;
     QTest::newRow("six 0x13") << hx("131313131313ee") + body << false << factory;
-    QTest::newRow("seven 0x13 counts round to three") << hx("13131313131313ee") + body << true << kProbe;
+    QTest::newRow("seven 0x13 counts round to three")
+        << hx("13131313131313ee") + body << true << kProbe;
     QTest::newRow("0xEE alone") << hx("1313ee") + body << false << factory;
 
     QByteArray badXor = sourceAnswer();
@@ -225,7 +240,8 @@ void TestCodec::receive_data()
     QTest::newRow("bad tail") << badTail << false << factory;
 
     const QByteArray second = QByteArray::fromHex("0300000000000001");
-    QTest::newRow("bad checksum then good frame") << badXor + sourceAnswer(second) << true << second;
+    QTest::newRow("bad checksum then good frame")
+        << badXor + sourceAnswer(second) << true << second;
     QTest::newRow("bad tail then good frame") << badTail + sourceAnswer(second) << true << second;
     QTest::newRow("length 501 then good frame")
         << hx("131313ee 53 01 00 09 02 00 00 00 f5 01") + sourceAnswer(second) << true << second;
@@ -233,8 +249,10 @@ void TestCodec::receive_data()
         << hx("131313ee 53 01 00 09 02 00 00 00 f4 01") + sourceAnswer(second) << false << factory;
 
     const QByteArray startInData = hx("131313ee131313ee");
-    QTest::newRow("data holds the start sequence") << sourceAnswer(startInData) << true << startInData;
-    QTest::newRow("garbage around") << hx("ff13ee00aa13ee") + sourceAnswer() + hx("131313") << true << kProbe;
+    QTest::newRow("data holds the start sequence")
+        << sourceAnswer(startInData) << true << startInData;
+    QTest::newRow("garbage around")
+        << hx("ff13ee00aa13ee") + sourceAnswer() + hx("131313") << true << kProbe;
 }
 
 void TestCodec::receive()
@@ -302,7 +320,7 @@ void TestCodec::checksumByteEqualToTail()
 void TestCodec::droppedFrameLog_data()
 {
     QTest::addColumn<QByteArray>("stream");
-    QTest::addColumn<QString>("log");   // the whole debug output
+    QTest::addColumn<QString>("log"); // the whole debug output
 
     QByteArray badTail = sourceAnswer();
     badTail[badTail.size() - 1] = char(0xAB);
@@ -338,7 +356,8 @@ void TestCodec::versionAnswer_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("first family") << padded("KEVU-EV1.00", 16) << 0 << 1 << "KEVU-EV1.00";
     QTest::newRow("second family") << padded("KEVU-DV2.05abcde", 16) << 1 << 1 << "KEVU-DV2.05";
-    QTest::newRow("seventh character differs") << padded("KEVU-EX1.00", 16) << 7 << 0 << "KEVU-EX1.00";
+    QTest::newRow("seventh character differs")
+        << padded("KEVU-EX1.00", 16) << 7 << 0 << "KEVU-EX1.00";
     QTest::newRow("six characters") << QByteArray("KEVU-E") << 7 << 0 << "KEVU-E";
 }
 
@@ -348,7 +367,7 @@ void TestCodec::versionAnswer()
     QFETCH(int, variant);
     QFETCH(int, ok);
     QFETCH(QString, text);
-    gMac.deviceVariant = 7;   // left alone on a rejected version
+    gMac.deviceVariant = 7; // left alone on a rejected version
     feedReports(makeFrame(FRAME_DATA, 0, SYSTEM_TYPE, SOFTWARE_VERSION, 0, data));
     QVERIFY(gMac.frameReceived.load());
     QCOMPARE(int(gMac.deviceVariant.load()), variant);
@@ -358,7 +377,8 @@ void TestCodec::versionAnswer()
 
 void TestCodec::shortVersionIsNotFilledFromEarlierFrame()
 {
-    feedReports(makeFrame(FRAME_DATA, 0, SYSTEM_TYPE, SOFTWARE_VERSION, 0, padded("KEVU-EV1.00", 16)));
+    feedReports(
+        makeFrame(FRAME_DATA, 0, SYSTEM_TYPE, SOFTWARE_VERSION, 0, padded("KEVU-EV1.00", 16)));
     QCOMPARE(gMac.firmwareOk.load(), quint8(1));
     // "KEVU-E" plus the "V" left behind by the first answer would pass.
     feedReports(makeFrame(FRAME_DATA, 0, SYSTEM_TYPE, SOFTWARE_VERSION, 0, "KEVU-E"));
@@ -410,7 +430,8 @@ void TestCodec::passwordAnswer()
 {
     LogCapture log;
     feedReports(makeFrame(FRAME_DATA, 0, SYSTEM_TYPE, SOFTWARE_PASSWORD, 0, padded("271828", 8)));
-    feedReports(makeFrame(FRAME_DATA, 0, SYSTEM_TYPE, SYSTEM_SUPER_PASSWORD, 0, padded("314159", 8)));
+    feedReports(
+        makeFrame(FRAME_DATA, 0, SYSTEM_TYPE, SYSTEM_SUPER_PASSWORD, 0, padded("314159", 8)));
     QCOMPARE(gMac.softwarePasswordText, QString("271828"));
     QCOMPARE(gMac.superPasswordText, QString("314159"));
     QCOMPARE(bytesOf(gMac.workSet.lockPassword, 8), padded("314159", 8));
@@ -431,7 +452,7 @@ void TestCodec::channelAnswers_data()
     QTest::addColumn<int>("channel");
     QTest::addColumn<int>("dataId");
     QTest::addColumn<int>("length");
-    QTest::addColumn<int>("target");   // 0 nothing, 1 working set, 2 whole-device buffer
+    QTest::addColumn<int>("target"); // 0 nothing, 1 working set, 2 whole-device buffer
 
     QTest::newRow("input 3 to working set") << 3 << 0 << 3 << 119 << 136 << 1;
     QTest::newRow("input of a recalled group") << 3 << 4 << 9 << 0 << 136 << 1;
@@ -459,14 +480,14 @@ void TestCodec::channelAnswers()
     for (int i = 0; i < length; ++i)
         data[i] = char(0x40 + i % 50);
     const QByteArray workBefore = bytesOf(gMac.workSet.input, sizeof gMac.workSet.input)
-                            + bytesOf(gMac.workSet.output, sizeof gMac.workSet.output);
+        + bytesOf(gMac.workSet.output, sizeof gMac.workSet.output);
     const QByteArray bufBefore = bytesOf(&gMac.wholeDeviceBuf, sizeof gMac.wholeDeviceBuf);
 
     feedReports(makeFrame(FRAME_DATA, user, dataType, channel, dataId, data));
     QVERIFY2(gMac.frameReceived.load(), "every intact frame counts as the answer");
 
     const QByteArray workAfter = bytesOf(gMac.workSet.input, sizeof gMac.workSet.input)
-                                 + bytesOf(gMac.workSet.output, sizeof gMac.workSet.output);
+        + bytesOf(gMac.workSet.output, sizeof gMac.workSet.output);
     const QByteArray bufAfter = bytesOf(&gMac.wholeDeviceBuf, sizeof gMac.wholeDeviceBuf);
     QCOMPARE(workAfter != workBefore, target == 1);
     QCOMPARE(bufAfter != bufBefore, target == 2);
@@ -551,7 +572,8 @@ void TestCodec::secretFrames()
     QFETCH(int, dataId);
     QFETCH(int, length);
     QFETCH(bool, secret);
-    const QByteArray f = makeFrame(FRAME_WRITE, 0, dataType, channel, dataId, QByteArray(length, '7'));
+    const QByteArray f =
+        makeFrame(FRAME_WRITE, 0, dataType, channel, dataId, QByteArray(length, '7'));
     QCOMPARE(frameHasSecret(f), secret);
     const QString dump = hexString("tx:", f);
     QCOMPARE(dump.contains("** "), secret);
@@ -582,14 +604,14 @@ void TestCodec::logHelpers()
     const quint8 b[3] = {0x00, 0xAB, 0x7F};
     QCOMPARE(hexString("x:", b, 3), QString("x:00 ab 7f "));
     QCOMPARE(hexString(QString(), QByteArray()), QString());
-    QVERIFY(QRegularExpression(QString::fromUtf8(
-                "^\\[\\d{4}/\\d{2}/\\d{2}-\\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\]：$"))
+    QVERIFY(QRegularExpression(
+                QString::fromUtf8("^\\[\\d{4}/\\d{2}/\\d{2}-\\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\]：$"))
                 .match(logTimeStamp())
                 .hasMatch());
 
     LogCapture log;
     logPacketHead("L", makeFrame(0x42, 1, 0x0C, 3, 0x77, QByteArray()));
-    logPacketHead("S", hx("1313"));   // truncated frames must not be read past
+    logPacketHead("S", hx("1313")); // truncated frames must not be read past
     const QString text = log.all();
     QVERIFY(text.contains("->未知操作字： 0x42") || text.contains("->未知操作字：0x42"));
     QVERIFY(text.contains("0x0c"));

@@ -42,15 +42,9 @@ private:
     std::unique_ptr<MacData> m_backup;
 };
 
-void TestCodecFuzz::initTestCase()
-{
-    m_prev = qInstallMessageHandler(dropMessages);
-}
+void TestCodecFuzz::initTestCase() { m_prev = qInstallMessageHandler(dropMessages); }
 
-void TestCodecFuzz::cleanupTestCase()
-{
-    qInstallMessageHandler(m_prev);
-}
+void TestCodecFuzz::cleanupTestCase() { qInstallMessageHandler(m_prev); }
 
 void TestCodecFuzz::init()
 {
@@ -123,7 +117,7 @@ void TestCodecFuzz::randomFrames()
         int ch = pick(rng, {0, 2, 3, 4, 5, 15, 16, 18, 19, 52, 57, 58}, 255);
         int id = pick(rng, {0, WHOLE_RECORD, 35}, 255);
         int len = pick(rng, {0, 1, 6, 8, 16, 17, 20, 135, 136, 296, 297, 500}, 500);
-        if (n % 400 == 0) {   // the last answer of a whole-device read
+        if (n % 400 == 0) { // the last answer of a whole-device read
             gMac.wholeReadActive = 1;
             ft = FRAME_DATA, user = 6, dt = OUTPUT_TYPE, ch = 7, id = WHOLE_RECORD, len = 296;
         }
@@ -132,10 +126,13 @@ void TestCodecFuzz::randomFrames()
             data[i] = char(rng.bounded(256));
         QByteArray f = makeFrame(ft, user, dt, ch, id, data);
         switch (rng.bounded(10)) {
-        case 0: f[f.size() - 2] = char(f[f.size() - 2] ^ 0x5A); break;   // checksum
-        case 1: f[f.size() - 1] = char(rng.bounded(256)); break;          // tail
-        case 2: f[12] = char(rng.bounded(256)); f[13] = char(rng.bounded(256)); break;  // length
-        case 3: f.truncate(int(rng.bounded(f.size()))); break;            // cut off
+        case 0: f[f.size() - 2] = char(f[f.size() - 2] ^ 0x5A); break; // checksum
+        case 1: f[f.size() - 1] = char(rng.bounded(256)); break;       // tail
+        case 2:
+            f[12] = char(rng.bounded(256));
+            f[13] = char(rng.bounded(256));
+            break;                                             // length
+        case 3: f.truncate(int(rng.bounded(f.size()))); break; // cut off
         default: break;
         }
         if (rng.bounded(5) == 0)

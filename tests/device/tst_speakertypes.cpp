@@ -8,10 +8,7 @@ namespace {
 
 QStringList gLog;
 
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    gLog << msg;
-}
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg) { gLog << msg; }
 
 // Puts up to 16 speaker types onto outputs 0.. of the working set.
 void setTypes(const QVector<int> &types)
@@ -216,14 +213,14 @@ void TestSpeakerTypes::checkOutLink_data()
     const QVector<int> t{0, 23, 7, 0, 0, 2, 0, 0};
     QTest::newRow("empty type") << t << 0 << false << -1 << -1 << -1
                                 << QString::fromUtf8("通道 0 输出类型为空！");
-    QTest::newRow("front centre has no pair") << t << 1 << false << -1 << -1 << -1
-                                              << QString::fromUtf8("通道 1 输出类型没有左右匹配");
+    QTest::newRow("front centre has no pair")
+        << t << 1 << false << -1 << -1 << -1 << QString::fromUtf8("通道 1 输出类型没有左右匹配");
     QTest::newRow("right of the pair") << t << 2 << true << 5 << 5 << 2 << QString();
     QTest::newRow("left of the pair") << t << 5 << true << 2 << 5 << 2 << QString();
-    QTest::newRow("partner on no output") << QVector<int>{0, 0, 2, 0, 0, 0, 0, 0} << 2 << false
-                                          << -1 << -1 << -1 << QString();
-    QTest::newRow("output out of range") << t << 16 << false << -1 << -1 << -1
-                                         << QString::fromUtf8("通道 16 输出类型为空！");
+    QTest::newRow("partner on no output")
+        << QVector<int>{0, 0, 2, 0, 0, 0, 0, 0} << 2 << false << -1 << -1 << -1 << QString();
+    QTest::newRow("output out of range")
+        << t << 16 << false << -1 << -1 << -1 << QString::fromUtf8("通道 16 输出类型为空！");
 }
 
 void TestSpeakerTypes::checkOutLink()
@@ -257,8 +254,8 @@ void TestSpeakerTypes::firstOutputOfType()
     gMac.workSet.output[3].setU16(OutParam::Delay, 300);
     gMac.workSet.output[9].setU16(OutParam::Delay, 900);
 
-    QCOMPARE(outChOfSpeakerType(6), 0);     // output 0 holds it
-    QCOMPARE(outChOfSpeakerType(99), 0);    // no output holds it
+    QCOMPARE(outChOfSpeakerType(6), 0);  // output 0 holds it
+    QCOMPARE(outChOfSpeakerType(99), 0); // no output holds it
     QCOMPARE(outChOfSpeakerType(12), 1);
     QCOMPARE(outChOfSpeakerType(27), 9);
 

@@ -5,19 +5,35 @@
 namespace {
 
 enum : uint8_t {
-    kWrite = 0xA1, kRead = 0xA2, kAck = 0x51, kNak = 0x52, kData = 0x53,
-    kInput = 3, kOutput = 4, kSystem = 9, kWhole = 119,
+    kWrite = 0xA1,
+    kRead = 0xA2,
+    kAck = 0x51,
+    kNak = 0x52,
+    kData = 0x53,
+    kInput = 3,
+    kOutput = 4,
+    kSystem = 9,
+    kWhole = 119,
 };
 
 struct Lcg {
     uint32_t s;
-    uint32_t next() { s = s * 1103515245u + 12345u; return (s >> 8) & 0xFFFFFF; }
+    uint32_t next()
+    {
+        s = s * 1103515245u + 12345u;
+        return (s >> 8) & 0xFFFFFF;
+    }
     uint16_t range(uint16_t lo, uint16_t hi) { return uint16_t(lo + next() % (hi - lo + 1u)); }
 };
 
-void put16(uint8_t *p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+void put16(uint8_t *p, uint16_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
 
-void fillBand(uint8_t *b, Lcg &r) {
+void fillBand(uint8_t *b, Lcg &r)
+{
     put16(b, r.range(20, 20000));
     put16(b + 2, r.range(480, 720));
     put16(b + 4, r.range(0, 295));
@@ -25,11 +41,15 @@ void fillBand(uint8_t *b, Lcg &r) {
     b[7] = 0;
 }
 
-void fillInput(uint8_t *rec, Lcg &r) {
+void fillInput(uint8_t *rec, Lcg &r)
+{
     for (int b = 0; b < 15; ++b)
         fillBand(rec + 8 * b, r);
     uint8_t *a = rec + 120;
-    a[0] = 0; a[1] = 0; a[2] = uint8_t(r.next() & 1); a[3] = 1;
+    a[0] = 0;
+    a[1] = 0;
+    a[2] = uint8_t(r.next() & 1);
+    a[3] = 1;
     put16(a + 4, r.range(0, 100));
     put16(a + 6, r.range(0, 100));
     uint8_t *bb = rec + 128;
@@ -37,7 +57,8 @@ void fillInput(uint8_t *rec, Lcg &r) {
     bb[7] = 0;
 }
 
-void fillOutput(uint8_t *rec, int ch, Lcg &r) {
+void fillOutput(uint8_t *rec, int ch, Lcg &r)
+{
     for (int b = 0; b < 31; ++b)
         fillBand(rec + 8 * b, r);
     uint8_t *p = rec + 248;
@@ -60,17 +81,29 @@ void fillOutput(uint8_t *rec, int ch, Lcg &r) {
     put16(p + 36, r.range(1, 360));
     p[38] = uint8_t(r.range(0, 145));
     p[39] = 0;
-    std::memset(p + 40, ' ', 7);  // output 0: not encrypted
+    std::memset(p + 40, ' ', 7); // output 0: not encrypted
     p[47] = 0;
     (void)ch;
 }
 
 } // namespace
 
-std::vector<uint8_t> EmuFrame::pack() const {
-    std::vector<uint8_t> f = {0x13, 0x13, 0x13, 0xEE, frameType, devAddr, userId,
-                              dataType, channelId, dataId, 0, 0,
-                              uint8_t(data.size()), uint8_t(data.size() >> 8)};
+std::vector<uint8_t> EmuFrame::pack() const
+{
+    std::vector<uint8_t> f = {0x13,
+                              0x13,
+                              0x13,
+                              0xEE,
+                              frameType,
+                              devAddr,
+                              userId,
+                              dataType,
+                              channelId,
+                              dataId,
+                              0,
+                              0,
+                              uint8_t(data.size()),
+                              uint8_t(data.size() >> 8)};
     f.insert(f.end(), data.begin(), data.end());
     uint8_t x = 0;
     for (size_t i = 4; i < f.size(); ++i)
@@ -80,7 +113,8 @@ std::vector<uint8_t> EmuFrame::pack() const {
     return f;
 }
 
-void EmuMemory::fill(int seed) {
+void EmuMemory::fill(int seed)
+{
     Lcg r{uint32_t(seed) * 7919u + 17u};
     for (int g = 0; g < Groups; ++g) {
         for (int c = 0; c < Channels; ++c) {
@@ -109,12 +143,14 @@ void EmuMemory::fill(int seed) {
     voltage = 138;
 }
 
-EmuAmplifier::EmuAmplifier() {
+EmuAmplifier::EmuAmplifier()
+{
     mem.fill(1);
     raw.reserve(600);
 }
 
-void EmuAmplifier::restoreFactory() {
+void EmuAmplifier::restoreFactory()
+{
     EmuMemory f;
     f.fill(2);
     for (int c = 0; c < EmuMemory::Channels; ++c) {
@@ -126,7 +162,8 @@ void EmuAmplifier::restoreFactory() {
 }
 
 bool EmuAmplifier::feedReport(const uint8_t *rep, std::vector<EmuFrame> &frames,
-                              std::vector<std::string> &problems) {
+                              std::vector<std::string> &problems)
+{
     if (!inFrame && syncCount == 0) {
         bool pre = true;
         for (int i = 0; i < 64 && pre; i += 2)
@@ -187,7 +224,8 @@ bool EmuAmplifier::feedReport(const uint8_t *rep, std::vector<EmuFrame> &frames,
     return false;
 }
 
-EmuAmplifier::Outcome EmuAmplifier::ack(const EmuFrame &f) {
+EmuAmplifier::Outcome EmuAmplifier::ack(const EmuFrame &f)
+{
     Outcome o;
     o.answer = true;
     o.reply = f;
@@ -196,29 +234,32 @@ EmuAmplifier::Outcome EmuAmplifier::ack(const EmuFrame &f) {
     return o;
 }
 
-EmuAmplifier::Outcome EmuAmplifier::nak(const EmuFrame &f) {
+EmuAmplifier::Outcome EmuAmplifier::nak(const EmuFrame &f)
+{
     Outcome o = ack(f);
     o.reply.frameType = kNak;
     return o;
 }
 
-EmuAmplifier::Outcome EmuAmplifier::data(const EmuFrame &f, const uint8_t *bytes, int n) {
+EmuAmplifier::Outcome EmuAmplifier::data(const EmuFrame &f, const uint8_t *bytes, int n)
+{
     Outcome o = ack(f);
     o.reply.frameType = kData;
     o.reply.data.assign(bytes, bytes + n);
     return o;
 }
 
-EmuAmplifier::Outcome EmuAmplifier::handle(const EmuFrame &f) {
+EmuAmplifier::Outcome EmuAmplifier::handle(const EmuFrame &f)
+{
     return mode == App ? handleApp(f) : handleBoot(f);
 }
 
-EmuAmplifier::Outcome EmuAmplifier::handleBoot(const EmuFrame &f) {
+EmuAmplifier::Outcome EmuAmplifier::handleBoot(const EmuFrame &f)
+{
     if (f.frameType != kWrite || f.dataType != kSystem)
         return nak(f);
     switch (f.channelId) {
-    case 54:
-        return ack(f);
+    case 54: return ack(f);
     case 55: {
         static const uint8_t eraseArg[4] = {0x08, 0x00, 0x50, 0x00};
         if (f.data.size() != 4 || std::memcmp(f.data.data(), eraseArg, 4) != 0)
@@ -236,7 +277,7 @@ EmuAmplifier::Outcome EmuAmplifier::handleBoot(const EmuFrame &f) {
         if (!erased || f.data.size() != 1)
             return nak(f);
         uint8_t x = 0x12;
-        for (uint8_t b : flash)  // fill bytes are zero and leave the XOR alone
+        for (uint8_t b : flash) // fill bytes are zero and leave the XOR alone
             x ^= b;
         if (x != f.data[0])
             return nak(f);
@@ -247,12 +288,12 @@ EmuAmplifier::Outcome EmuAmplifier::handleBoot(const EmuFrame &f) {
         o.restart = RestartToApp;
         return o;
     }
-    default:
-        return nak(f);
+    default: return nak(f);
     }
 }
 
-EmuAmplifier::Outcome EmuAmplifier::handleApp(const EmuFrame &f) {
+EmuAmplifier::Outcome EmuAmplifier::handleApp(const EmuFrame &f)
+{
     const int g = f.userId;
     const int ch = f.channelId;
     const int len = int(f.data.size());
@@ -261,7 +302,7 @@ EmuAmplifier::Outcome EmuAmplifier::handleApp(const EmuFrame &f) {
         case kInput:
             if (g >= EmuMemory::Groups || ch >= EmuMemory::Channels)
                 return nak(f);
-            if (g > 0 && f.dataId != kWhole) {  // recall: the group becomes the current sound
+            if (g > 0 && f.dataId != kWhole) { // recall: the group becomes the current sound
                 std::memcpy(mem.input[0][ch], mem.input[g][ch], EmuMemory::InSize);
                 mem.curGroup = uint8_t(g);
             }
@@ -280,8 +321,11 @@ EmuAmplifier::Outcome EmuAmplifier::handleApp(const EmuFrame &f) {
                 if (g >= EmuMemory::Names)
                     return nak(f);
                 return data(f, mem.groupName[g], 16);
-            case 2: case 5: case 6: case 7: case 8:
-                return data(f, mem.system[ch], 8);
+            case 2:
+            case 5:
+            case 6:
+            case 7:
+            case 8: return data(f, mem.system[ch], 8);
             case 3: {
                 uint8_t st[24] = {};
                 st[0] = mem.system[2][0];
@@ -289,21 +333,16 @@ EmuAmplifier::Outcome EmuAmplifier::handleApp(const EmuFrame &f) {
                 st[19] = mem.voltage;
                 return data(f, st, 24);
             }
-            case 4:
-                return data(f, mem.version, 16);
-            case 18:
-                return data(f, mem.softwarePassword, 8);
-            case 19:
-                return data(f, mem.lockPassword, 8);
+            case 4: return data(f, mem.version, 16);
+            case 18: return data(f, mem.softwarePassword, 8);
+            case 19: return data(f, mem.lockPassword, 8);
             case 52: {
                 uint8_t cg[8] = {mem.curGroup, 0, 0, 0, 0, 0, 0, 0};
                 return data(f, cg, 8);
             }
-            default:
-                return nak(f);
+            default: return nak(f);
             }
-        default:
-            return nak(f);
+        default: return nak(f);
         }
     }
     if (f.frameType != kWrite)
@@ -345,12 +384,17 @@ EmuAmplifier::Outcome EmuAmplifier::handleApp(const EmuFrame &f) {
             std::memset(mem.groupName[g], 0, 16);
             std::memcpy(mem.groupName[g], f.data.data(), size_t(len));
             return ack(f);
-        case 2: case 5: case 6: case 7: case 8:
+        case 2:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
             if (len != 8)
                 return nak(f);
             std::memcpy(mem.system[ch], f.data.data(), 8);
             return ack(f);
-        case 18: case 19:
+        case 18:
+        case 19:
             if (len != 8)
                 return nak(f);
             std::memcpy(ch == 18 ? mem.softwarePassword : mem.lockPassword, f.data.data(), 8);
@@ -362,20 +406,21 @@ EmuAmplifier::Outcome EmuAmplifier::handleApp(const EmuFrame &f) {
             o.restart = RestartToBoot;
             return o;
         }
-        case 55: case 56: case 57:  // boot-loader commands reach the application
+        case 55:
+        case 56:
+        case 57: // boot-loader commands reach the application
             return nak(f);
-        case 58: case 59: case 60:
-            return ack(f);
+        case 58:
+        case 59:
+        case 60: return ack(f);
         case 96: {
             restoreFactory();
             Outcome o = ack(f);
             o.restart = RestartToApp;
             return o;
         }
-        default:
-            return ack(f);
+        default: return ack(f);
         }
-    default:
-        return nak(f);
+    default: return nak(f);
     }
 }

@@ -28,14 +28,14 @@ struct EmuMemory {
     enum : int { Groups = 7, Channels = 16, InSize = 136, OutSize = 296, Names = 21 };
     uint8_t input[Groups][Channels][InSize];
     uint8_t output[Groups][Channels][OutSize];
-    uint8_t system[9][8];          // records 2, 5, 6, 7, 8 used
+    uint8_t system[9][8]; // records 2, 5, 6, 7, 8 used
     uint8_t groupName[Names][16];
     uint8_t softwarePassword[8];
     uint8_t lockPassword[8];
     uint8_t version[16];
     uint8_t curGroup;
     uint8_t statusBits;
-    uint8_t voltage;               // tenths of a volt
+    uint8_t voltage; // tenths of a volt
 
     // Deterministic contents that differ from the program's own defaults.
     void fill(int seed);
@@ -72,8 +72,8 @@ public:
     EmuMemory mem;
     Mode mode = App;
     bool erased = false;
-    std::vector<uint8_t> flash;      // program packets since the erase
-    std::vector<uint8_t> installed;  // image accepted by the last good end packet
+    std::vector<uint8_t> flash;     // program packets since the erase
+    std::vector<uint8_t> installed; // image accepted by the last good end packet
     int upgrades = 0;
 
 private:

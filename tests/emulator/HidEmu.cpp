@@ -33,8 +33,8 @@ struct Device {
     bool isAmp = false;
     bool nullText = false;
     bool plugged = true;
-    bool openRefused = false;          // listed, but may not be opened
-    bool down = false;                 // restarting
+    bool openRefused = false; // listed, but may not be opened
+    bool down = false;        // restarting
     bool restartPending = false;
     Clock::time_point downAt, backAt;
     EmuAmplifier::Mode backMode = EmuAmplifier::App;
@@ -71,10 +71,10 @@ struct Faults {
 struct hid_device_ {
     std::shared_ptr<Device> dev;
     std::atomic<int> busy{0};
-    bool closed = false;          // guarded by gm
-    bool stale = false;           // the device went away under this handle
-    bool quiet = false;           // writes vanish while the device is away
-    int serial = 0;               // which open of its device made this handle
+    bool closed = false; // guarded by gm
+    bool stale = false;  // the device went away under this handle
+    bool quiet = false;  // writes vanish while the device is away
+    int serial = 0;      // which open of its device made this handle
     Clock::time_point staleAt;
     std::deque<Report> inbox;
 };
@@ -84,19 +84,21 @@ namespace {
 std::mutex gm;
 std::condition_variable gcv;
 std::vector<std::shared_ptr<Device>> gDevices;
-std::vector<std::unique_ptr<hid_device_>> gHandles;   // every handle ever opened
+std::vector<std::unique_ptr<hid_device_>> gHandles; // every handle ever opened
 std::set<const hid_device *> gKnown;
 Faults gFaults;
 std::vector<std::string> gViolations;
 int gInitCount = 0;
 
-[[noreturn]] void die(const char *what, const char *fn) {
+[[noreturn]] void die(const char *what, const char *fn)
+{
     std::fprintf(stderr, "hidemu: %s (%s)\n", what, fn);
     std::fflush(stderr);
     std::abort();
 }
 
-std::shared_ptr<Device> makeAmp(int n) {
+std::shared_ptr<Device> makeAmp(int n)
+{
     auto d = std::make_shared<Device>();
     d->path = "emu-amp-" + std::to_string(n);
     d->vid = hidemu::kVendorId;
@@ -105,7 +107,8 @@ std::shared_ptr<Device> makeAmp(int n) {
     return d;
 }
 
-std::shared_ptr<Device> makeForeign() {
+std::shared_ptr<Device> makeForeign()
+{
     auto d = std::make_shared<Device>();
     d->path = "emu-other-0";
     d->vid = 0x046D;
@@ -113,14 +116,16 @@ std::shared_ptr<Device> makeForeign() {
     return d;
 }
 
-void buildDevices(int amps) {
+void buildDevices(int amps)
+{
     gDevices.clear();
     for (int i = 0; i < amps; ++i)
         gDevices.push_back(makeAmp(i));
     gDevices.push_back(makeForeign());
 }
 
-std::shared_ptr<Device> ampAt(int amp) {
+std::shared_ptr<Device> ampAt(int amp)
+{
     int k = 0;
     for (auto &d : gDevices)
         if (d->isAmp && k++ == amp)
@@ -128,7 +133,8 @@ std::shared_ptr<Device> ampAt(int amp) {
     die("no such amplifier", "control");
 }
 
-void makeStale(const std::shared_ptr<Device> &d, Clock::time_point at) {
+void makeStale(const std::shared_ptr<Device> &d, Clock::time_point at)
+{
     for (auto &h : gHandles) {
         if (h->dev == d && !h->closed && !h->stale) {
             h->stale = true;
@@ -139,7 +145,8 @@ void makeStale(const std::shared_ptr<Device> &d, Clock::time_point at) {
 }
 
 // Applies restarts whose time has come.
-void tick(Clock::time_point now) {
+void tick(Clock::time_point now)
+{
     for (auto &d : gDevices) {
         if (d->restartPending && now >= d->downAt) {
             d->restartPending = false;
@@ -158,7 +165,8 @@ void tick(Clock::time_point now) {
     }
 }
 
-std::vector<Report> chunk(const std::vector<uint8_t> &stream, Clock::time_point due, int stepMs) {
+std::vector<Report> chunk(const std::vector<uint8_t> &stream, Clock::time_point due, int stepMs)
+{
     std::vector<Report> out;
     for (size_t off = 0; off < stream.size(); off += 64) {
         Report r;
@@ -171,7 +179,8 @@ std::vector<Report> chunk(const std::vector<uint8_t> &stream, Clock::time_point 
     return out;
 }
 
-void deliver(const std::shared_ptr<Device> &d, const std::vector<Report> &reports) {
+void deliver(const std::shared_ptr<Device> &d, const std::vector<Report> &reports)
+{
     for (auto &h : gHandles)
         if (h->dev == d && !h->closed && !h->stale)
             for (const Report &r : reports)
@@ -181,7 +190,8 @@ void deliver(const std::shared_ptr<Device> &d, const std::vector<Report> &report
 
 // Turns one answer into reports, with the faults asked for; returns the time
 // the last report is due (for a restart that follows the answer).
-Clock::time_point answer(const std::shared_ptr<Device> &d, EmuFrame reply, Clock::time_point now) {
+Clock::time_point answer(const std::shared_ptr<Device> &d, EmuFrame reply, Clock::time_point now)
+{
     Faults &f = gFaults;
     if (f.silent)
         return now;
@@ -229,7 +239,8 @@ Clock::time_point answer(const std::shared_ptr<Device> &d, EmuFrame reply, Clock
     return last;
 }
 
-hid_device_ *checkHandle(hid_device *dev, const char *fn) {
+hid_device_ *checkHandle(hid_device *dev, const char *fn)
+{
     std::lock_guard<std::mutex> lk(gm);
     if (!dev || !gKnown.count(dev))
         die("unknown handle", fn);
@@ -242,14 +253,16 @@ hid_device_ *checkHandle(hid_device *dev, const char *fn) {
 struct CallGuard {
     hid_device_ *h;
     const char *fn;
-    CallGuard(hid_device *dev, const char *name) : h(checkHandle(dev, name)), fn(name) {
+    CallGuard(hid_device *dev, const char *name) : h(checkHandle(dev, name)), fn(name)
+    {
         if (h->busy.fetch_add(1) != 0)
             die("two hidapi calls overlap on one handle", fn);
     }
     ~CallGuard() { h->busy.fetch_sub(1); }
 };
 
-wchar_t *wdup(const std::wstring &s) {
+wchar_t *wdup(const std::wstring &s)
+{
     auto *p = static_cast<wchar_t *>(std::malloc((s.size() + 1) * sizeof(wchar_t)));
     std::wmemcpy(p, s.c_str(), s.size() + 1);
     return p;
@@ -263,7 +276,8 @@ struct Init {
 
 extern "C" {
 
-int hid_init(void) {
+int hid_init(void)
+{
     std::lock_guard<std::mutex> lk(gm);
     ++gInitCount;
     return 0;
@@ -271,7 +285,8 @@ int hid_init(void) {
 
 int hid_exit(void) { return 0; }
 
-struct hid_device_info *hid_enumerate(unsigned short vendor_id, unsigned short product_id) {
+struct hid_device_info *hid_enumerate(unsigned short vendor_id, unsigned short product_id)
+{
     int delayMs = 0;
     {
         std::lock_guard<std::mutex> lk(gm);
@@ -309,7 +324,8 @@ struct hid_device_info *hid_enumerate(unsigned short vendor_id, unsigned short p
     return head;
 }
 
-void hid_free_enumeration(struct hid_device_info *devs) {
+void hid_free_enumeration(struct hid_device_info *devs)
+{
     while (devs) {
         hid_device_info *next = devs->next;
         std::free(devs->path);
@@ -321,7 +337,8 @@ void hid_free_enumeration(struct hid_device_info *devs) {
     }
 }
 
-hid_device *hid_open_path(const char *path) {
+hid_device *hid_open_path(const char *path)
+{
     std::lock_guard<std::mutex> lk(gm);
     tick(Clock::now());
     if (!path)
@@ -349,7 +366,8 @@ hid_device *hid_open_path(const char *path) {
     return nullptr;
 }
 
-hid_device *hid_open(unsigned short vendor_id, unsigned short product_id, const wchar_t *) {
+hid_device *hid_open(unsigned short vendor_id, unsigned short product_id, const wchar_t *)
+{
     std::string path;
     {
         std::lock_guard<std::mutex> lk(gm);
@@ -362,15 +380,16 @@ hid_device *hid_open(unsigned short vendor_id, unsigned short product_id, const 
     return path.empty() ? nullptr : hid_open_path(path.c_str());
 }
 
-int hid_write(hid_device *dev, const unsigned char *data, size_t length) {
+int hid_write(hid_device *dev, const unsigned char *data, size_t length)
+{
     CallGuard g(dev, "hid_write");
     std::lock_guard<std::mutex> lk(gm);
     const Clock::time_point now = Clock::now();
     tick(now);
     Device &d = *dev->dev;
     if (length != 65 || !data || data[0] != 0) {
-        gViolations.push_back("write of " + std::to_string(length) + " bytes, report ID " +
-                              std::to_string(data ? data[0] : -1));
+        gViolations.push_back("write of " + std::to_string(length) + " bytes, report ID "
+                              + std::to_string(data ? data[0] : -1));
         ++d.stats.failedWrites;
         return -1;
     }
@@ -414,7 +433,8 @@ int hid_write(hid_device *dev, const unsigned char *data, size_t length) {
     return 65;
 }
 
-int hid_read_timeout(hid_device *dev, unsigned char *data, size_t length, int milliseconds) {
+int hid_read_timeout(hid_device *dev, unsigned char *data, size_t length, int milliseconds)
+{
     CallGuard g(dev, "hid_read_timeout");
     std::unique_lock<std::mutex> lk(gm);
     const Clock::time_point deadline = Clock::now() + Ms(milliseconds < 0 ? 3600000 : milliseconds);
@@ -445,16 +465,19 @@ int hid_read_timeout(hid_device *dev, unsigned char *data, size_t length, int mi
     }
 }
 
-int hid_read(hid_device *dev, unsigned char *data, size_t length) {
+int hid_read(hid_device *dev, unsigned char *data, size_t length)
+{
     return hid_read_timeout(dev, data, length, -1);
 }
 
-int hid_set_nonblocking(hid_device *dev, int) {
+int hid_set_nonblocking(hid_device *dev, int)
+{
     CallGuard g(dev, "hid_set_nonblocking");
     return 0;
 }
 
-void hid_close(hid_device *dev) {
+void hid_close(hid_device *dev)
+{
     if (!dev)
         return;
     CallGuard g(dev, "hid_close");
@@ -470,7 +493,8 @@ const wchar_t *hid_error(hid_device *) { return L"emulated hidapi error"; }
 
 namespace hidemu {
 
-void reset() {
+void reset()
+{
     std::lock_guard<std::mutex> lk(gm);
     for (auto &h : gHandles)
         if (!h->closed) {
@@ -482,17 +506,20 @@ void reset() {
     buildDevices(1);
 }
 
-void setAmplifierCount(int n) {
+void setAmplifierCount(int n)
+{
     std::lock_guard<std::mutex> lk(gm);
     buildDevices(n);
 }
 
-void setNullTextFields(int amp, bool on) {
+void setNullTextFields(int amp, bool on)
+{
     std::lock_guard<std::mutex> lk(gm);
     ampAt(amp)->nullText = on;
 }
 
-void unplug(int amp, bool writesFail) {
+void unplug(int amp, bool writesFail)
+{
     std::lock_guard<std::mutex> lk(gm);
     auto d = ampAt(amp);
     d->plugged = false;
@@ -502,39 +529,45 @@ void unplug(int amp, bool writesFail) {
     makeStale(d, Clock::now());
 }
 
-void plug(int amp) {
+void plug(int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     ampAt(amp)->plugged = true;
 }
 
-void setOpenRefused(int amp, bool on) {
+void setOpenRefused(int amp, bool on)
+{
     std::lock_guard<std::mutex> lk(gm);
     ampAt(amp)->openRefused = on;
 }
 
-std::string pathOf(int amp) {
+std::string pathOf(int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     return ampAt(amp)->path;
 }
 
-int openHandleCount(int amp) {
+int openHandleCount(int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     std::shared_ptr<Device> d = amp < 0 ? nullptr : ampAt(amp);
-    return int(std::count_if(gHandles.begin(), gHandles.end(),
-                             [&](const std::unique_ptr<hid_device_> &h) {
-                                 return (!d || h->dev == d) && !h->closed;
-                             }));
+    return int(
+        std::count_if(gHandles.begin(), gHandles.end(), [&](const std::unique_ptr<hid_device_> &h) {
+            return (!d || h->dev == d) && !h->closed;
+        }));
 }
 
-int hidInitCount() {
+int hidInitCount()
+{
     std::lock_guard<std::mutex> lk(gm);
     return gInitCount;
 }
 
-#define HIDEMU_SET(name, field, type)          \
-    void name(type v) {                        \
-        std::lock_guard<std::mutex> lk(gm);    \
-        gFaults.field = v;                     \
+#define HIDEMU_SET(name, field, type)                                                              \
+    void name(type v)                                                                              \
+    {                                                                                              \
+        std::lock_guard<std::mutex> lk(gm);                                                        \
+        gFaults.field = v;                                                                         \
     }
 HIDEMU_SET(setLatencyMs, latencyMs, int)
 HIDEMU_SET(setSilent, silent, bool)
@@ -553,76 +586,90 @@ HIDEMU_SET(setEnumerateDelayMs, enumerateDelayMs, int)
 HIDEMU_SET(setRestartMs, restartMs, int)
 #undef HIDEMU_SET
 
-void setRestartDropsLink(bool on) {
+void setRestartDropsLink(bool on)
+{
     std::lock_guard<std::mutex> lk(gm);
     gFaults.restartDropsLink = on;
 }
 
-void injectAnswer(const EmuFrame &frame, int delayMs, int amp) {
+void injectAnswer(const EmuFrame &frame, int delayMs, int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     deliver(ampAt(amp), chunk(frame.pack(), Clock::now() + Ms(delayMs), 0));
 }
 
-void injectReport(const std::vector<uint8_t> &bytes, int delayMs, int amp) {
+void injectReport(const std::vector<uint8_t> &bytes, int delayMs, int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     std::vector<uint8_t> r(bytes.begin(), bytes.begin() + long(std::min<size_t>(bytes.size(), 64)));
     deliver(ampAt(amp), chunk(r, Clock::now() + Ms(delayMs), 0));
 }
 
-void setAnswerFilter(const std::function<bool(const EmuFrame &)> &answered) {
+void setAnswerFilter(const std::function<bool(const EmuFrame &)> &answered)
+{
     std::lock_guard<std::mutex> lk(gm);
     gFaults.answerFilter = answered;
 }
 
-EmuMemory memory(int amp) {
+EmuMemory memory(int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     return ampAt(amp)->amp.mem;
 }
 
-void editMemory(const std::function<void(EmuMemory &)> &fn, int amp) {
+void editMemory(const std::function<void(EmuMemory &)> &fn, int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     fn(ampAt(amp)->amp.mem);
 }
 
-void setVersionText(const std::string &text, int amp) {
+void setVersionText(const std::string &text, int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     EmuMemory &m = ampAt(amp)->amp.mem;
     std::memset(m.version, 0, sizeof m.version);
     std::memcpy(m.version, text.data(), std::min(text.size(), sizeof m.version));
 }
 
-void setMainSource(uint8_t source, int amp) {
+void setMainSource(uint8_t source, int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     ampAt(amp)->amp.mem.system[2][0] = source;
 }
 
-EmuAmplifier::Mode mode(int amp) {
+EmuAmplifier::Mode mode(int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     tick(Clock::now());
     return ampAt(amp)->amp.mode;
 }
 
-std::vector<uint8_t> installedFirmware(int amp) {
+std::vector<uint8_t> installedFirmware(int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     return ampAt(amp)->amp.installed;
 }
 
-int upgrades(int amp) {
+int upgrades(int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     return ampAt(amp)->amp.upgrades;
 }
 
-Stats stats(int amp) {
+Stats stats(int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     return ampAt(amp)->stats;
 }
 
-std::vector<EmuFrame> frames(int amp) {
+std::vector<EmuFrame> frames(int amp)
+{
     std::lock_guard<std::mutex> lk(gm);
     return ampAt(amp)->frames;
 }
 
-std::vector<std::string> violations() {
+std::vector<std::string> violations()
+{
     std::lock_guard<std::mutex> lk(gm);
     return gViolations;
 }

@@ -13,16 +13,16 @@ constexpr unsigned short kVendorId = 0x0483;
 constexpr unsigned short kProductId = 0x5750;
 
 struct Stats {
-    int writes = 0;         // hid_write calls that reached the device
-    int failedWrites = 0;   // writes refused (injected, stale handle, bad size)
-    int frames = 0;         // frames received that passed the checks
-    int answers = 0;        // answer frames queued for the host
-    int preambles = 0;      // boot-loader wake-up reports
+    int writes = 0;       // hid_write calls that reached the device
+    int failedWrites = 0; // writes refused (injected, stale handle, bad size)
+    int frames = 0;       // frames received that passed the checks
+    int answers = 0;      // answer frames queued for the host
+    int preambles = 0;    // boot-loader wake-up reports
     int opens = 0;
-    int refusedOpens = 0;   // opens of a device set to refuse them
+    int refusedOpens = 0; // opens of a device set to refuse them
     int closes = 0;
     int restarts = 0;
-    int swallowedWrites = 0;  // writes to a quietly unplugged device
+    int swallowedWrites = 0; // writes to a quietly unplugged device
 };
 
 // Back to one amplifier (plus one foreign device), memory as shipped, no
@@ -43,25 +43,26 @@ void plug(int amp = 0);
 // (no udev rule yet); with false, opening works again.
 void setOpenRefused(int amp, bool on);
 std::string pathOf(int amp = 0);
-int openHandleCount(int amp = -1);  // handles opened and not closed yet; -1: all devices
+int openHandleCount(int amp = -1); // handles opened and not closed yet; -1: all devices
 int hidInitCount();
 
 // Faults, applied to the answers in the order they are produced.
-void setLatencyMs(int ms);            // answer delivered this long after the write
-void setSilent(bool on);              // no answers at all
-void silenceNext(int n);              // the next n frames stay unanswered
-void nakNext(int n);                  // the next n answers are error answers
+void setLatencyMs(int ms); // answer delivered this long after the write
+void setSilent(bool on);   // no answers at all
+void silenceNext(int n);   // the next n frames stay unanswered
+void nakNext(int n);       // the next n answers are error answers
 void badChecksumNext(int n);
 void badTailNext(int n);
-void shortAnswerNext(int n);          // data part cut to half
-void shortReportNext(int n);          // first report of the next n answers is 40 bytes
-void setSplitAnswers(bool on);        // answers straddle report boundaries
-void setMergedAnswers(bool on);       // each answer followed by a copy in the same report
-void setLateDuplicateMs(int ms);      // < 0 off: each answer repeated this much later
+void shortAnswerNext(int n);     // data part cut to half
+void shortReportNext(int n);     // first report of the next n answers is 40 bytes
+void setSplitAnswers(bool on);   // answers straddle report boundaries
+void setMergedAnswers(bool on);  // each answer followed by a copy in the same report
+void setLateDuplicateMs(int ms); // < 0 off: each answer repeated this much later
 void failWritesNext(int n);
 void failOpensNext(int n);
-void setEnumerateDelayMs(int ms);     // each hid_enumerate takes this long (emulator unlocked meanwhile)
-void setRestartMs(int ms);            // time the amplifier stays away when it restarts
+void setEnumerateDelayMs(
+    int ms);               // each hid_enumerate takes this long (emulator unlocked meanwhile)
+void setRestartMs(int ms); // time the amplifier stays away when it restarts
 // With false a restart keeps the open handles working (the amplifier keeps
 // its connection while it changes between application and boot loader).
 void setRestartDropsLink(bool on);
@@ -77,14 +78,14 @@ void setAnswerFilter(const std::function<bool(const EmuFrame &)> &answered);
 EmuMemory memory(int amp = 0);
 void editMemory(const std::function<void(EmuMemory &)> &fn, int amp = 0);
 void setVersionText(const std::string &text, int amp = 0);
-void setMainSource(uint8_t source, int amp = 0);   // front-panel change, seen by the status poll
+void setMainSource(uint8_t source, int amp = 0); // front-panel change, seen by the status poll
 EmuAmplifier::Mode mode(int amp = 0);
 std::vector<uint8_t> installedFirmware(int amp = 0);
 int upgrades(int amp = 0);
 
 // Observation.
 Stats stats(int amp = 0);
-std::vector<EmuFrame> frames(int amp = 0);        // every frame received, in order
-std::vector<std::string> violations();            // wrong report size or ID, broken frames
+std::vector<EmuFrame> frames(int amp = 0); // every frame received, in order
+std::vector<std::string> violations();     // wrong report size or ID, broken frames
 
 } // namespace hidemu

@@ -34,18 +34,15 @@ void drag(QWidget *graph, const QString &handle, QPoint delta)
     kit::mouse(graph, QEvent::MouseButtonRelease, from + delta, Qt::LeftButton, Qt::NoButton);
 }
 
-QByteArray bandBytes(const EqBand &b)
-{
-    return QByteArray(reinterpret_cast<const char *>(&b), 8);
-}
+QByteArray bandBytes(const EqBand &b) { return QByteArray(reinterpret_cast<const char *>(&b), 8); }
 
 // The last write of one 8-byte item the amplifier received since `from`.
 QByteArray lastWrite(size_t from, int dataType, int ch, int item)
 {
     QByteArray got;
     for (const EmuFrame &f : kit::framesSince(from, kit::isStatusPoll))
-        if (f.frameType == FRAME_WRITE && f.dataType == dataType && f.channelId == ch && f.dataId == item
-            && f.data.size() == 8)
+        if (f.frameType == FRAME_WRITE && f.dataType == dataType && f.channelId == ch
+            && f.dataId == item && f.data.size() == 8)
             got = QByteArray(reinterpret_cast<const char *>(f.data.data()), 8);
     return got;
 }
@@ -70,15 +67,15 @@ QByteArray emuInputBand(int ch, int band)
 
 void typeGain(QWidget *editor, int band, const QString &text)
 {
-    auto *le = editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(band + 1))->findChild<QLineEdit *>("leG");
+    auto *le = editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(band + 1))
+                   ->findChild<QLineEdit *>("leG");
     QTest::mouseClick(le, Qt::LeftButton);
     MainWindowFixture::typeAndReturn(le, text);
 }
 
-}  // namespace
+} // namespace
 
-class TestEqEndToEnd : public QObject
-{
+class TestEqEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
@@ -108,7 +105,8 @@ private slots:
         QVERIFY(w->rect().contains(g));
         QVERIFY(rectIn(editor, w).contains(g));
         for (const char *below : {"gbEQParam", "wgEQFun", "OutCHQW", "OutHLFilterQW"})
-            QVERIFY2(!g.intersects(rectIn(page->findChild<QWidget *>(QLatin1String(below)), w)), below);
+            QVERIFY2(!g.intersects(rectIn(page->findChild<QWidget *>(QLatin1String(below)), w)),
+                     below);
         for (const char *panel : {"OutHLFilterQW", "OutEQQW", "OutCHQW"}) {
             QWidget *p = page->findChild<QWidget *>(QLatin1String(panel));
             QVERIFY2(w->rect().contains(rectIn(p, w)), panel);
@@ -118,10 +116,7 @@ private slots:
 
     // The widest band values fit their entries: five-digit frequencies and
     // the largest Q.
-    void bandEntriesShowWidestValues_data()
-    {
-        outputPageFitsStartSize_data();
-    }
+    void bandEntriesShowWidestValues_data() { outputPageFitsStartSize_data(); }
     void bandEntriesShowWidestValues()
     {
         QFETCH(bool, english);
@@ -152,7 +147,8 @@ private slots:
             }
         for (const char *name : {"lbID", "lbFreq", "lbQ", "lbG", "lbR"}) {
             auto *l = page->findChild<QLabel *>(QLatin1String(name));
-            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), name);
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                     name);
         }
     }
 
@@ -181,11 +177,13 @@ private slots:
         }
         QVERIFY(bandBytes(dragged) != bandBytes(before));
         QCOMPARE(int(typed.gain), 565);
-        for (int ch : {2, 3}) {  // the output and its linked pair
-            QVERIFY2(MainWindowFixture::waitUntil([&] {
-                         return emuOutputBand(ch, 4) == bandBytes(dragged)
-                             && emuOutputBand(ch, 7) == bandBytes(typed);
-                     }, 5000),
+        for (int ch : {2, 3}) { // the output and its linked pair
+            QVERIFY2(MainWindowFixture::waitUntil(
+                         [&] {
+                             return emuOutputBand(ch, 4) == bandBytes(dragged)
+                                 && emuOutputBand(ch, 7) == bandBytes(typed);
+                         },
+                         5000),
                      qPrintable(QStringLiteral("output %1").arg(ch)));
             QCOMPARE(lastWrite(from, OUTPUT_TYPE, ch, 4), bandBytes(dragged));
             QCOMPARE(lastWrite(from, OUTPUT_TYPE, ch, 7), bandBytes(typed));
@@ -226,10 +224,13 @@ private slots:
         }
         QVERIFY(bandBytes(dragged) != bandBytes(before));
         QCOMPARE(int(typed.gain), 640);
-        QVERIFY(MainWindowFixture::waitUntil([&] {
-            return emuInputBand(ch, 2) == bandBytes(dragged) && emuInputBand(ch, 1) == bandBytes(typed)
-                && hidemu::memory().input[0][ch][120 + InputChannel::EqModeByte] == 0;
-        }, 5000));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] {
+                return emuInputBand(ch, 2) == bandBytes(dragged)
+                    && emuInputBand(ch, 1) == bandBytes(typed)
+                    && hidemu::memory().input[0][ch][120 + InputChannel::EqModeByte] == 0;
+            },
+            5000));
         QCOMPARE(lastWrite(from, INPUT_TYPE, ch, 2), bandBytes(dragged));
         QCOMPARE(lastWrite(from, INPUT_TYPE, ch, 1), bandBytes(typed));
         // No output is touched by an input edit.
@@ -277,7 +278,8 @@ private slots:
 
         QLineEdit *le = entry(typed, "leF");
         MainWindowFixture::click(le);
-        QVERIFY(MainWindowFixture::waitUntil([&] { return QApplication::focusWidget() == le; }, 1000));
+        QVERIFY(
+            MainWindowFixture::waitUntil([&] { return QApplication::focusWidget() == le; }, 1000));
         QCOMPARE(input ? selectedIn() : selected(), typed);
         le->selectAll();
         QTest::keyClicks(le, "5000");
@@ -299,11 +301,14 @@ private slots:
         QVERIFY(!entry(typed, "leF")->styleSheet().contains("57, 158,252"));
 
         QWidget *graph = editor->findChild<QWidget *>(QStringLiteral("eqGraph"));
-        auto handle = [&](int band) { return graph->findChild<QLabel *>(QStringLiteral("F_%1").arg(band + 1)); };
+        auto handle = [&](int band) {
+            return graph->findChild<QLabel *>(QStringLiteral("F_%1").arg(band + 1));
+        };
         QVERIFY(handle(moved)->styleSheet().contains("#8bc400"));
         QVERIFY(!handle(typed)->styleSheet().contains("#8bc400"));
-        const QString readout = QString::asprintf("%dHz %.3fQ %.1fdB", int(movedBand.freq), eqQTable[movedBand.q],
-                                                  (int(movedBand.gain) - 600) / 10.0);
+        const QString readout =
+            QString::asprintf("%dHz %.3fQ %.1fdB", int(movedBand.freq), eqQTable[movedBand.q],
+                              (int(movedBand.gain) - 600) / 10.0);
         QCOMPARE(graph->findChild<QLabel *>(QStringLiteral("EQInfo"))->text(), readout);
     }
 };

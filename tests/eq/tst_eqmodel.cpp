@@ -34,7 +34,9 @@ double refBandDb(double f0, int gainRaw, int qIndex, double hz)
     const double bw = qIndex / 100.0 + 0.2;
     const double a = std::pow(10.0, ((gainRaw - 600) / 10.0) / 40.0);
     const double alpha = std::sin(w0) * std::sinh(std::log(2.0) / 2 * bw * w0 / std::sin(w0));
-    return biquadDb({1 + alpha * a, -2 * std::cos(w0), 1 - alpha * a, 1 + alpha / a, -2 * std::cos(w0), 1 - alpha / a}, hz);
+    return biquadDb({1 + alpha * a, -2 * std::cos(w0), 1 - alpha * a, 1 + alpha / a,
+                     -2 * std::cos(w0), 1 - alpha / a},
+                    hz);
 }
 
 // Section coefficients and Bessel factors as the amplifier documents them.
@@ -44,10 +46,14 @@ const double kCoef[8][3][4] = {
     {{1.0, 0.70422535211}, {0.756, 0.72463768}, {1.0, 0.5}},
     {{0.70422535211, 0.70422535211}, {0.96153846, 0.61728395}, {0.92592593, 0.38167939}},
     {{1.0, 0.62, 0.62}, {0.6656, 0.8928571428, 0.54347826}, {1.0, 0.8064616129, 0.3086417953}},
-    {{1.0, 0.5, 0.5}, {0.980392156, 0.819672131, 0.490196}, {0.96153846, 0.70422535211, 0.2590673575}},
-    {{1.0, 0.453134315, 0.92592592593, 0.453134315}, {0.5937, 0.943396226415, 0.757575757576, 0.4424778761},
+    {{1.0, 0.5, 0.5},
+     {0.980392156, 0.819672131, 0.490196},
+     {0.96153846, 0.70422535211, 0.2590673575}},
+    {{1.0, 0.453134315, 0.92592592593, 0.453134315},
+     {0.5937, 0.943396226415, 0.757575757576, 0.4424778761},
      {1.0, 0.90909090909, 0.625, 0.2222222222}},
-    {{0.92592592593, 0.373134315, 0.92592592593, 0.373134315}, {0.98039216, 0.89285714, 0.70422535, 0.40650406},
+    {{0.92592592593, 0.373134315, 0.92592592593, 0.373134315},
+     {0.98039216, 0.89285714, 0.70422535, 0.40650406},
      {0.98039216, 0.83333333, 0.55555556, 0.1953125}},
 };
 const double kHiFactor[8] = {1.04, 1.04, 1.224, 1.123, 1.16, 1.123, 1.224, 1.297};
@@ -55,7 +61,8 @@ const double kLoFactor[8] = {1, 0.83, 0.76, 0.765, 0.7332, 0.771, 0.717, 0.704};
 
 double refFilterDb(bool high, double freq, int type, int slope, double hz, bool useFactor = true)
 {
-    const double fc = freq * (type == 1 && useFactor ? (high ? kHiFactor[slope] : kLoFactor[slope]) : 1.0);
+    const double fc =
+        freq * (type == 1 && useFactor ? (high ? kHiFactor[slope] : kLoFactor[slope]) : 1.0);
     const double w0 = fc * 0.00006544985;
     const double c = std::cos(w0), s = std::sin(w0), u = std::tan(w0 / 2);
     double sum = 0;
@@ -63,7 +70,8 @@ double refFilterDb(bool high, double freq, int type, int slope, double hz, bool 
         const double ci = kCoef[slope][type][i];
         Biquad q{1, 0, 0, 1, 0, 0};
         if (i == 0 && slope % 2 == 0) {
-            q = high ? Biquad{1, -1, 0, 1 + u * ci, u * ci - 1, 0} : Biquad{u, u, 0, u + ci, u - ci, 0};
+            q = high ? Biquad{1, -1, 0, 1 + u * ci, u * ci - 1, 0}
+                     : Biquad{u, u, 0, u + ci, u - ci, 0};
         } else if (ci != 0) {
             const double al = ci * s;
             q = high ? Biquad{(1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al}
@@ -105,11 +113,9 @@ std::unique_ptr<EqCurveCalc> filterCalc(bool high, int freq, int type, int slope
     return c;
 }
 
-}  // namespace
+} // namespace
 
-
-class TestEqModel : public QObject
-{
+class TestEqModel : public QObject {
     Q_OBJECT
 
     std::unique_ptr<EqCurveCalc> calc;
@@ -211,8 +217,8 @@ private slots:
         QTest::addColumn<bool>("output");
         QTest::addColumn<int>("ch");
         QTest::addColumn<int>("band");
-        QTest::addColumn<int>("value");   // frequency, gain and Q are all given this
-        QTest::addColumn<int>("word");    // stored frequency and gain; -1: nothing written
+        QTest::addColumn<int>("value"); // frequency, gain and Q are all given this
+        QTest::addColumn<int>("word");  // stored frequency and gain; -1: nothing written
         QTest::addColumn<int>("q");
         QTest::newRow("output in range") << true << 15 << 30 << 250 << 250 << 250;
         QTest::newRow("input above the words") << false << 0 << 0 << 70000 << 65535 << 295;
@@ -257,7 +263,7 @@ private slots:
         QTest::addColumn<int>("freq");
         QTest::addColumn<int>("gain");
         QTest::addColumn<int>("q");
-        QTest::addColumn<double>("centre");  // the grid frequency the band is drawn on
+        QTest::addColumn<double>("centre"); // the grid frequency the band is drawn on
         QTest::newRow("+6 dB 1 kHz 1 oct") << 1000 << 660 << 95 << 1000.0;
         QTest::newRow("990 Hz drawn at 1 kHz") << 990 << 655 << 40 << 1000.0;
         QTest::newRow("-12 dB 50 Hz narrow") << 50 << 480 << 0 << 49.6;
@@ -334,13 +340,17 @@ private slots:
 
     void knownCornerValues()
     {
-        struct Case { int type, slope; double db; } cases[] = {{0, 1, -6.02}, {0, 3, -5.95}, {2, 3, -3.01}};
+        struct Case {
+            int type, slope;
+            double db;
+        } cases[] = {{0, 1, -6.02}, {0, 3, -5.95}, {2, 3, -3.01}};
         for (const Case &c : cases) {
             calc->hpFreq = 1000;
             calc->hpType = quint8(c.type);
             calc->hpSlope = quint8(c.slope);
             highPassResponse(*calc);
-            QVERIFY2(std::abs(calc->highPass[136] - c.db) < 0.006, qPrintable(QString::number(calc->highPass[136])));
+            QVERIFY2(std::abs(calc->highPass[136] - c.db) < 0.006,
+                     qPrintable(QString::number(calc->highPass[136])));
             calc->lpFreq = 1000;
             calc->lpType = quint8(c.type);
             calc->lpSlope = quint8(c.slope);
@@ -356,8 +366,12 @@ private slots:
         calc->lpSlope = 3;
         lowPassResponse(*calc);
         for (int j : kProbe) {
-            QVERIFY(std::abs(calc->highPass[j] - refFilterDb(true, 1123, 1, 3, eqFreqTable[j], false)) < 1e-6);
-            QVERIFY(std::abs(calc->lowPass[j] - refFilterDb(false, 765, 1, 3, eqFreqTable[j], false)) < 1e-6);
+            QVERIFY(
+                std::abs(calc->highPass[j] - refFilterDb(true, 1123, 1, 3, eqFreqTable[j], false))
+                < 1e-6);
+            QVERIFY(
+                std::abs(calc->lowPass[j] - refFilterDb(false, 765, 1, 3, eqFreqTable[j], false))
+                < 1e-6);
         }
     }
 
@@ -454,9 +468,9 @@ private slots:
         QCOMPARE(calc->bandCount, 31);
         for (int j = 0; j < EQ_GRID_COUNT; ++j) {
             const double hz = eqFreqTable[j];
-            const double ref = refBandDb(99.2, 650, 60, hz) + refBandDb(2520, 540, 150, hz) +
-                               refBandDb(11987, 700, 20, hz) + refFilterDb(true, 80, 0, 7, hz) +
-                               refFilterDb(false, 8000, 1, 7, hz);
+            const double ref = refBandDb(99.2, 650, 60, hz) + refBandDb(2520, 540, 150, hz)
+                + refBandDb(11987, 700, 20, hz) + refFilterDb(true, 80, 0, 7, hz)
+                + refFilterDb(false, 8000, 1, 7, hz);
             QVERIFY2(std::abs(total[j] - ref) < 1e-5, qPrintable(QString::number(j)));
             QCOMPARE(calc->total[j], total[j]);
         }
@@ -468,7 +482,7 @@ private slots:
         for (EqBand &b : in.band)
             b = EqBand{500, 600, 95, 0, 0};
         in.band[2] = EqBand{250, 680, 50, 0, 0};
-        in.band[20] = EqBand{250, 720, 50, 0, 0};  // beyond InMaxBand: takes no part
+        in.band[20] = EqBand{250, 720, 50, 0, 0}; // beyond InMaxBand: takes no part
         in.hpFreq = 5000;
         in.lpFreq = 100;
         const EqCurve total = inEQCurve(*calc, in);
@@ -482,7 +496,8 @@ private slots:
     {
         OutputChannel ch = flatOutput();
         for (int k = 0; k < 31; ++k)
-            ch.band[k] = EqBand{quint16(eqFreqTable[k * 7]), quint16(560 + 3 * k), quint16(9 * k), 0, 0};
+            ch.band[k] =
+                EqBand{quint16(eqFreqTable[k * 7]), quint16(560 + 3 * k), quint16(9 * k), 0, 0};
         auto warm = std::make_unique<EqCurveCalc>();
         initCurveCalc(*warm);
         outEQCurve(*warm, ch);

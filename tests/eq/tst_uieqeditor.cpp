@@ -63,17 +63,14 @@ quint8 &modeByte(Side side)
                        : gMac.workSet.input[gMac.curInCh].blockA[InputChannel::EqModeByte];
 }
 
-int bandCount(Side side)
-{
-    return side == Out ? 31 : 15;
-}
+int bandCount(Side side) { return side == Out ? 31 : 15; }
 
 // A tuned channel: two gains off 0 dB and one moved frequency.
 void tune(Side side)
 {
     band(side, 2).freq = 777;
-    band(side, 5).gain = 630;   // +3 dB
-    band(side, 11).gain = 580;  // -2 dB
+    band(side, 5).gain = 630;  // +3 dB
+    band(side, 11).gain = 580; // -2 dB
 }
 
 QString buttonText(QWidget *editor)
@@ -84,7 +81,8 @@ QString buttonText(QWidget *editor)
 // Answers a confirmation by its button: 1 OK, 0 Cancel.
 void press(QDialog *d, int answer)
 {
-    QTest::mouseClick(d->findChild<QPushButton *>(answer == 1 ? "btnOK" : "btnCancel"), Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton *>(answer == 1 ? "btnOK" : "btnCancel"),
+                      Qt::LeftButton);
 }
 
 // Records the questions asked and answers them with `answer`.
@@ -128,10 +126,9 @@ void showEditor(Editor &e)
     e.updateUI();
 }
 
-}  // namespace
+} // namespace
 
-class TestUIEQEditor : public QObject
-{
+class TestUIEQEditor : public QObject {
     Q_OBJECT
 
 private slots:
@@ -161,7 +158,7 @@ private slots:
         QTest::addColumn<bool>("bypassedFirst");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("question");
-        QTest::addColumn<QString>("result");  // unchanged, factory, zeroed, restored
+        QTest::addColumn<QString>("result"); // unchanged, factory, zeroed, restored
         QTest::addColumn<int>("endMode");
         QTest::addColumn<QString>("button");
 
@@ -174,21 +171,33 @@ private slots:
 
         for (int side : {int(Out), int(In)}) {
             const char *s = side == Out ? "out " : "in ";
-            auto row = [&](const char *name) -> QTestData & { return QTest::newRow((QByteArray(s) + name).constData()); };
+            auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow((QByteArray(s) + name).constData());
+            };
             row("reset ok") << side << "reset" << 0 << false << 1 << reset << "factory" << 0 << res;
-            row("reset cancel") << side << "reset" << 0 << false << 0 << reset << "unchanged" << 0 << byp;
+            row("reset cancel") << side << "reset" << 0 << false << 0 << reset << "unchanged" << 0
+                                << byp;
             row("bypass ok") << side << "gain" << 0 << false << 1 << bypass << "zeroed" << 0 << res;
-            row("bypass cancel") << side << "gain" << 0 << false << 0 << bypass << "unchanged" << 0 << byp;
-            row("restore ok") << side << "gain" << 0 << true << 1 << restore << "restored" << 0 << byp;
-            row("restore cancel") << side << "gain" << 0 << true << 0 << restore << "zeroed" << 0 << res;
+            row("bypass cancel") << side << "gain" << 0 << false << 0 << bypass << "unchanged" << 0
+                                 << byp;
+            row("restore ok") << side << "gain" << 0 << true << 1 << restore << "restored" << 0
+                              << byp;
+            row("restore cancel") << side << "gain" << 0 << true << 0 << restore << "zeroed" << 0
+                                  << res;
             row("to GEQ ok") << side << "geq" << 0 << false << 1 << toGeq << "factory" << 1 << res;
-            row("to GEQ cancel") << side << "geq" << 0 << false << 0 << toGeq << "unchanged" << 0 << byp;
+            row("to GEQ cancel") << side << "geq" << 0 << false << 0 << toGeq << "unchanged" << 0
+                                 << byp;
             row("to PEQ ok") << side << "peq" << 1 << false << 1 << toPeq << "factory" << 0 << res;
-            row("to PEQ cancel") << side << "peq" << 1 << false << 0 << toPeq << "unchanged" << 1 << byp;
-            row("PEQ on PEQ asks nothing") << side << "peq" << 0 << false << 1 << "" << "unchanged" << 0 << byp;
-            row("GEQ on GEQ asks nothing") << side << "geq" << 1 << false << 1 << "" << "unchanged" << 1 << byp;
-            row("mode byte 2 is GEQ") << side << "geq" << 2 << false << 1 << "" << "unchanged" << 2 << byp;
-            row("mode byte 2 to PEQ") << side << "peq" << 2 << false << 1 << toPeq << "factory" << 0 << res;
+            row("to PEQ cancel") << side << "peq" << 1 << false << 0 << toPeq << "unchanged" << 1
+                                 << byp;
+            row("PEQ on PEQ asks nothing") << side << "peq" << 0 << false << 1 << ""
+                                           << "unchanged" << 0 << byp;
+            row("GEQ on GEQ asks nothing") << side << "geq" << 1 << false << 1 << ""
+                                           << "unchanged" << 1 << byp;
+            row("mode byte 2 is GEQ") << side << "geq" << 2 << false << 1 << ""
+                                      << "unchanged" << 2 << byp;
+            row("mode byte 2 to PEQ")
+                << side << "peq" << 2 << false << 1 << toPeq << "factory" << 0 << res;
         }
     }
     void destructiveActions()
@@ -212,7 +221,7 @@ private slots:
         if (sd == Out)
             showEditor(out);
         else
-            showEditor(in);  // shows the input in PEQ
+            showEditor(in); // shows the input in PEQ
         modeByte(sd) = quint8(startMode);
         Asker asker;
         if (bypassedFirst) {
@@ -230,7 +239,7 @@ private slots:
         else if (action == "gain")
             QTest::mouseClick(editor->findChild<QPushButton *>("BtnResetGain"), Qt::LeftButton);
         else
-            core->modeClicked(action == "geq");  // the input page never shows these buttons
+            core->modeClicked(action == "geq"); // the input page never shows these buttons
 
         QCOMPARE(asker.asked, question.isEmpty() ? QStringList() : QStringList{question});
         QCOMPARE(int(modeByte(sd)), endMode);
@@ -250,7 +259,7 @@ private slots:
                 QCOMPARE(int(now.freq), int(was.freq));
                 QCOMPARE(int(now.q), int(was.q));
                 QCOMPARE(stored(sd, b), int(bypassedFirst ? storeBefore[b] : was.gain));
-            } else {  // restored
+            } else { // restored
                 QCOMPARE(int(now.gain), int(storeBefore[b]));
                 QCOMPARE(int(now.freq), int(was.freq));
             }
@@ -336,8 +345,8 @@ private slots:
     void linkCopyAfterEveryOutputEdit_data()
     {
         QTest::addColumn<QString>("edit");
-        for (const char *edit : {"typed freq", "typed Q", "typed gain", "key step", "wheel", "slider",
-                                 "band reset button", "graph band drag", "graph Q drag",
+        for (const char *edit : {"typed freq", "typed Q", "typed gain", "key step", "wheel",
+                                 "slider", "band reset button", "graph band drag", "graph Q drag",
                                  "graph crossover drag", "reset", "bypass", "restore", "to GEQ"})
             QTest::newRow(edit) << QString(edit);
     }
@@ -396,7 +405,7 @@ private slots:
             QTest::mouseClick(e.findChild<QPushButton *>("BtnResetGain"), Qt::LeftButton);
         else if (edit == "restore") {
             e.editorCore()->bypassClicked();
-            band(Out, 3).gain = 611;  // the partner must follow the restore, not the bypass
+            band(Out, 3).gain = 611; // the partner must follow the restore, not the bypass
             e.editorCore()->bypassClicked();
         } else
             QTest::mouseClick(e.findChild<QPushButton *>("RBGEQ"), Qt::LeftButton);
@@ -404,7 +413,7 @@ private slots:
         const OutputChannel &a = gMac.workSet.output[5];
         const OutputChannel &b = gMac.workSet.output[4];
         if (edit == "restore")
-            QCOMPARE(record(Out), before);  // back from the bypass
+            QCOMPARE(record(Out), before); // back from the bypass
         else
             QVERIFY2(record(Out) != before, "the edit changed nothing");
         QCOMPARE(std::memcmp(a.band, b.band, sizeof a.band), 0);
@@ -416,7 +425,8 @@ private slots:
         // Every other output stays as it was.
         for (int ch : {0, 1, 2, 3, 6, 7})
             QCOMPARE(std::memcmp(gMac.workSet.output[ch].band, gMac.backupSet.output[ch].band,
-                                 sizeof a.band), 0);
+                                 sizeof a.band),
+                     0);
     }
 
     // The input editor never touches an output, link or not.
@@ -432,7 +442,8 @@ private slots:
         e.findChild<QWidget *>("eqItem_4")->findChild<QSlider *>("sbG")->setValue(10);
         e.editorCore()->bypassClicked();
         e.editorCore()->resetClicked();
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.workSet.output), sizeof gMac.workSet.output),
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.workSet.output),
+                            sizeof gMac.workSet.output),
                  outputs);
     }
 
@@ -456,7 +467,8 @@ private slots:
         showEditor(e);
         QCOMPARE(int(gMac.workSet.input[input].blockA[InputChannel::EqModeByte]), 0);
         for (int b = 1; b <= 31; ++b)
-            QCOMPARE(e.findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(b))->isVisible(), b <= rows);
+            QCOMPARE(e.findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(b))->isVisible(),
+                     b <= rows);
         QVERIFY(!e.findChild<QWidget *>("wgCH")->isVisible());
         QVERIFY(!e.findChild<QWidget *>("RBGEQ")->isVisible());
         QVERIFY(!e.findChild<QWidget *>("RBPEQ")->isVisible());
@@ -499,11 +511,13 @@ private slots:
         QVERIFY(!e.editorCore()->curveShown(2));
         QVERIFY(!ch3->styleSheet().contains("rgba"));
         for (int n = 1; n <= 16; ++n)
-            QCOMPARE(e.findChild<QWidget *>(QStringLiteral("BtnEQCH_%1").arg(n))->isVisible(), n <= 8);
+            QCOMPARE(e.findChild<QWidget *>(QStringLiteral("BtnEQCH_%1").arg(n))->isVisible(),
+                     n <= 8);
         gMac.deviceVariant = 1;
         e.updateUI();
         for (int n = 1; n <= 16; ++n)
-            QCOMPARE(e.findChild<QWidget *>(QStringLiteral("BtnEQCH_%1").arg(n))->isVisible(), n <= 4);
+            QCOMPARE(e.findChild<QWidget *>(QStringLiteral("BtnEQCH_%1").arg(n))->isVisible(),
+                     n <= 4);
     }
 
     // Type 4 from the last band hands the keys on and asks the page to
@@ -560,7 +574,7 @@ private slots:
         auto *graph = editor->findChild<QWidget *>("eqGraph");
         const QPoint from = graph->findChild<QLabel *>("F_11")->pos() + QPoint(8, 8);
         const double plotWidth = graph->width() - 50;
-        const QPoint to(40 + int(std::ceil(80 * plotWidth / 240)), 10);  // grid index 80, top edge
+        const QPoint to(40 + int(std::ceil(80 * plotWidth / 240)), 10); // grid index 80, top edge
         kit::mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         QCOMPARE(int(sd == Out ? gMac.curOutBand : gMac.curInBand), 10);
         kit::mouse(graph, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
@@ -573,7 +587,9 @@ private slots:
         QCOMPARE(int(band(sd, typed).gain), 600);
         QCOMPARE(int(sd == Out ? gMac.curOutBand : gMac.curInBand), 10);
         QCOMPARE(graph->findChild<QLabel *>("F_11")->styleSheet().contains("#8bc400"), true);
-        QCOMPARE(graph->findChild<QLabel *>(QStringLiteral("F_%1").arg(typed + 1))->styleSheet().contains("#8bc400"),
+        QCOMPARE(graph->findChild<QLabel *>(QStringLiteral("F_%1").arg(typed + 1))
+                     ->styleSheet()
+                     .contains("#8bc400"),
                  false);
     }
 
@@ -598,10 +614,12 @@ private slots:
         else
             showEditor(in);
         auto column = [&](int b, const char *name) {
-            return editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(b + 1))->findChild<QLineEdit *>(name);
+            return editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(b + 1))
+                ->findChild<QLineEdit *>(name);
         };
         auto slider = [&](int b) {
-            return editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(b + 1))->findChild<QSlider *>("sbG");
+            return editor->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(b + 1))
+                ->findChild<QSlider *>("sbG");
         };
         const int gainMin = sd == Out ? gMac.OutGainMin : gMac.InGainMin;
 
@@ -616,7 +634,8 @@ private slots:
             QCOMPARE(column(10, "leG")->text(), EqBandEdit::gainText(720));
             QCOMPARE(slider(10)->value(), 720 - gainMin);
         }
-        kit::mouse(graph, QEvent::MouseButtonRelease, graph->mapFromGlobal(QCursor::pos()), Qt::LeftButton, Qt::NoButton);
+        kit::mouse(graph, QEvent::MouseButtonRelease, graph->mapFromGlobal(QCursor::pos()),
+                   Qt::LeftButton, Qt::NoButton);
 
         const int qBefore = band(sd, 10).q;
         QCoreApplication::processEvents();

@@ -16,24 +16,21 @@
 namespace {
 
 void press(QWidget *w, QPoint p) { kit::mouse(w, QEvent::MouseButtonPress, p); }
-void moveTo(QWidget *w, QPoint p) { kit::mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
-void release(QWidget *w, QPoint p) { kit::mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
-
-QLabel *label(QWidget *g, const QString &name)
+void moveTo(QWidget *w, QPoint p)
 {
-    return g->findChild<QLabel *>(name);
+    kit::mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+}
+void release(QWidget *w, QPoint p)
+{
+    kit::mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
 }
 
-QPoint centreOf(QWidget *g, const QString &name)
-{
-    return label(g, name)->pos() + QPoint(8, 8);
-}
+QLabel *label(QWidget *g, const QString &name) { return g->findChild<QLabel *>(name); }
+
+QPoint centreOf(QWidget *g, const QString &name) { return label(g, name)->pos() + QPoint(8, 8); }
 
 // x of grid index i with the constructor's geometry (plotLeft 40, plotWidth 935).
-int xOfIndex(int i)
-{
-    return 40 + int(std::ceil(i * 935 / 240.0));
-}
+int xOfIndex(int i) { return 40 + int(std::ceil(i * 935 / 240.0)); }
 
 void resetModel()
 {
@@ -72,10 +69,9 @@ std::unique_ptr<Graph> makeGraph(int w = 985, int h = 170)
     return g;
 }
 
-}  // namespace
+} // namespace
 
-class TestUIEQGraph : public QObject
-{
+class TestUIEQGraph : public QObject {
     Q_OBJECT
 
 private slots:
@@ -87,7 +83,8 @@ private slots:
         gMac.curOutBand = 5;
         auto g = makeGraph<UIEQGraph>();
         // x: grid index 136 of 240 over 935 px; y: +3 dB of +-12 dB over 145 px.
-        QCOMPARE(label(g.get(), "F_6")->pos(), QPoint(int(136 * 935 / 240.0) + 40 - 8, int(90 * 145 / 240.0) + 10 - 8));
+        QCOMPARE(label(g.get(), "F_6")->pos(),
+                 QPoint(int(136 * 935 / 240.0) + 40 - 8, int(90 * 145 / 240.0) + 10 - 8));
         QCOMPARE(label(g.get(), "EQInfo")->text(), QString("1000Hz 1.414Q 3.0dB"));
         QCOMPARE(label(g.get(), "PassH")->y(), 107);
         QCOMPARE(label(g.get(), "PassL")->y(), 130);
@@ -129,7 +126,8 @@ private slots:
         auto calc = std::make_unique<EqCurveCalc>();
         initCurveCalc(*calc);
         const EqCurve ref = outEQCurve(*calc, gMac.workSet.output[1]);
-        QVERIFY(std::memcmp(ref.data(), g->cachedCurve(1).data(), sizeof(double) * EQ_GRID_COUNT) == 0);
+        QVERIFY(std::memcmp(ref.data(), g->cachedCurve(1).data(), sizeof(double) * EQ_GRID_COUNT)
+                == 0);
     }
 
     void dragFrequencySnaps_data()
@@ -154,7 +152,7 @@ private slots:
         release(g.get(), QPoint(x, 60));
         const int f = gMac.workSet.output[1].band[9].freq;
         QCOMPARE(f, freq);
-        g->updateCurve();  // the editor's refresh: the handle snaps to its grid point
+        g->updateCurve(); // the editor's refresh: the handle snaps to its grid point
         const int index = freqToIndex(f);
         QCOMPARE(label(g.get(), "F_10")->x() + 8, int(index * 935 / 240.0) + 40);
     }
@@ -177,10 +175,12 @@ private slots:
     void geqMovesOnlyTheGain()
     {
         gMac.workSet.output[1].param[OutParam::EqMode] = 1;
-        gMac.workSet.output[1].band[2].freq = 5000;  // a stray frequency: the drag restores the factory one
+        gMac.workSet.output[1].band[2].freq =
+            5000; // a stray frequency: the drag restores the factory one
         auto g = makeGraph<UIEQGraph>();
         const int handleX = label(g.get(), "F_3")->x();
-        kit::mouse(g.get(), QEvent::MouseMove, centreOf(g.get(), "F_3"), Qt::NoButton, Qt::NoButton);
+        kit::mouse(g.get(), QEvent::MouseMove, centreOf(g.get(), "F_3"), Qt::NoButton,
+                   Qt::NoButton);
         QCOMPARE(g->cursor().shape(), Qt::SizeVerCursor);
         press(g.get(), centreOf(g.get(), "F_3"));
         moveTo(g.get(), QPoint(700, 20));
@@ -299,7 +299,7 @@ private slots:
             QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
             g->render(&img);
         }
-        gMac.OutGainSpan = 0;  // not initialised yet: no division by zero reaches an integer
+        gMac.OutGainSpan = 0; // not initialised yet: no division by zero reaches an integer
         g->updateCurve();
         QImage img(100, 100, QImage::Format_ARGB32_Premultiplied);
         g->render(&img);
@@ -331,7 +331,8 @@ private slots:
     void inputDragEditsOnlyTheInput()
     {
         gMac.outLinkOn = 1;
-        QByteArray outputs(reinterpret_cast<const char *>(gMac.workSet.output), sizeof(gMac.workSet.output));
+        QByteArray outputs(reinterpret_cast<const char *>(gMac.workSet.output),
+                           sizeof(gMac.workSet.output));
         auto g = makeGraph<UIEQGraphIn>();
         QSignalSpy data(g.get(), &UIEQGraphIn::sendEQGraphDataChangeFun);
         press(g.get(), centreOf(g.get(), "F_3"));
@@ -341,7 +342,9 @@ private slots:
         QCOMPARE(gMac.workSet.input[2].band[2].q, quint16(95));
         QCOMPARE(gMac.workSet.input[3].band[2].gain, quint16(600));
         QCOMPARE(data.count(), 1);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.workSet.output), sizeof(gMac.workSet.output)), outputs);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.workSet.output),
+                            sizeof(gMac.workSet.output)),
+                 outputs);
         QCOMPARE(gMac.workSet.input[2].hpFreq, quint16(0));
         QImage img(g->size(), QImage::Format_ARGB32_Premultiplied);
         g->render(&img);

@@ -13,15 +13,9 @@
 
 namespace {
 
-EqBand &outBand(int ch, int b)
-{
-    return gMac.workSet.output[ch].band[b];
-}
+EqBand &outBand(int ch, int b) { return gMac.workSet.output[ch].band[b]; }
 
-EqBand &inBand(int ch, int b)
-{
-    return gMac.workSet.input[ch].band[b];
-}
+EqBand &inBand(int ch, int b) { return gMac.workSet.input[ch].band[b]; }
 
 QList<QPair<int, int>> signalsOf(const QSignalSpy &spy)
 {
@@ -31,10 +25,9 @@ QList<QPair<int, int>> signalsOf(const QSignalSpy &spy)
     return out;
 }
 
-}  // namespace
+} // namespace
 
-class TestUIEQItem : public QObject
-{
+class TestUIEQItem : public QObject {
     Q_OBJECT
 
 private slots:
@@ -69,20 +62,34 @@ private slots:
         QTest::addColumn<int>("gain");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("type");
-        QTest::newRow("freq low clamps") << "leF" << "15" << 20 << 95 << 600 << "20" << 1;
-        QTest::newRow("freq high clamps") << "leF" << "25000" << 20000 << 95 << 600 << "20000" << 1;
-        QTest::newRow("freq letters keep") << "leF" << "abc" << 1000 << 95 << 600 << "1000" << 1;
-        QTest::newRow("freq empty keeps") << "leF" << "" << 1000 << 95 << 600 << "1000" << 1;
-        QTest::newRow("Q below table") << "leQ" << "0.3" << 1000 << 295 << 600 << "0.404" << 2;
-        QTest::newRow("Q above table") << "leQ" << "30" << 1000 << 0 << 600 << "28.852" << 2;
-        QTest::newRow("Q entry") << "leQ" << "1.0" << 1000 << 133 << 600 << "1.007" << 2;
-        QTest::newRow("Q nan keeps") << "leQ" << "nan" << 1000 << 95 << 600 << "1.414" << 2;
-        QTest::newRow("gain above") << "leG" << "13" << 1000 << 95 << 720 << "12.0" << 3;
-        QTest::newRow("gain below") << "leG" << "-20" << 1000 << 95 << 480 << "-12.0" << 3;
-        QTest::newRow("gain -1.25") << "leG" << "-1.25" << 1000 << 95 << 587 << "-1.3" << 3;
-        QTest::newRow("gain 1.25") << "leG" << "1.25" << 1000 << 95 << 612 << "1.2" << 3;
-        QTest::newRow("gain -0.3") << "leG" << "-0.3" << 1000 << 95 << 597 << "-0.3" << 3;
-        QTest::newRow("gain inf keeps") << "leG" << "inf" << 1000 << 95 << 600 << "0.0" << 3;
+        QTest::newRow("freq low clamps") << "leF"
+                                         << "15" << 20 << 95 << 600 << "20" << 1;
+        QTest::newRow("freq high clamps") << "leF"
+                                          << "25000" << 20000 << 95 << 600 << "20000" << 1;
+        QTest::newRow("freq letters keep") << "leF"
+                                           << "abc" << 1000 << 95 << 600 << "1000" << 1;
+        QTest::newRow("freq empty keeps") << "leF"
+                                          << "" << 1000 << 95 << 600 << "1000" << 1;
+        QTest::newRow("Q below table") << "leQ"
+                                       << "0.3" << 1000 << 295 << 600 << "0.404" << 2;
+        QTest::newRow("Q above table") << "leQ"
+                                       << "30" << 1000 << 0 << 600 << "28.852" << 2;
+        QTest::newRow("Q entry") << "leQ"
+                                 << "1.0" << 1000 << 133 << 600 << "1.007" << 2;
+        QTest::newRow("Q nan keeps") << "leQ"
+                                     << "nan" << 1000 << 95 << 600 << "1.414" << 2;
+        QTest::newRow("gain above") << "leG"
+                                    << "13" << 1000 << 95 << 720 << "12.0" << 3;
+        QTest::newRow("gain below") << "leG"
+                                    << "-20" << 1000 << 95 << 480 << "-12.0" << 3;
+        QTest::newRow("gain -1.25") << "leG"
+                                    << "-1.25" << 1000 << 95 << 587 << "-1.3" << 3;
+        QTest::newRow("gain 1.25") << "leG"
+                                   << "1.25" << 1000 << 95 << 612 << "1.2" << 3;
+        QTest::newRow("gain -0.3") << "leG"
+                                   << "-0.3" << 1000 << 95 << 597 << "-0.3" << 3;
+        QTest::newRow("gain inf keeps") << "leG"
+                                        << "inf" << 1000 << 95 << 600 << "0.0" << 3;
     }
     void typedValues()
     {
@@ -108,7 +115,7 @@ private slots:
         QCOMPARE(int(outBand(2, 4).gain), gain);
         QCOMPARE(le->text(), shown);
         QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{0, 4}, {type, 4}}));
-        QCOMPARE(outBand(1, 4).gain, quint16(600));  // other outputs untouched
+        QCOMPARE(outBand(1, 4).gain, quint16(600)); // other outputs untouched
     }
 
     void geqKeepsFrequencyAndQ()
@@ -141,7 +148,7 @@ private slots:
         kit::focusOut(leG);
         QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{0, 1}, {3, 1}, {3, 1}}));
         QCOMPARE(outBand(2, 1).gain, quint16(630));
-        kit::focusOut(leG);  // nothing typed since: no third commit
+        kit::focusOut(leG); // nothing typed since: no third commit
         QCOMPARE(spy.count(), 3);
     }
 
@@ -156,7 +163,8 @@ private slots:
         QTest::newRow("GEQ frequency") << "leF" << 1 << int(PAGE_FUN_EQ) << "1000";
         QTest::newRow("GEQ Q, mode byte 2") << "leQ" << 2 << int(PAGE_FUN_EQ) << "1.414";
         QTest::newRow("gain, strips own the keys") << "leG" << 0 << int(PAGE_FUN_OUTPUT) << "0.0";
-        QTest::newRow("frequency, strips own the keys") << "leF" << 0 << int(PAGE_FUN_OUTPUT) << "1000";
+        QTest::newRow("frequency, strips own the keys")
+            << "leF" << 0 << int(PAGE_FUN_OUTPUT) << "1000";
     }
     void unstoredTextShowsStoredValueOnFocusOut()
     {
@@ -171,7 +179,7 @@ private slots:
         auto *le = item.findChild<QLineEdit *>(entry);
         QSignalSpy spy(&item, &UIEQItem::sendEQItem_singals_Update);
         gMac.focusOwner = owner;
-        le->setText("77");  // as typed: textChanged marks the entry edited
+        le->setText("77"); // as typed: textChanged marks the entry edited
         kit::focusOut(le);
         QCOMPARE(le->text(), shown);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(&outBand(2, 6)), 8),
@@ -187,7 +195,7 @@ private slots:
         auto *leQ = item.findChild<QLineEdit *>("leQ");
         QSignalSpy spy(&item, &UIEQItem::sendEQItem_singals_Update);
         QTest::ignoreMessage(QtDebugMsg, "Not in PAGE_FUN_EQ!-> 0");
-        QTest::keyClick(leQ, Qt::Key_Up);  // focusOwner is still 0
+        QTest::keyClick(leQ, Qt::Key_Up); // focusOwner is still 0
         QCOMPARE(outBand(2, 5).q, quint16(95));
         QVERIFY(spy.isEmpty());
         gMac.focusOwner = PAGE_FUN_OUTPUT;
@@ -223,9 +231,11 @@ private slots:
         QTest::newRow("Q 0 down no wrap") << "leQ" << down << 1000 << 0 << 600 << 1000 << 0 << 600;
         QTest::newRow("Q 400 down") << "leQ" << down << 1000 << 400 << 600 << 1000 << 294 << 600;
         QTest::newRow("gain min down") << "leG" << down << 1000 << 95 << 480 << 1000 << 95 << 480;
-        QTest::newRow("gain 0 down no wrap") << "leG" << down << 1000 << 95 << 0 << 1000 << 95 << 480;
+        QTest::newRow("gain 0 down no wrap")
+            << "leG" << down << 1000 << 95 << 0 << 1000 << 95 << 480;
         QTest::newRow("gain max up") << "leG" << up << 1000 << 95 << 720 << 1000 << 95 << 720;
-        QTest::newRow("gain 65535 down") << "leG" << down << 1000 << 95 << 65535 << 1000 << 95 << 719;
+        QTest::newRow("gain 65535 down")
+            << "leG" << down << 1000 << 95 << 65535 << 1000 << 95 << 719;
     }
     void stepsStayInRange()
     {
@@ -247,7 +257,7 @@ private slots:
         QCOMPARE(int(outBand(2, 7).q), qAfter);
         QCOMPARE(int(outBand(2, 7).gain), gainAfter);
 
-        gMac.focusOwner = 0;  // the input controls ignore it
+        gMac.focusOwner = 0; // the input controls ignore it
         UIEQItemIN in;
         in.setIndex(7);
         QTest::keyClick(in.findChild<QLineEdit *>(entry), Qt::Key(key));
@@ -337,7 +347,7 @@ private slots:
         UIEQItemIN item;
         item.setIndex(2);
         QSignalSpy spy(&item, &UIEQItemIN::sendEQItem_singals_Update);
-        gMac.focusOwner = PAGE_FUN_OUTPUT;  // the output strips own the keys: inputs don't care
+        gMac.focusOwner = PAGE_FUN_OUTPUT; // the output strips own the keys: inputs don't care
         gMac.curInBand = 14;
         QTest::keyClick(item.findChild<QLineEdit *>("leQ"), Qt::Key_Right);
         QCOMPARE(gMac.curInBand, quint16(0));

@@ -19,8 +19,10 @@ namespace {
 
 QString shownGain(UIMEQ &page, int band)
 {
-    return page.eqEditor()->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(band + 1))
-        ->findChild<QLineEdit *>("leG")->text();
+    return page.eqEditor()
+        ->findChild<QWidget *>(QStringLiteral("eqItem_%1").arg(band + 1))
+        ->findChild<QLineEdit *>("leG")
+        ->text();
 }
 
 QString shownHighPass(UIMEQ &page)
@@ -33,10 +35,9 @@ void clickStrip(UIMEQ &page, int ch)
     QTest::mouseClick(page.outCh()->strip(ch)->findChild<QPushButton *>("btnCH"), Qt::LeftButton);
 }
 
-}  // namespace
+} // namespace
 
-class TestUIMEQ : public QObject
-{
+class TestUIMEQ : public QObject {
     Q_OBJECT
 
 private slots:
@@ -94,7 +95,8 @@ private slots:
         const QPoint h = graph->findChild<QLabel *>("PassH")->pos() + QPoint(8, 8);
         kit::mouse(graph, QEvent::MouseButtonPress, h, Qt::LeftButton, Qt::LeftButton);
         kit::mouse(graph, QEvent::MouseMove, h + QPoint(150, 0), Qt::NoButton, Qt::LeftButton);
-        kit::mouse(graph, QEvent::MouseButtonRelease, h + QPoint(150, 0), Qt::LeftButton, Qt::NoButton);
+        kit::mouse(graph, QEvent::MouseButtonRelease, h + QPoint(150, 0), Qt::LeftButton,
+                   Qt::NoButton);
         const int hp = gMac.workSet.output[0].u16(OutParam::HpFreq);
         QCOMPARE(shownHighPass(page), OutputEdits::freqText(quint16(hp)));
 

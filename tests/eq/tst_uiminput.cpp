@@ -14,15 +14,11 @@ QPushButton *button(UIMinput &page, int i)
     return page.findChild<QPushButton *>(QStringLiteral("btnCh_%1").arg(i + 1));
 }
 
-bool highlighted(QPushButton *b)
-{
-    return b->styleSheet().contains("#8bc400");
-}
+bool highlighted(QPushButton *b) { return b->styleSheet().contains("#8bc400"); }
 
-}  // namespace
+} // namespace
 
-class TestUIMinput : public QObject
-{
+class TestUIMinput : public QObject {
     Q_OBJECT
 
 private slots:
@@ -38,23 +34,27 @@ private slots:
         QTest::addColumn<int>("source");
         QTest::addColumn<int>("variant");
         QTest::addColumn<int>("language");
-        QTest::addColumn<QStringList>("captions");   // of the visible buttons
-        QTest::addColumn<QList<int>>("inputs");      // input selected by each visible button
+        QTest::addColumn<QStringList>("captions"); // of the visible buttons
+        QTest::addColumn<QList<int>>("inputs");    // input selected by each visible button
 
         const QStringList high{"高电平1", "高电平2", "高电平3", "高电平4"};
         const QStringList low{"低电平1", "低电平2", "低电平3", "低电平4"};
         QTest::newRow("high level") << 1 << 0 << 0 << high << QList<int>{0, 1, 2, 3};
         QTest::newRow("high level, variant 2") << 1 << 1 << 0 << high << QList<int>{0, 1, 2, 3};
         QTest::newRow("low level") << 3 << 0 << 0 << low << QList<int>{4, 5, 6, 7};
-        QTest::newRow("low level, variant 2") << 3 << 1 << 0 << QStringList(low.mid(0, 2)) << QList<int>{4, 5};
-        QTest::newRow("bluetooth") << 2 << 0 << 0 << QStringList{"蓝牙左", "蓝牙右"} << QList<int>{8, 9};
-        QTest::newRow("bluetooth, variant 2") << 2 << 1 << 0 << QStringList{"蓝牙左", "蓝牙右"}
-                                              << QList<int>{8, 9};
+        QTest::newRow("low level, variant 2")
+            << 3 << 1 << 0 << QStringList(low.mid(0, 2)) << QList<int>{4, 5};
+        QTest::newRow("bluetooth")
+            << 2 << 0 << 0 << QStringList{"蓝牙左", "蓝牙右"} << QList<int>{8, 9};
+        QTest::newRow("bluetooth, variant 2")
+            << 2 << 1 << 0 << QStringList{"蓝牙左", "蓝牙右"} << QList<int>{8, 9};
         QTest::newRow("high level, English")
             << 1 << 0 << 1 << QStringList{"Hi.Level 1", "Hi.Level 2", "Hi.Level 3", "Hi.Level 4"}
             << QList<int>{0, 1, 2, 3};
-        QTest::newRow("low level, English") << 3 << 1 << 1 << QStringList{"AUX1", "AUX2"} << QList<int>{4, 5};
-        QTest::newRow("bluetooth, English") << 2 << 0 << 1 << QStringList{"BT-L", "BT-R"} << QList<int>{8, 9};
+        QTest::newRow("low level, English")
+            << 3 << 1 << 1 << QStringList{"AUX1", "AUX2"} << QList<int>{4, 5};
+        QTest::newRow("bluetooth, English")
+            << 2 << 0 << 1 << QStringList{"BT-L", "BT-R"} << QList<int>{8, 9};
     }
     void sourceTable()
     {

@@ -14,8 +14,7 @@
 #include <QLabel>
 #include <QString>
 
-class WideFont
-{
+class WideFont {
 public:
     WideFont() : mOld(QApplication::font())
     {
@@ -61,7 +60,7 @@ inline QString captionCut(const QWidget *w)
         shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
         shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
         const int need = widestLine(shown, b->fontMetrics())
-                         + (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 4;
+            + (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 4;
         if (need > b->width())
             cut = describe(need, b->width());
     } else if (const auto *c = qobject_cast<const QComboBox *>(w)) {

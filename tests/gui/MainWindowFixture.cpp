@@ -26,8 +26,7 @@ QString labelText(QWidget *dialog, const char *name)
     return l ? l->text() : QString();
 }
 
-MainWindowFixture::MainWindowFixture(QObject *parent)
-    : QObject(parent)
+MainWindowFixture::MainWindowFixture(QObject *parent) : QObject(parent)
 {
     hidemu::reset();
     resetModel();
@@ -106,7 +105,8 @@ void MainWindowFixture::destroyWindow()
 bool MainWindowFixture::waitForSync(int timeoutMs)
 {
     const int want = mSyncsSeen + 1;
-    const bool ok = waitUntil([this, want] { return count(WorkerEvent::SyncDone) >= want; }, timeoutMs);
+    const bool ok =
+        waitUntil([this, want] { return count(WorkerEvent::SyncDone) >= want; }, timeoutMs);
     if (ok)
         mSyncsSeen = count(WorkerEvent::SyncDone);
     // The window handles the same queued event right after the fixture.
@@ -119,10 +119,7 @@ void MainWindowFixture::answerNext(const std::function<void(QDialog *)> &answer)
     mAnswers.enqueue(answer);
 }
 
-void MainWindowFixture::answerFile(const QString &path)
-{
-    mFiles.enqueue(path);
-}
+void MainWindowFixture::answerFile(const QString &path) { mFiles.enqueue(path); }
 
 int MainWindowFixture::count(WorkerEvent type) const
 {
@@ -161,7 +158,8 @@ void MainWindowFixture::clickThroughWindow(QWidget *w)
         qWarning("MainWindowFixture: %s has no window", qPrintable(top->objectName()));
         return;
     }
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      w->mapTo(top, w->rect().center()));
 }
 
 void MainWindowFixture::typeAndReturn(QWidget *lineEdit, const QString &text)
@@ -175,8 +173,8 @@ QString MainWindowFixture::settingsFile() const
     return mDir.filePath(QStringLiteral("settings.ini"));
 }
 
-void MainWindowFixture::recordEvent(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
-                                    quint16 ChannelID, quint16 DataID)
+void MainWindowFixture::recordEvent(WorkerEvent Type, quint16 FrameType, quint16 UserID,
+                                    quint16 DataType, quint16 ChannelID, quint16 DataID)
 {
     events.append({Type, FrameType, UserID, DataType, ChannelID, DataID});
 }

@@ -34,8 +34,8 @@ public:
     };
     struct Modal {
         QString className;
-        QString title;   // title bar text
-        QString text;    // message label text, if the dialog has one
+        QString title; // title bar text
+        QString text;  // message label text, if the dialog has one
     };
 
     explicit MainWindowFixture(QObject *parent = nullptr);
@@ -44,7 +44,8 @@ public:
     // Back to a freshly started program: defaults, empty queue, flags clear.
     static void resetModel();
     // Processes events until pred() holds or the time is up.
-    static bool waitUntil(const std::function<bool()> &pred, int timeoutMs = linktime::syncMs + linktime::pollMs);
+    static bool waitUntil(const std::function<bool()> &pred,
+                          int timeoutMs = linktime::syncMs + linktime::pollMs);
 
     MainWindow *start(bool show = true);
     MainWindow *window() const { return mWindow; }
@@ -93,8 +94,8 @@ public:
     QString settingsFile() const;
 
 private slots:
-    void recordEvent(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType, quint16 ChannelID,
-                     quint16 DataID);
+    void recordEvent(WorkerEvent Type, quint16 FrameType, quint16 UserID, quint16 DataType,
+                     quint16 ChannelID, quint16 DataID);
 
 private:
     int answer(QDialog *d);

@@ -62,7 +62,8 @@ double cpuSeconds()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec
+        + u.ru_stime.tv_usec / 1e6;
 }
 
 QString memoryLine()
@@ -97,8 +98,7 @@ long long msSinceProcessStart()
 }
 
 // Quits at the first paint of the main window.
-class FirstPaint : public QObject
-{
+class FirstPaint : public QObject {
 public:
     explicit FirstPaint(QElapsedTimer *clock) : mClock(clock) {}
     bool eventFilter(QObject *o, QEvent *e) override
@@ -120,7 +120,8 @@ private:
 
 void showMessage(MainWindow *w)
 {
-    w->showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")), translateText(QStringLiteral("升级时间较长，请勿断电！")));
+    w->showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")),
+               translateText(QStringLiteral("升级时间较长，请勿断电！")));
 }
 
 void hideMessage(MainWindow *w)
@@ -182,49 +183,65 @@ QList<std::function<void()>> dialogShots(MainWindow *w, const QString &dir, cons
     QList<std::function<void()>> steps;
     steps << [w] { w->showAboutDialog(); } << shot("6-about")
           << [w] { child<DialogAboutUs>(w)->hide(); };
-    steps << [w] {
-        // Names of the longest kind the amplifier can hold (16 bytes).
-        setGroupName(1, QStringLiteral("ABCDEFGHIJKLMNOP"));
-        setGroupName(2, QStringLiteral("WWWWWWWWWWWWWWWW"));
-        setGroupName(3, QStringLiteral("前门高音左右延时"));
-        if (auto *b = w->findChild<QPushButton *>(QStringLiteral("btnEffectSave")))
-            b->click();
-    } << shot("7-presetsave") << [w] {
-        if (auto *d = w->findChild<DialogEffSave *>())
-            d->hide();
-    };
-    steps << [w] { unshown<DialogMixI>(w)->show(); } << shot("8-mixi") << [w] { child<DialogMixI>(w)->hide(); };
-    steps << [w] { unshown<DialogMixCh>(w)->show(); } << shot("9-mixch") << [w] { child<DialogMixCh>(w)->hide(); };
+    steps <<
+        [w] {
+            // Names of the longest kind the amplifier can hold (16 bytes).
+            setGroupName(1, QStringLiteral("ABCDEFGHIJKLMNOP"));
+            setGroupName(2, QStringLiteral("WWWWWWWWWWWWWWWW"));
+            setGroupName(3, QStringLiteral("前门高音左右延时"));
+            if (auto *b = w->findChild<QPushButton *>(QStringLiteral("btnEffectSave")))
+                b->click();
+        } << shot("7-presetsave")
+          << [w] {
+                 if (auto *d = w->findChild<DialogEffSave *>())
+                     d->hide();
+             };
+    steps << [w] { unshown<DialogMixI>(w)->show(); } << shot("8-mixi")
+          << [w] { child<DialogMixI>(w)->hide(); };
+    steps << [w] { unshown<DialogMixCh>(w)->show(); } << shot("9-mixch")
+          << [w] { child<DialogMixCh>(w)->hide(); };
     steps << [w] { unshown<AssistSourceDialog>(w)->show(); } << shot("10-assist")
           << [w] { child<AssistSourceDialog>(w)->hide(); };
     steps << [w] { w->linkMenu(); } << shot("11a-link") << [w] { child<DialogOutLink>(w)->hide(); };
-    steps << [w] { w->showUsbDevSelectDialog(); } << shot("11-usbchoice") << [w] {
-        if (auto *c = child<UIUSBDevSelect>(w)->findChild<QComboBox *>())
-            c->showPopup();
-    } << shot("11b-usbchoice-list") << [w] {
-        if (auto *c = child<UIUSBDevSelect>(w)->findChild<QComboBox *>())
-            c->hidePopup();
-        child<UIUSBDevSelect>(w)->hide();
-    };
-    steps << [w] { w->showMsg(MessageKind::Success, translateText(QStringLiteral("提示")),
-                              translateText(QStringLiteral("保存成功！"))); }
-          << shot("12-success") << [w] { hideMessage(w); }
-          << [w] { w->showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")),
-                              translateText(QStringLiteral("加载失败！"))); }
-          << shot("13-failure") << [w] { hideMessage(w); };
+    steps << [w] { w->showUsbDevSelectDialog(); } << shot("11-usbchoice") <<
+        [w] {
+            if (auto *c = child<UIUSBDevSelect>(w)->findChild<QComboBox *>())
+                c->showPopup();
+        } << shot("11b-usbchoice-list")
+          << [w] {
+                 if (auto *c = child<UIUSBDevSelect>(w)->findChild<QComboBox *>())
+                     c->hidePopup();
+                 child<UIUSBDevSelect>(w)->hide();
+             };
+    steps <<
+        [w] {
+            w->showMsg(MessageKind::Success, translateText(QStringLiteral("提示")),
+                       translateText(QStringLiteral("保存成功！")));
+        } << shot("12-success")
+          << [w] { hideMessage(w); } <<
+        [w] {
+            w->showMsg(MessageKind::Alert, translateText(QStringLiteral("提示")),
+                       translateText(QStringLiteral("加载失败！")));
+        } << shot("13-failure")
+          << [w] { hideMessage(w); };
     // The file chooser runs modally: start it from the event loop so the
     // following steps run inside it, then cancel it.
-    steps << [w] {
-        w->showUpgradeDialog();
-        QTimer::singleShot(0, [w] {
-            if (auto *b = child<DialogUpgrade>(w)->findChild<QPushButton *>(QStringLiteral("BtnLoad")))
-                b->click();
-        });
-    } << shot("14-firmwarefile") << [] {
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (auto *fd = qobject_cast<QFileDialog *>(t); fd && fd->isVisible())
-                fd->reject();
-    } << [w] { child<DialogUpgrade>(w)->hide(); };
+    steps <<
+        [w] {
+            w->showUpgradeDialog();
+            QTimer::singleShot(0, [w] {
+                if (auto *b = child<DialogUpgrade>(w)->findChild<QPushButton *>(
+                        QStringLiteral("BtnLoad")))
+                    b->click();
+            });
+        } << shot("14-firmwarefile")
+          <<
+        [] {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (auto *fd = qobject_cast<QFileDialog *>(t); fd && fd->isVisible())
+                    fd->reject();
+        }
+          << [w] { child<DialogUpgrade>(w)->hide(); };
     return steps;
 }
 
@@ -263,33 +280,40 @@ int main(int argc, char *argv[])
             if (!w || !gMac.syncDone || gMac.transferring)
                 return;
             wait->stop();
-            QList<std::function<void()>> steps{
-                [dir] { shoot(dir, "1-connected-zh.png"); },
-                [w] { clickPage(w, 0); },
-                [dir] { shoot(dir, "1a-input-zh.png"); },
-                [w] { clickPage(w, 1); },
-                [dir] { shoot(dir, "1b-mixer-zh.png"); },
-                [w] { clickPage(w, 3); },
-                [dir] { shoot(dir, "1c-delay-zh.png"); },
-                [w] { w->setLanguageEnglish(); },
-                [dir] { shoot(dir, "1d-delay-en.png"); },
-                [w] { w->setLanguageChinese(); },
-                [w] { clickPage(w, 2); },
-                [w] { w->showUpgradeDialog(); },
-                [dir] { shoot(dir, "2-upgrade-zh.png"); },
-                [w] { showMessage(w); },
-                [dir] { shoot(dir, "3-message-zh.png"); },
-                [w] { w->setLanguageEnglish(); hideMessage(w); },
-                [dir] { shoot(dir, "4-upgrade-en.png"); },
-                [w] { showMessage(w); },
-                [dir] { shoot(dir, "5-message-en.png"); },
-                [w] { hideMessage(w); hideUpgrade(w); },
-                [dir] { shoot(dir, "5a-eq-en.png"); }};
+            QList<std::function<void()>> steps{[dir] { shoot(dir, "1-connected-zh.png"); },
+                                               [w] { clickPage(w, 0); },
+                                               [dir] { shoot(dir, "1a-input-zh.png"); },
+                                               [w] { clickPage(w, 1); },
+                                               [dir] { shoot(dir, "1b-mixer-zh.png"); },
+                                               [w] { clickPage(w, 3); },
+                                               [dir] { shoot(dir, "1c-delay-zh.png"); },
+                                               [w] { w->setLanguageEnglish(); },
+                                               [dir] { shoot(dir, "1d-delay-en.png"); },
+                                               [w] { w->setLanguageChinese(); },
+                                               [w] { clickPage(w, 2); },
+                                               [w] { w->showUpgradeDialog(); },
+                                               [dir] { shoot(dir, "2-upgrade-zh.png"); },
+                                               [w] { showMessage(w); },
+                                               [dir] { shoot(dir, "3-message-zh.png"); },
+                                               [w] {
+                                                   w->setLanguageEnglish();
+                                                   hideMessage(w);
+                                               },
+                                               [dir] { shoot(dir, "4-upgrade-en.png"); },
+                                               [w] { showMessage(w); },
+                                               [dir] { shoot(dir, "5-message-en.png"); },
+                                               [w] {
+                                                   hideMessage(w);
+                                                   hideUpgrade(w);
+                                               },
+                                               [dir] { shoot(dir, "5a-eq-en.png"); }};
             steps << dialogShots(w, dir, QStringLiteral("en"));
-            steps << [w] { recallGroup(w, 2); } << [dir] { shoot(dir, "15-recall-en.png"); } << [] {} << [] {} << [] {};
+            steps << [w] { recallGroup(w, 2); } << [dir] { shoot(dir, "15-recall-en.png"); }
+                  << [] {} << [] {} << [] {};
             steps << [w] { w->setLanguageChinese(); };
             steps << dialogShots(w, dir, QStringLiteral("zh"));
-            steps << [w] { recallGroup(w, 3); } << [dir] { shoot(dir, "15-recall-zh.png"); } << [] {} << [] {} << [] {};
+            steps << [w] { recallGroup(w, 3); } << [dir] { shoot(dir, "15-recall-zh.png"); }
+                  << [] {} << [] {} << [] {};
             steps << [w] { w->close(); };
             runSteps(steps, 400);
         });
@@ -312,9 +336,10 @@ int main(int argc, char *argv[])
             QTimer::singleShot(seconds * 1000, [wall, cpu0] {
                 const double cpu = cpuSeconds() - cpu0;
                 const double secs = wall->elapsed() / 1000.0;
-                std::printf("idle: %.3f s CPU in %.3f s wall = %.2f %% of one core; %s; %d widgets\n", cpu,
-                            secs, 100.0 * cpu / secs, qPrintable(memoryLine()),
-                            int(QApplication::allWidgets().size()));
+                std::printf(
+                    "idle: %.3f s CPU in %.3f s wall = %.2f %% of one core; %s; %d widgets\n", cpu,
+                    secs, 100.0 * cpu / secs, qPrintable(memoryLine()),
+                    int(QApplication::allWidgets().size()));
                 std::fflush(stdout);
                 delete wall;
                 QCoreApplication::quit();

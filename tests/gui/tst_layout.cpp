@@ -418,7 +418,8 @@ private slots:
             if (a->menu()) {
                 a->menu()->popup(types->mapToGlobal(types->actionGeometry(a).topRight()));
                 QVERIFY(QTest::qWaitForWindowExposed(a->menu()));
-                t.check.checkMenu(QStringLiteral("speaker-type submenu %1").arg(++group), a->menu());
+                t.check.checkMenu(QStringLiteral("speaker-type submenu %1").arg(++group),
+                                  a->menu());
                 a->menu()->close();
             }
         types->close();

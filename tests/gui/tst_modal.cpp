@@ -78,9 +78,10 @@ private slots:
         QTest::newRow("factory reset question") << "reset" << window;
         QTest::newRow("encryption password") << "encrypt" << window;
         QTest::newRow("deciphering password") << "decipher" << window;
-        QTest::newRow("earlier bar's question") << "bar" << window + QStringList{QStringLiteral("bar mute")};
-        QTest::newRow("speaker-position delay") << "speaker"
-                                                << window + QStringList{QStringLiteral("other position")};
+        QTest::newRow("earlier bar's question")
+            << "bar" << window + QStringList{QStringLiteral("bar mute")};
+        QTest::newRow("speaker-position delay")
+            << "speaker" << window + QStringList{QStringLiteral("other position")};
     }
     void dialogBlocksTheWindow()
     {
@@ -108,24 +109,30 @@ private slots:
         }
         if (dialog == QLatin1String("decipher")) {
             fx.answerNext([](QDialog *d) {
-                d->findChild<QLineEdit *>(QStringLiteral("lePW"))->setText(QStringLiteral("123456"));
-                d->findChild<QLineEdit *>(QStringLiteral("lePW_2"))->setText(QStringLiteral("123456"));
+                d->findChild<QLineEdit *>(QStringLiteral("lePW"))
+                    ->setText(QStringLiteral("123456"));
+                d->findChild<QLineEdit *>(QStringLiteral("lePW_2"))
+                    ->setText(QStringLiteral("123456"));
                 MainWindowFixture::click(d->findChild<QPushButton *>(QStringLiteral("BtnOK")));
             });
             w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
             QVERIFY(gMac.dataEncrypted);
             // Everything the encryption queued has been answered.
             QVERIFY(MainWindowFixture::waitUntil(
-                [] { return hidemu::memory().output[0][0][248 + OutParam::EncMarker] == 0 && sendQueueLength() == 0; },
+                [] {
+                    return hidemu::memory().output[0][0][248 + OutParam::EncMarker] == 0
+                        && sendQueueLength() == 0;
+                },
                 3000));
         }
-        gMac.outConfigLocked = 1;   // the bar's lock button asks before it unlocks
+        gMac.outConfigLocked = 1; // the bar's lock button asks before it unlocks
 
         QMap<QString, QWidget *> targets;
         targets[QStringLiteral("panel mute")] = fx.find<QPushButton>(QStringLiteral("btnMainVol"));
         targets[QStringLiteral("output 4")] =
             w->findChild<UIOutCh *>()->strip(3)->findChild<QPushButton *>(QStringLiteral("btnCH"));
-        targets[QStringLiteral("bar mute")] = bar.findChild<QPushButton *>(QStringLiteral("btnMainVol"));
+        targets[QStringLiteral("bar mute")] =
+            bar.findChild<QPushButton *>(QStringLiteral("btnMainVol"));
         targets[QStringLiteral("other position")] = speakers.map()->button(4);
         for (QWidget *t : targets)
             QVERIFY(t && t->isVisible());
@@ -143,7 +150,9 @@ private slots:
             open = [w] { w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt); };
         } else if (dialog == QLatin1String("bar")) {
             expected = bar.findChild<DialogACK *>();
-            open = [&bar] { MainWindowFixture::click(bar.findChild<QPushButton *>(QStringLiteral("btnLock"))); };
+            open = [&bar] {
+                MainWindowFixture::click(bar.findChild<QPushButton *>(QStringLiteral("btnLock")));
+            };
         } else {
             expected = speakers.dialog();
             open = [&speakers] { MainWindowFixture::click(speakers.map()->button(1)); };

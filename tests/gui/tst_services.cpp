@@ -42,11 +42,14 @@ QByteArray testImage(int n)
 
 std::function<void(QDialog *)> clickButton(const char *name)
 {
-    return [name](QDialog *d) { MainWindowFixture::click(d->findChild<QPushButton *>(QLatin1String(name))); };
+    return [name](QDialog *d) {
+        MainWindowFixture::click(d->findChild<QPushButton *>(QLatin1String(name)));
+    };
 }
 
 // Types the password(s) and presses OK in an encryption/deciphering dialog.
-std::function<void(QDialog *)> typePasswords(const QString &first, const QString &second = QString())
+std::function<void(QDialog *)> typePasswords(const QString &first,
+                                             const QString &second = QString())
 {
     return [first, second](QDialog *d) {
         d->findChild<QLineEdit *>(QStringLiteral("lePW"))->setText(first);
@@ -98,7 +101,8 @@ private slots:
         QCOMPARE(resets, 1);
         bool acked = false;
         for (const MainWindowFixture::Event &e : fx.events)
-            acked |= e.type == WorkerEvent::Answer && e.frameType == FRAME_ACK && e.channelId == RESTORE_FACTORY_DEVICE;
+            acked |= e.type == WorkerEvent::Answer && e.frameType == FRAME_ACK
+                && e.channelId == RESTORE_FACTORY_DEVICE;
         QVERIFY(acked);
     }
 
@@ -107,7 +111,8 @@ private slots:
         QTest::addColumn<int>("frameType");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("ack") << int(FRAME_ACK) << QStringLiteral("恢复出厂设置成功！等待重启，重新连接！")
+        QTest::newRow("ack") << int(FRAME_ACK)
+                             << QStringLiteral("恢复出厂设置成功！等待重启，重新连接！")
                              << ":/images/success.png";
         QTest::newRow("error answer") << int(FRAME_NAK) << QString() << QString();
     }
@@ -119,7 +124,8 @@ private slots:
         QFETCH(QString, icon);
         MainWindowFixture fx;
         MainWindow *w = fx.start();
-        w->updateUI(WorkerEvent::Answer, quint16(frameType), 0, SYSTEM_TYPE, RESTORE_FACTORY_DEVICE, 0);
+        w->updateUI(WorkerEvent::Answer, quint16(frameType), 0, SYSTEM_TYPE, RESTORE_FACTORY_DEVICE,
+                    0);
         QCOMPARE(fx.messageText(), message);
         if (!icon.isEmpty())
             QCOMPARE(fx.dialog<DialogShowMsg>()->iconPath(), icon);
@@ -150,7 +156,9 @@ private slots:
         fx.answerFile(writeFile(dir, QStringLiteral("fw.bin"), QByteArray(8, 'H') + image));
         MainWindowFixture::click(load);
         QVERIFY(up->imageReady());
-        QCOMPARE(QSettings(fx.settingsFile(), QSettings::IniFormat).value("SETTINGS_FILEPATHLAST").toString(),
+        QCOMPARE(QSettings(fx.settingsFile(), QSettings::IniFormat)
+                     .value("SETTINGS_FILEPATHLAST")
+                     .toString(),
                  dir.filePath(QStringLiteral("fw.bin")));
 
         fx.modals.clear();
@@ -163,10 +171,14 @@ private slots:
         MainWindowFixture::click(start);
         QCOMPARE(fx.modals.size(), 1);
 
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::upgrades() == 1 && !gMac.iapMode; }, 15000));
-        QVERIFY(MainWindowFixture::waitUntil([&] { return percent->text() == QStringLiteral("100%"); }, 2000));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [] { return hidemu::upgrades() == 1 && !gMac.iapMode; }, 15000));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return percent->text() == QStringLiteral("100%"); }, 2000));
         const std::vector<uint8_t> installed = hidemu::installedFirmware();
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(installed.data()), int(installed.size())), image);
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char *>(installed.data()), int(installed.size())),
+            image);
         QCOMPARE(fx.modals.last().text, QStringLiteral("升级成功！"));
 
         // The image is used up: a second start is refused and sends nothing.
@@ -191,7 +203,8 @@ private slots:
         auto *start = fx.find<QPushButton>(QStringLiteral("BtnMCU"), up);
 
         // Larger than any firmware: refused before it is read.
-        fx.answerFile(writeFile(dir, QStringLiteral("big.bin"), QByteArray(DialogUpgrade::MaxImageBytes + 1, 'x')));
+        fx.answerFile(writeFile(dir, QStringLiteral("big.bin"),
+                                QByteArray(DialogUpgrade::MaxImageBytes + 1, 'x')));
         MainWindowFixture::click(load);
         QCOMPARE(fx.modals.last().text, QStringLiteral("固件文件过大！"));
         QVERIFY(!up->imageReady());
@@ -245,8 +258,8 @@ private slots:
 
         // Refused entries leave the dialog open with the message.
         const QList<QPair<QString, QString>> refused = {
-            {QStringLiteral("12345"), QStringLiteral("12345")},     // five
-            {QStringLiteral("12\u00e9456"), QStringLiteral("12\u00e9456")},  // not ASCII
+            {QStringLiteral("12345"), QStringLiteral("12345")},             // five
+            {QStringLiteral("12\u00e9456"), QStringLiteral("12\u00e9456")}, // not ASCII
             {QString(), QString()},
         };
         for (const auto &r : refused) {
@@ -270,7 +283,8 @@ private slots:
         w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
         QCOMPARE(fx.modals.last().className, QStringLiteral("DialogEncryption"));
         QVERIFY(gMac.dataEncrypted);
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().output[0][0][kMarker] == 0; }, 3000));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [] { return hidemu::memory().output[0][0][kMarker] == 0; }, 3000));
         std::vector<std::pair<int, int>> order;
         for (const EmuFrame &f : kit::framesSince(mark, kit::isStatusPoll))
             if (f.dataType == OUTPUT_TYPE && (f.dataId == 35 || f.dataId == 36))
@@ -296,7 +310,8 @@ private slots:
         fx.answerNext(typePasswords(QStringLiteral("a1B2c3")));
         w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
         QVERIFY(!gMac.dataEncrypted);
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().output[0][0][kMarker] == 0x20; }, 3000));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [] { return hidemu::memory().output[0][0][kMarker] == 0x20; }, 3000));
     }
 
     // The dialog has written the password words (or cleared the mark) into the
@@ -336,19 +351,24 @@ private slots:
             QVERIFY(MainWindowFixture::waitUntil(
                 [clicked] {
                     const std::vector<EmuFrame> all = hidemu::frames();
-                    return std::count_if(all.begin() + qint64(clicked), all.end(), kit::isStatusPoll) >= 2;
+                    return std::count_if(all.begin() + qint64(clicked), all.end(),
+                                         kit::isStatusPoll)
+                        >= 2;
                 },
                 3000));
         });
         w->recUITitleBar_Signals_MenuOpt(MenuCommand::Encrypt);
         QCOMPARE(fx.modals.last().className,
-                 encrypt ? QStringLiteral("DialogEncryption") : QStringLiteral("DialogDeciphering"));
+                 encrypt ? QStringLiteral("DialogEncryption")
+                         : QStringLiteral("DialogDeciphering"));
         QCOMPARE(bool(gMac.dataEncrypted), encrypt);
         const int marker = encrypt ? 0 : 0x20;
         QVERIFY(MainWindowFixture::waitUntil(
-            [marker] { return hidemu::memory().output[0][0][kMarker] == marker && sendQueueLength() == 0; },
+            [marker] {
+                return hidemu::memory().output[0][0][kMarker] == marker && sendQueueLength() == 0;
+            },
             3000));
-        QStringList sent;   // output/item of every output write
+        QStringList sent; // output/item of every output write
         for (const EmuFrame &f : kit::framesSince(mark, kit::isStatusPoll))
             if (f.dataType == OUTPUT_TYPE)
                 sent << QStringLiteral("%1/%2").arg(f.channelId).arg(f.dataId);
@@ -358,7 +378,8 @@ private slots:
     void deviceLockWithMasterCodeSetting()
     {
         MainWindowFixture fx;
-        QSettings(fx.settingsFile(), QSettings::IniFormat).setValue("SETTINGS_UNLOCKCODE", "135790");
+        QSettings(fx.settingsFile(), QSettings::IniFormat)
+            .setValue("SETTINGS_UNLOCKCODE", "135790");
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
         fx.answerNext(typePasswords(QStringLiteral("zyx987"), QStringLiteral("zyx987")));
@@ -373,7 +394,8 @@ private slots:
         fx.answerNext(typePasswords(QStringLiteral("135790")));
         w->recUIMSYS_Signals_Fun_MenuOPT(MenuCommand::Lock);
         QVERIFY(MainWindowFixture::waitUntil(
-            [] { return std::memcmp(hidemu::memory().lockPassword, "\0\0\0\0\0\0", 6) == 0; }, 3000));
+            [] { return std::memcmp(hidemu::memory().lockPassword, "\0\0\0\0\0\0", 6) == 0; },
+            3000));
         // Other system-page codes do nothing.
         const int before = fx.modals.size();
         w->recUIMSYS_Signals_Fun_MenuOPT(MenuCommand::NoiseGate);
@@ -395,7 +417,8 @@ private slots:
         fx.find<QSlider>(QStringLiteral("hsVol"), dlg)->setValue(30);
         QCOMPARE(fx.find<QLineEdit>(QStringLiteral("leVol"), dlg)->text(), QStringLiteral("30秒"));
         MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnVolInc"), dlg));
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][7] == 31; }, 3000));
+        QVERIFY(
+            MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][7] == 31; }, 3000));
     }
 
     // Closing while the worker sits in the upgrade's pre-erase pause: the
@@ -408,15 +431,18 @@ private slots:
         QVERIFY(fx.waitForSync());
         w->recUITitleBar_Signals_MenuOpt(MenuCommand::Upgrade);
         auto *up = fx.dialog<DialogUpgrade>();
-        fx.answerFile(writeFile(dir, QStringLiteral("fw.bin"), QByteArray(8, 'H') + testImage(960)));
+        fx.answerFile(
+            writeFile(dir, QStringLiteral("fw.bin"), QByteArray(8, 'H') + testImage(960)));
         MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("BtnLoad"), up));
         MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("BtnMCU"), up));
-        QVERIFY(MainWindowFixture::waitUntil([] {
-            for (const EmuFrame &f : hidemu::frames())
-                if (f.channelId == IAP_ENTER)
-                    return true;
-            return false;
-        }, 5000));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [] {
+                for (const EmuFrame &f : hidemu::frames())
+                    if (f.channelId == IAP_ENTER)
+                        return true;
+                return false;
+            },
+            5000));
         QTest::qWait(100);
         fx.destroyWindow();
         QCOMPARE(hidemu::upgrades(), 0);

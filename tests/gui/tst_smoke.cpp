@@ -56,7 +56,8 @@ private slots:
         MainWindowFixture fx;
         MainWindow *w = fx.start();
         auto *stack = w->findChild<QStackedWidget *>();
-        QVERIFY(MainWindowFixture::waitUntil([&] { return w->findChild<UIMDelay *>() != nullptr; }, 3000));
+        QVERIFY(MainWindowFixture::waitUntil([&] { return w->findChild<UIMDelay *>() != nullptr; },
+                                             3000));
         QCOMPARE(stack->count(), 4);
         QVERIFY(qobject_cast<UIMinput *>(stack->widget(0)));
         QVERIFY(qobject_cast<UIMMIX *>(stack->widget(1)));
@@ -66,7 +67,8 @@ private slots:
         QCOMPARE(w->currentFunId(), 2);
         for (int i : {0, 1, 3}) {
             QVERIFY(!stack->widget(i)->isVisible());
-            QCOMPARE(stack->widget(i)->styleSheet(), QStringLiteral("background-color:#333333;color:#ffffff;"));
+            QCOMPARE(stack->widget(i)->styleSheet(),
+                     QStringLiteral("background-color:#333333;color:#ffffff;"));
         }
         for (QPushButton *b : w->findChildren<QPushButton *>())
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
@@ -93,7 +95,7 @@ private slots:
         QVERIFY(qobject_cast<UIMDelay *>(stack->widget(3)));
         for (QPushButton *b : stack->findChildren<QPushButton *>())
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
-        w->buildHiddenPages();  // once only
+        w->buildHiddenPages(); // once only
         QCOMPARE(w->findChildren<UIMMIX *>().size(), 1);
         QCOMPARE(stack->count(), 4);
     }

@@ -84,11 +84,12 @@ QStringList changes(const Shape &before, const Shape &after)
 
 #define VERIFY_SAME_SHAPE(before, after, when)                                                     \
     do {                                                                                           \
-        const QStringList moved = changes(before, after);                                         \
-        QVERIFY2(moved.isEmpty(), qPrintable(QStringLiteral("%1, %2 widget(s) changed:\n%3")        \
-                                                 .arg(QLatin1String(when))                         \
-                                                 .arg(moved.size())                                \
-                                                 .arg(moved.mid(0, 12).join(QLatin1Char('\n')))));  \
+        const QStringList moved = changes(before, after);                                          \
+        QVERIFY2(moved.isEmpty(),                                                                  \
+                 qPrintable(QStringLiteral("%1, %2 widget(s) changed:\n%3")                        \
+                                .arg(QLatin1String(when))                                          \
+                                .arg(moved.size())                                                 \
+                                .arg(moved.mid(0, 12).join(QLatin1Char('\n')))));                  \
     } while (false)
 
 // What a new title or any later style change makes a box do: work its frame
@@ -141,10 +142,7 @@ Screen dialogOf(const std::function<void(MainWindow *)> &show)
             }};
 }
 
-UIMMainVol *panel(MainWindow *w)
-{
-    return w->findChild<UIMMainVol *>();
-}
+UIMMainVol *panel(MainWindow *w) { return w->findChild<UIMMainVol *>(); }
 
 } // namespace
 
@@ -213,21 +211,25 @@ private slots:
             << dialogOf<DialogOutLink>([](MainWindow *w) { w->linkMenu(); });
         QTest::newRow("device choice")
             << dialogOf<UIUSBDevSelect>([](MainWindow *w) { w->showUsbDevSelectDialog(); });
-        QTest::newRow("message") << Screen{[](MainWindow *w) -> QWidget * {
-            w->showMsg(MessageKind::Alert, QStringLiteral("提示"), QStringLiteral("保存成功！"));
-            return windowChild<DialogShowMsg>(w);
-        },
-                                           [](MainWindow *w) { windowChild<DialogShowMsg>(w)->hide(); }};
-        QTest::newRow("group recall") << Screen{[](MainWindow *w) -> QWidget * {
-            MainWindowFixture::click(button(panel(w), "btnEffectCall"));
-            return panel(w)->recallDialog();
-        },
-                                                [](MainWindow *w) { panel(w)->recallDialog()->hide(); }};
-        QTest::newRow("group save") << Screen{[](MainWindow *w) -> QWidget * {
-            MainWindowFixture::click(button(panel(w), "btnEffectSave"));
-            return panel(w)->storeDialog();
-        },
-                                              [](MainWindow *w) { panel(w)->storeDialog()->hide(); }};
+        QTest::newRow("message") << Screen{
+            [](MainWindow *w) -> QWidget * {
+                w->showMsg(MessageKind::Alert, QStringLiteral("提示"),
+                           QStringLiteral("保存成功！"));
+                return windowChild<DialogShowMsg>(w);
+            },
+            [](MainWindow *w) { windowChild<DialogShowMsg>(w)->hide(); }};
+        QTest::newRow("group recall")
+            << Screen{[](MainWindow *w) -> QWidget * {
+                          MainWindowFixture::click(button(panel(w), "btnEffectCall"));
+                          return panel(w)->recallDialog();
+                      },
+                      [](MainWindow *w) { panel(w)->recallDialog()->hide(); }};
+        QTest::newRow("group save")
+            << Screen{[](MainWindow *w) -> QWidget * {
+                          MainWindowFixture::click(button(panel(w), "btnEffectSave"));
+                          return panel(w)->storeDialog();
+                      },
+                      [](MainWindow *w) { panel(w)->storeDialog()->hide(); }};
     }
     void dialogs()
     {

@@ -58,7 +58,7 @@ private slots:
         QVERIFY(!gMac.usbConnected);
         QVERIFY(MainWindowFixture::waitUntil([&] { return !fx.messageVisible(); }, 3000));
         QTest::qWait(300);
-        QVERIFY(!gMac.usbConnected);   // still attached, but suspended
+        QVERIFY(!gMac.usbConnected); // still attached, but suspended
         w->recUITitleBar_Signals_Connect();
         QVERIFY(gMac.usbConnected);
         // Shown, unless the worker already ran through the list.
@@ -82,7 +82,8 @@ private slots:
         MainWindowFixture fx;
         hidemu::setVersionText("ZZZZ-XX1.00");
         fx.start();
-        QVERIFY(MainWindowFixture::waitUntil([&] { return fx.count(WorkerEvent::VersionRejected) >= 1; }, 8000));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return fx.count(WorkerEvent::VersionRejected) >= 1; }, 8000));
         QVERIFY(MainWindowFixture::waitUntil([&] { return fx.messageText() == usbLost(); }, 1000));
         QVERIFY(!gMac.usbConnected);
         QVERIFY(gMac.autoConnectOff);
@@ -99,7 +100,8 @@ private slots:
         auto *bar = w->findChild<UITitleBar *>();
         QPushButton *option = fx.find<QPushButton>(QStringLiteral("btnOption"));
         QCOMPARE(option->text(), QStringLiteral("选项"));
-        const int actionsBefore = bar->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size();
+        const int actionsBefore =
+            bar->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size();
 
         // Through the Option menu, as a user does it.
         MainWindowFixture::click(option);
@@ -119,7 +121,9 @@ private slots:
         QVERIFY(MainWindowFixture::waitUntil([&] { return bar->openMenu() == nullptr; }, 1000));
 
         QCOMPARE(gMac.var.language, quint16(1));
-        QCOMPARE(QSettings(fx.settingsFile(), QSettings::IniFormat).value("SETTINGS_LANGUAGE").toString(),
+        QCOMPARE(QSettings(fx.settingsFile(), QSettings::IniFormat)
+                     .value("SETTINGS_LANGUAGE")
+                     .toString(),
                  QStringLiteral("1"));
         QCOMPARE(option->text(), QStringLiteral("Option"));
         QCOMPARE(fx.find<QPushButton>(QStringLiteral("btnFile"))->text(), QStringLiteral("File"));
@@ -134,8 +138,12 @@ private slots:
         w->setLanguageEnglish();
         w->setLanguageChinese();
         QVERIFY(MainWindowFixture::waitUntil(
-            [&] { return bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).isEmpty(); }, 1000));
-        QCOMPARE(bar->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size(), actionsBefore);
+            [&] {
+                return bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+            },
+            1000));
+        QCOMPARE(bar->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size(),
+                 actionsBefore);
         QCOMPARE(option->text(), QStringLiteral("选项"));
     }
 
@@ -167,10 +175,12 @@ private slots:
         auto *entry = fx.find<QLineEdit>(QStringLiteral("leNoise"), gate);
         MainWindowFixture::typeAndReturn(entry, QStringLiteral("-100"));
         QCOMPARE(entry->text(), QStringLiteral("-100dB"));
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][5] == 45; }, 3000));
+        QVERIFY(
+            MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][5] == 45; }, 3000));
         MainWindowFixture::typeAndReturn(entry, QStringLiteral("-200"));
         QCOMPARE(entry->text(), QStringLiteral("OFF"));
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][5] == 0; }, 3000));
+        QVERIFY(
+            MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][5] == 0; }, 3000));
     }
 
     void sequenceSwitchesReachAmplifier()
@@ -185,7 +195,8 @@ private slots:
         auto *le2 = fx.find<QLineEdit>(QStringLiteral("leS2"));
         MainWindowFixture::typeAndReturn(le2, QStringLiteral("7"));
         QCOMPARE(le2->text(), QStringLiteral("4"));
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[8][6] == 4; }, 3000));
+        QVERIFY(
+            MainWindowFixture::waitUntil([] { return hidemu::memory().system[8][6] == 4; }, 3000));
     }
 
     // Page switches with the keyboard in an entry of a page; a value the
@@ -214,7 +225,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(int(gMac.workSet.auxRec[5]), stored);
         QCOMPARE(le1->text(), QString::number(stored));
-        QVERIFY(le1->fontMetrics().horizontalAdvance(le1->text()) <= le1->width() - 6);   // not cut
+        QVERIFY(le1->fontMetrics().horizontalAdvance(le1->text()) <= le1->width() - 6); // not cut
         for (const EmuFrame &f : kit::framesSince(mark, kit::isStatusPoll))
             QVERIFY(!(f.dataType == SYSTEM_TYPE && f.channelId == 8));
         QCOMPARE(int(hidemu::memory().system[8][5]), stored);
@@ -253,7 +264,8 @@ private slots:
         w->activateWindow();
         auto *le3 = fx.find<QLineEdit>(QStringLiteral("leS3"));
         le3->setFocus();
-        QVERIFY(MainWindowFixture::waitUntil([&] { return QApplication::focusWidget() == le3; }, 1000));
+        QVERIFY(
+            MainWindowFixture::waitUntil([&] { return QApplication::focusWidget() == le3; }, 1000));
         for (int bits : {0x0F, 0xF0, 0x00}) {
             gMac.statusBits = bits;
             QTest::qWait(150);
@@ -265,7 +277,8 @@ private slots:
     {
         MainWindowFixture fx;
         MainWindow *w = fx.start();
-        const QList<QPair<int, int>> cases = {{0, 0}, {1, 1}, {3, 3}, {4, 3}, {100, 3}, {200, 3}, {2, 2}};
+        const QList<QPair<int, int>> cases = {{0, 0},   {1, 1},   {3, 3}, {4, 3},
+                                              {100, 3}, {200, 3}, {2, 2}};
         for (const auto &c : cases) {
             w->showPage(Page(c.first));
             QCOMPARE(w->currentFunId(), c.second);
@@ -283,7 +296,8 @@ private slots:
         for (int from = 0; from < 4; ++from)
             for (int to = 0; to < 4; ++to)
                 if (from != to)
-                    QTest::newRow(qPrintable(QStringLiteral("%1->%2").arg(names[from], names[to]))) << from << to;
+                    QTest::newRow(qPrintable(QStringLiteral("%1->%2").arg(names[from], names[to])))
+                        << from << to;
     }
     void pageSwitchKeepsFocusOnShownPage()
     {
@@ -302,20 +316,24 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         auto *stack = w->findChild<QStackedWidget *>();
-        auto pageButton = [&](int id) { return fx.find<QPushButton>(QStringLiteral("btnFun_%1").arg(id)); };
+        auto pageButton = [&](int id) {
+            return fx.find<QPushButton>(QStringLiteral("btnFun_%1").arg(id));
+        };
 
         MainWindowFixture::click(pageButton(from));
         QCOMPARE(w->currentFunId(), from);
         const char *const entryName[4] = {"leG", "leVal", "leG", "leMS"};
         QLineEdit *entry = nullptr;
-        for (QLineEdit *le : stack->currentWidget()->findChildren<QLineEdit *>(QLatin1String(entryName[from])))
+        for (QLineEdit *le :
+             stack->currentWidget()->findChildren<QLineEdit *>(QLatin1String(entryName[from])))
             if (le->isVisible() && le->isEnabled()) {
                 entry = le;
                 break;
             }
         QVERIFY(entry);
         MainWindowFixture::click(entry);
-        QVERIFY(MainWindowFixture::waitUntil([&] { return QApplication::focusWidget() == entry; }, 1000));
+        QVERIFY(MainWindowFixture::waitUntil([&] { return QApplication::focusWidget() == entry; },
+                                             1000));
         QTest::qWait(50);
 
         MacData before;
@@ -325,12 +343,15 @@ private slots:
         }
         const size_t mark = hidemu::frames().size();
         QStringList wrongFocus;
-        const auto conn = connect(qApp, &QApplication::focusChanged, this, [&](QWidget *, QWidget *now) {
-            if (now && (!now->isVisible() || !stack->currentWidget()->isAncestorOf(now)))
-                wrongFocus << QStringLiteral("%1 (%2, %3)")
-                                  .arg(now->objectName(), QLatin1String(now->metaObject()->className()),
-                                       now->parentWidget() ? now->parentWidget()->objectName() : QString());
-        });
+        const auto conn =
+            connect(qApp, &QApplication::focusChanged, this, [&](QWidget *, QWidget *now) {
+                if (now && (!now->isVisible() || !stack->currentWidget()->isAncestorOf(now)))
+                    wrongFocus << QStringLiteral("%1 (%2, %3)")
+                                      .arg(now->objectName(),
+                                           QLatin1String(now->metaObject()->className()),
+                                           now->parentWidget() ? now->parentWidget()->objectName()
+                                                               : QString());
+            });
         MainWindowFixture::click(pageButton(to));
         QTest::qWait(300);
         disconnect(conn);
@@ -362,7 +383,8 @@ private slots:
         MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnOK"), dlg));
         QVERIFY(gMac.outLinkOn);
         QVERIFY(gMac.outConfigLocked);
-        QCOMPARE(fx.find<QPushButton>(QStringLiteral("btnLink"))->text(), QStringLiteral("取消联调"));
+        QCOMPARE(fx.find<QPushButton>(QStringLiteral("btnLink"))->text(),
+                 QStringLiteral("取消联调"));
         {
             std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
             for (int k = 0; k < 4; ++k) {
@@ -392,13 +414,14 @@ private slots:
         MainWindowFixture fx;
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
-        hidemu::setLatencyMs(40);   // the transfer lasts while we look
+        hidemu::setLatencyMs(40); // the transfer lasts while we look
         QDialog *dlg = nullptr;
         if (save) {
             MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnEffectSave")));
             auto *d = fx.find<DialogEffSave>(QString());
             MainWindowFixture::click(d->findChild<QPushButton *>(QStringLiteral("btnEFF_2")));
-            QTest::keyClick(d->nameEntry()->findChild<QLineEdit *>(QStringLiteral("leStr")), Qt::Key_Return);
+            QTest::keyClick(d->nameEntry()->findChild<QLineEdit *>(QStringLiteral("leStr")),
+                            Qt::Key_Return);
             dlg = d;
         } else {
             MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnEffectCall")));
@@ -427,7 +450,8 @@ private slots:
         QVERIFY(banner->isVisible());
         w->resize(w->width() + 100, w->height() + 50);
         QVERIFY(MainWindowFixture::waitUntil(
-            [&] { return banner->geometry() == QRect(2, 72, w->width() - 4, w->height() - 74); }, 1000));
+            [&] { return banner->geometry() == QRect(2, 72, w->width() - 4, w->height() - 74); },
+            1000));
         QCOMPARE(banner->text(), QStringLiteral("数据已加密!"));
         w->showBanner(true, 2);
         QCOMPARE(banner->text(), QStringLiteral("设备已锁定!"));
@@ -438,7 +462,8 @@ private slots:
     {
         MainWindowFixture fx;
         MainWindow *w = fx.start();
-        QTest::mouseDClick(w->findChild<UITitleBar *>(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 15));
+        QTest::mouseDClick(w->findChild<UITitleBar *>(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(600, 15));
         QVERIFY(MainWindowFixture::waitUntil([&] { return w->isMaximized(); }, 1000));
         MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnClose")));
         QTest::qWait(300);

@@ -24,8 +24,8 @@ inline void wheel(QWidget *w, int delta, Qt::KeyboardModifiers mods = Qt::NoModi
     wheelAt(w, QPointF(w->width() / 2.0, w->height() / 2.0), delta, mods);
 }
 
-inline void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
-                  Qt::MouseButtons held = Qt::LeftButton)
+inline void mouse(QWidget *w, QEvent::Type type, QPoint pos,
+                  Qt::MouseButton button = Qt::LeftButton, Qt::MouseButtons held = Qt::LeftButton)
 {
     QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
@@ -35,8 +35,8 @@ inline void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton but
 inline void mouseInWindow(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                           Qt::MouseButtons held)
 {
-    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapTo(w->window(), pos)), QPointF(w->mapToGlobal(pos)), button,
-                   held, Qt::NoModifier);
+    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapTo(w->window(), pos)),
+                   QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
 }
 

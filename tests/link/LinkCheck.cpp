@@ -20,7 +20,12 @@ QString firstDiff(const char *what, int index, const quint8 *a, const quint8 *b,
 {
     for (int i = 0; i < n; ++i)
         if (a[i] != b[i])
-            return QString("%1 %2 byte %3: %4 != %5").arg(what).arg(index).arg(i).arg(a[i]).arg(b[i]);
+            return QString("%1 %2 byte %3: %4 != %5")
+                .arg(what)
+                .arg(index)
+                .arg(i)
+                .arg(a[i])
+                .arg(b[i]);
     return QString();
 }
 

@@ -10,8 +10,7 @@
 #include <cstring>
 #include <mutex>
 
-LinkController::LinkController(QObject *parent)
-    : QObject(parent)
+LinkController::LinkController(QObject *parent) : QObject(parent)
 {
     worker = new COMThread(this);
     core = std::make_unique<ConnectionCore>(worker);
@@ -63,7 +62,7 @@ int LinkController::countAck(int channelId) const
     int n = 0;
     for (const Event &e : events)
         n += e.type == WorkerEvent::Answer && e.frameType == FRAME_ACK && e.dataType == SYSTEM_TYPE
-             && e.channelId == channelId;
+            && e.channelId == channelId;
     return n;
 }
 
@@ -73,10 +72,7 @@ void LinkController::clearLog()
     connects = sendErrors = syncsStarted = factoryResetConfirmed = 0;
 }
 
-void LinkController::showProgress()
-{
-    core->beginTransfer();
-}
+void LinkController::showProgress() { core->beginTransfer(); }
 
 void LinkController::usbconnect(QString)
 {
@@ -87,10 +83,7 @@ void LinkController::usbconnect(QString)
     }
 }
 
-void LinkController::usbdisconnect()
-{
-    core->onLinkLost(gMac.linkId.load());
-}
+void LinkController::usbdisconnect() { core->onLinkLost(gMac.linkId.load()); }
 
 void LinkController::usbsenderror(quint32 link)
 {
@@ -107,11 +100,8 @@ void LinkController::connectButton()
         ++syncsStarted;
         showProgress();
         break;
-    case ConnectionCore::ButtonChooseDevice:
-        core->openChosen(0);
-        break;
-    default:
-        break;
+    case ConnectionCore::ButtonChooseDevice: core->openChosen(0); break;
+    default: break;
     }
 }
 

@@ -29,7 +29,7 @@ public:
     static bool waitUntil(const std::function<bool()> &pred, int timeoutMs);
 
     int count(WorkerEvent type) const;
-    int countAck(int channelId) const;   // event 3 acknowledgements of a system record
+    int countAck(int channelId) const; // event 3 acknowledgements of a system record
     void clearLog();
 
     COMThread *worker = nullptr;

@@ -44,12 +44,18 @@ private slots:
         QTest::addColumn<bool>("connectedAfter");
         QTest::addColumn<bool>("autoOffAfter");
         QTest::addColumn<bool>("upgradeAnswer");
-        QTest::newRow("failure") << int(WorkerEvent::CommFailure) << false << 0 << true << false << true << false;
-        QTest::newRow("failure while upgrading") << int(WorkerEvent::CommFailure) << true << 0 << false << true << false << false;
-        QTest::newRow("version rejected") << int(WorkerEvent::VersionRejected) << false << 0 << true << false << true << false;
-        QTest::newRow("answer while upgrading") << int(WorkerEvent::Answer) << true << 56 << false << true << false << true;
-        QTest::newRow("end record answer") << int(WorkerEvent::Answer) << false << 57 << false << true << false << true;
-        QTest::newRow("ordinary answer") << int(WorkerEvent::Answer) << false << 5 << false << true << false << false;
+        QTest::newRow("failure") << int(WorkerEvent::CommFailure) << false << 0 << true << false
+                                 << true << false;
+        QTest::newRow("failure while upgrading")
+            << int(WorkerEvent::CommFailure) << true << 0 << false << true << false << false;
+        QTest::newRow("version rejected")
+            << int(WorkerEvent::VersionRejected) << false << 0 << true << false << true << false;
+        QTest::newRow("answer while upgrading")
+            << int(WorkerEvent::Answer) << true << 56 << false << true << false << true;
+        QTest::newRow("end record answer")
+            << int(WorkerEvent::Answer) << false << 57 << false << true << false << true;
+        QTest::newRow("ordinary answer")
+            << int(WorkerEvent::Answer) << false << 5 << false << true << false << false;
         QTest::newRow("unknown type") << 9 << false << 0 << false << true << false << false;
     }
 
@@ -86,7 +92,8 @@ private slots:
             queueCommand(FRAME_READ, 0, SYSTEM_TYPE, 5, 0, 8);
         QCOMPARE(ctl.core->onWorkerEvent(WorkerEvent::Progress, 6, 0, 0).percent, 0);
         gMac.transferring = 1;
-        const ConnectionCore::EventResult last = ctl.core->onWorkerEvent(WorkerEvent::Progress, 0, 0, 0);
+        const ConnectionCore::EventResult last =
+            ctl.core->onWorkerEvent(WorkerEvent::Progress, 0, 0, 0);
         QCOMPARE(last.percent, 100);
         QVERIFY(last.progressDone);
         QVERIFY(!gMac.transferring);

@@ -190,7 +190,13 @@ class TestLinkFaults : public QObject {
     void expectInStep(int amp = 0)
     {
         QString d;
-        QVERIFY2(waitFor([&] { d = diffAll(amp); return d.isEmpty(); }, linktime::inStepMs), qPrintable(d));
+        QVERIFY2(waitFor(
+                     [&] {
+                         d = diffAll(amp);
+                         return d.isEmpty();
+                     },
+                     linktime::inStepMs),
+                 qPrintable(d));
     }
 
 private slots:
@@ -218,7 +224,8 @@ private slots:
         ctl->clearLog();
         editOutputVolume(4);
 
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::CommFailure) >= 1; }, linktime::failedMs));
+        QVERIFY(
+            waitFor([&] { return ctl->count(WorkerEvent::CommFailure) >= 1; }, linktime::failedMs));
         QTest::qWait(linktime::quietMs(3));
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 1);
         QCOMPARE(ctl->count(WorkerEvent::Answer), 0);
@@ -245,8 +252,9 @@ private slots:
 
         hidemu::setAnswerFilter(nullptr);
         ctl->connectButton();
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
-        QCOMPARE(hidemu::stats().opens, 1);   // the suspended handle was read again
+        QVERIFY(
+            waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
+        QCOMPARE(hidemu::stats().opens, 1); // the suspended handle was read again
         expectInStep();
     }
 
@@ -270,12 +278,14 @@ private slots:
         hidemu::setLatencyMs(1);
         ctl->start();
         if (accepted) {
-            QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
+            QVERIFY(
+                waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
             QCOMPARE(ctl->count(WorkerEvent::VersionRejected), 0);
             QCOMPARE(int(gMac.deviceVariant), variant);
             return;
         }
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::VersionRejected) >= 1; }, linktime::failMs));
+        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::VersionRejected) >= 1; },
+                        linktime::failMs));
         QCOMPARE(int(ctl->events[0].type), int(WorkerEvent::Answer));
         QCOMPARE(int(ctl->events[0].channelId), int(SOFTWARE_VERSION));
         QCOMPARE(int(ctl->events[1].type), int(WorkerEvent::VersionRejected));
@@ -295,11 +305,13 @@ private slots:
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
         // The first poll reports the amplifier's source against none yet.
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
+        QVERIFY(
+            waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
         ctl->clearLog();
 
         hidemu::setMainSource(3);
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
+        QVERIFY(
+            waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
         QTest::qWait(linktime::quietMs(5));
         QCOMPARE(ctl->count(WorkerEvent::SourceChanged), 1);
         for (const LinkController::Event &e : ctl->events)
@@ -340,7 +352,8 @@ private slots:
             hidemu::plug(0);
         } else {
             // Writes vanish: three sends, event 0, the frame stays queued.
-            QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::CommFailure) >= 1; }, linktime::failedMs));
+            QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::CommFailure) >= 1; },
+                            linktime::failedMs));
             QCOMPARE(ctl->count(WorkerEvent::CommFailure), 1);
             QVERIFY(sendQueueLength() > 0);
             QCOMPARE(int(gMac.autoConnectOff), 1);
@@ -406,7 +419,7 @@ private slots:
         QTest::qWait(linktime::quietMs(2));
         auto isVersionRead = [](const EmuFrame &f) {
             return f.frameType == FRAME_READ && f.dataType == SYSTEM_TYPE
-                   && f.channelId == SOFTWARE_VERSION;
+                && f.channelId == SOFTWARE_VERSION;
         };
         hidemu::setAnswerFilter([=](const EmuFrame &f) { return !isVersionRead(f); });
         ctl->clearLog();
@@ -424,13 +437,14 @@ private slots:
         syncInitList();
         ctl->showProgress();
         hidemu::setAnswerFilter(nullptr);
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
+        QVERIFY(
+            waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
         QCOMPARE(versionReads(), 3);
         const std::vector<EmuFrame> all = hidemu::frames();
         int sent = 0;
         for (size_t k = mark; k < all.size(); ++k)
             sent += !kit::isStatusPoll(all[k]);
-        QCOMPARE(sent, 35);   // the first head twice, then the whole new list
+        QCOMPARE(sent, 35); // the first head twice, then the whole new list
         expectInStep();
     }
 
@@ -468,17 +482,20 @@ private slots:
         hidemu::setRestartMs(20);
         setPreResetSource();
         QVERIFY(connectAndSync());
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
+        QVERIFY(
+            waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
         ctl->clearLog();
         sendRestoreFactory();
         QVERIFY(waitFor([&] { return ctl->factoryResetConfirmed == 1; }, linktime::failMs));
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
+        QVERIFY(
+            waitFor([&] { return ctl->count(WorkerEvent::SourceChanged) >= 1; }, linktime::pollMs));
         QTest::qWait(linktime::quietMs(4));
         QVERIFY(!anyWrite(framesAfterReset()));
 
-        ctl->connectButton();   // the user reconnects
+        ctl->connectButton(); // the user reconnects
         ctl->connectButton();
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
+        QVERIFY(
+            waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
         QTest::qWait(linktime::quietMs(4));
         QVERIFY(!anyWrite(framesAfterReset()));
         expectFactorySource();
@@ -597,7 +614,7 @@ private slots:
         hidemu::setLatencyMs(1);
         QVERIFY(connectAndSync());
         QTest::qWait(linktime::quietMs(2));
-        ctl->connectButton();   // suspend
+        ctl->connectButton(); // suspend
         QCOMPARE(int(gMac.usbConnected), 0);
         QTest::qWait(linktime::quietMs(1));
         EmuFrame longAnswer;
@@ -607,12 +624,13 @@ private slots:
         longAnswer.channelId = 1;
         longAnswer.dataId = WHOLE_RECORD;
         longAnswer.data.assign(296, 0x5A);
-        hidemu::injectReport(longAnswer.pack(), 0);   // its first report only
+        hidemu::injectReport(longAnswer.pack(), 0); // its first report only
         QTest::qWait(linktime::quietMs(1));
         const size_t mark = hidemu::frames().size();
         ctl->clearLog();
-        ctl->connectButton();   // resume
-        QVERIFY(waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
+        ctl->connectButton(); // resume
+        QVERIFY(
+            waitFor([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::failedMs));
         int sent = 0;
         const std::vector<EmuFrame> all = hidemu::frames();
         for (size_t k = mark; k < all.size(); ++k)

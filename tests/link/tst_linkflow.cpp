@@ -55,24 +55,12 @@ EditCase applyEdit(int kind)
     case 0:
         w.output[3].setU16(OutParam::Volume, quint16(w.output[3].u16(OutParam::Volume) ^ 0x55));
         return {OUTPUT_TYPE, 3, 31};
-    case 1:
-        w.output[0].band[20].gain ^= 0x11;
-        return {OUTPUT_TYPE, 0, 20};
-    case 2:
-        w.output[7].param[OutParam::Threshold] ^= 0x0F;
-        return {OUTPUT_TYPE, 7, 35};
-    case 3:
-        w.input[2].band[5].q ^= 0x07;
-        return {INPUT_TYPE, 2, 5};
-    case 4:
-        w.input[9].blockB[0] ^= 0x40;
-        return {INPUT_TYPE, 9, 16};
-    case 5:
-        w.input[0].blockA[4] ^= 0x03;
-        return {INPUT_TYPE, 0, 15};
-    default:
-        w.mainVolumeRec[0] ^= 0x05;
-        return {SYSTEM_TYPE, MAIN_VOLUME_DATA, 0};
+    case 1: w.output[0].band[20].gain ^= 0x11; return {OUTPUT_TYPE, 0, 20};
+    case 2: w.output[7].param[OutParam::Threshold] ^= 0x0F; return {OUTPUT_TYPE, 7, 35};
+    case 3: w.input[2].band[5].q ^= 0x07; return {INPUT_TYPE, 2, 5};
+    case 4: w.input[9].blockB[0] ^= 0x40; return {INPUT_TYPE, 9, 16};
+    case 5: w.input[0].blockA[4] ^= 0x03; return {INPUT_TYPE, 0, 15};
+    default: w.mainVolumeRec[0] ^= 0x05; return {SYSTEM_TYPE, MAIN_VOLUME_DATA, 0};
     }
 }
 
@@ -103,7 +91,8 @@ class TestLinkFlow : public QObject {
     bool connectAndSync(int timeoutMs = linktime::syncMs)
     {
         ctl->start();
-        return LinkController::waitUntil([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, timeoutMs);
+        return LinkController::waitUntil([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; },
+                                         timeoutMs);
     }
 
 private slots:
@@ -196,7 +185,12 @@ private slots:
         }
 
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::inStepMs),
+        QVERIFY2(LinkController::waitUntil(
+                     [&] {
+                         d = diffAll();
+                         return d.isEmpty();
+                     },
+                     linktime::inStepMs),
                  qPrintable(d));
 
         const EmuMemory amp = hidemu::memory();
@@ -247,7 +241,12 @@ private slots:
 
         const EditCase e = applyEdit(kind);
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
+        QVERIFY2(LinkController::waitUntil(
+                     [&] {
+                         d = diffAll();
+                         return d.isEmpty();
+                     },
+                     linktime::failMs),
                  qPrintable(d));
         QTest::qWait(linktime::quietMs(2));
 
@@ -281,32 +280,42 @@ private slots:
                      && f.channelId == 7);
         });
         ctl->start();
-        QVERIFY(LinkController::waitUntil([] {
-            Lock lock(gMac.macMutex);
-            return gMac.workSet.output[0].u16(OutParam::Volume) == 123;
-        }, linktime::syncMs));
+        QVERIFY(LinkController::waitUntil(
+            [] {
+                Lock lock(gMac.macMutex);
+                return gMac.workSet.output[0].u16(OutParam::Volume) == 123;
+            },
+            linktime::syncMs));
         {
             Lock lock(gMac.macMutex);
             QVERIFY(!gMac.syncDone);
             gMac.workSet.output[0].setU16(OutParam::Volume, 321);
         }
         *holdLast = false;
-        QVERIFY(LinkController::waitUntil([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
-        QVERIFY(LinkController::waitUntil([] {
-            quint16 vol = 0;
-            const EmuMemory m = hidemu::memory();
-            std::memcpy(&vol, &m.output[0][0][248 + OutParam::Volume], 2);
-            return vol == 321;
-        }, linktime::failMs));
+        QVERIFY(LinkController::waitUntil([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; },
+                                          linktime::syncMs));
+        QVERIFY(LinkController::waitUntil(
+            [] {
+                quint16 vol = 0;
+                const EmuMemory m = hidemu::memory();
+                std::memcpy(&vol, &m.output[0][0][248 + OutParam::Volume], 2);
+                return vol == 321;
+            },
+            linktime::failMs));
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
+        QVERIFY2(LinkController::waitUntil(
+                     [&] {
+                         d = diffAll();
+                         return d.isEmpty();
+                     },
+                     linktime::failMs),
                  qPrintable(d));
     }
 
     void pauseEndsForWork_data()
     {
-        QTest::addColumn<bool>("edit");         // else a frame is queued
-        QTest::addColumn<bool>("duringPoll");   // else in the pause after the poll
+        QTest::addColumn<bool>("edit");       // else a frame is queued
+        QTest::addColumn<bool>("duringPoll"); // else in the pause after the poll
         QTest::newRow("frame queued during the poll") << false << true;
         QTest::newRow("edit during the poll") << true << true;
         QTest::newRow("edit in the pause") << true << false;
@@ -336,7 +345,7 @@ private slots:
                 QThread::usleep(1000 * 5 + 1000 * latency);
             const Clock::time_point acted = Clock::now();
             if (duringPoll ? acted >= answered : acted >= polled + pause - Ms(10))
-                continue;   // too late for this poll; take the next one
+                continue; // too late for this poll; take the next one
             if (edit) {
                 applyEdit(0);
                 // The event that made the edit is handled: the thread goes
@@ -350,7 +359,12 @@ private slots:
             const auto waited = std::chrono::duration_cast<Ms>(sent - std::max(acted, answered));
             QVERIFY2(waited < pause * 3 / 5, qPrintable(QString("%1 ms").arg(waited.count())));
             QString d;
-            QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
+            QVERIFY2(LinkController::waitUntil(
+                         [&] {
+                             d = diffAll();
+                             return d.isEmpty();
+                         },
+                         linktime::failMs),
                      qPrintable(d));
             return;
         }
@@ -377,9 +391,11 @@ private slots:
         gMac.firmwareOk = firmwareOk ? 1 : 0;
         enqueueFrame(iapPreamble());
         QVERIFY(LinkController::waitUntil(
-            [&] { return hidemu::stats().preambles > before && sendQueueLength() == 0; }, linktime::failMs));
+            [&] { return hidemu::stats().preambles > before && sendQueueLength() == 0; },
+            linktime::failMs));
         if (!firmwareOk)
-            QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::VersionRejected) >= 1; }, linktime::failMs));
+            QVERIFY(LinkController::waitUntil(
+                [&] { return ctl->count(WorkerEvent::VersionRejected) >= 1; }, linktime::failMs));
         QTest::qWait(linktime::quietMs(2));
         QCOMPARE(hidemu::stats().preambles, before + 1);
         QCOMPARE(ctl->count(WorkerEvent::Answer), 0);
@@ -401,13 +417,21 @@ private slots:
             std::memcpy(gMac.workSet.groupNameRaw[2], "Stored two", 10);
         }
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
+        QVERIFY2(LinkController::waitUntil(
+                     [&] {
+                         d = diffAll();
+                         return d.isEmpty();
+                     },
+                     linktime::failMs),
                  qPrintable(d));
         size_t mark = hidemu::frames().size();
         sendSaveEff(2);
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil(
-            [&] { return kit::framesSince(mark, kit::isStatusPoll).size() >= 19 && sendQueueLength() == 0; },
+            [&] {
+                return kit::framesSince(mark, kit::isStatusPoll).size() >= 19
+                    && sendQueueLength() == 0;
+            },
             linktime::queueMs));
         std::vector<EmuFrame> sent = kit::framesSince(mark, kit::isStatusPoll);
         QCOMPARE(int(sent.size()), 19);
@@ -419,7 +443,8 @@ private slots:
         for (int j = 0; j < 8; ++j)
             QCOMPARE(int(sent[11 + j].data.size()), 296);
         EmuMemory amp = hidemu::memory();
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(amp.groupName[2])), QByteArray("Stored two"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(amp.groupName[2])),
+                 QByteArray("Stored two"));
         {
             Lock lock(gMac.macMutex);
             for (int i = 0; i < 10; ++i) {
@@ -443,7 +468,8 @@ private slots:
         }
         sendCallEff(3);
         ctl->showProgress();
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::queueMs));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; },
+                                          linktime::queueMs));
         sent = kit::framesSince(mark, kit::isStatusPoll);
         QVERIFY(sent.size() >= 20);
         QCOMPARE(int(sent[0].frameType), int(FRAME_WRITE));
@@ -457,7 +483,12 @@ private slots:
         QVERIFY(std::memcmp(sent[19].data.data(), volume, 8) == 0);
 
         amp = hidemu::memory();
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
+        QVERIFY2(LinkController::waitUntil(
+                     [&] {
+                         d = diffAll();
+                         return d.isEmpty();
+                     },
+                     linktime::failMs),
                  qPrintable(d));
         Lock lock(gMac.macMutex);
         for (int j = 0; j < 8; ++j)
@@ -479,10 +510,12 @@ private slots:
         readWholeDevice();
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil(
-            [&] { return !gMac.wholeReadActive && sendQueueLength() == 0; }, linktime::syncMs + linktime::pollMs));
+            [&] { return !gMac.wholeReadActive && sendQueueLength() == 0; },
+            linktime::syncMs + linktime::pollMs));
         QCOMPARE(int(kit::framesSince(mark, kit::isStatusPoll).size()), 114);
         // Written on this thread when the worker's hand-off arrives.
-        QVERIFY(LinkController::waitUntil([&] { return QFileInfo(path).size() > 0; }, linktime::failMs));
+        QVERIFY(LinkController::waitUntil([&] { return QFileInfo(path).size() > 0; },
+                                          linktime::failMs));
 
         const EmuMemory amp = hidemu::memory();
         {
@@ -508,11 +541,13 @@ private slots:
 
         // The acknowledgement comes at once; its event must not be lost.
         sendRestoreFactory();
-        QVERIFY(LinkController::waitUntil([&] { return ctl->factoryResetConfirmed == 1; }, linktime::failMs));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->factoryResetConfirmed == 1; },
+                                          linktime::failMs));
 
         // The amplifier restarts: the next write fails, the transport finds it
         // again and the controller syncs the factory sound.
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; },
+                                          linktime::syncMs));
         QCOMPARE(ctl->factoryResetConfirmed, 1);
         QCOMPARE(ctl->sendErrors, 1);
         QVERIFY(ctl->syncsStarted >= 1);
@@ -524,7 +559,12 @@ private slots:
         const EmuMemory amp = hidemu::memory();
         QVERIFY(std::memcmp(amp.output[0][5], factory.output[0][5], 296) == 0);
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
+        QVERIFY2(LinkController::waitUntil(
+                     [&] {
+                         d = diffAll();
+                         return d.isEmpty();
+                     },
+                     linktime::failMs),
                  qPrintable(d));
     }
 
@@ -573,7 +613,8 @@ private slots:
 
         // Back in the application: the link comes back by itself and syncs,
         // and nothing goes out on it before the sync.
-        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; }, linktime::syncMs));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; },
+                                          linktime::syncMs));
         QCOMPARE(int(hidemu::mode()), int(EmuAmplifier::App));
         {
             std::vector<EmuFrame> appLink;
@@ -588,7 +629,12 @@ private slots:
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
         QCOMPARE(hidemu::openHandleCount(), 1);
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::failMs),
+        QVERIFY2(LinkController::waitUntil(
+                     [&] {
+                         d = diffAll();
+                         return d.isEmpty();
+                     },
+                     linktime::failMs),
                  qPrintable(d));
     }
 
@@ -604,7 +650,7 @@ private slots:
         hidemu::setAnswerFilter([enters](const EmuFrame &f) {
             if (f.dataType != SYSTEM_TYPE || f.channelId != IAP_ENTER)
                 return true;
-            return enters->fetch_add(1) > 0;   // the first one stays unanswered
+            return enters->fetch_add(1) > 0; // the first one stays unanswered
         });
         ctl->clearLog();
         {
@@ -616,10 +662,10 @@ private slots:
         // An ordinary frame would have been sent again after 1.01 s.
         QTest::qWait(linktime::answerMs + linktime::quietMs(10));
         QCOMPARE(enters->load(), 1);
-        QVERIFY(LinkController::waitUntil(
-            [&] { return enters->load() >= 2; }, linktime::upgradeAnswerMs + linktime::pollMs));
-        QVERIFY(LinkController::waitUntil(
-            [&] { return ctl->countAck(IAP_END) == 1; }, linktime::slack * linktime::upgradeAnswerMs));
+        QVERIFY(LinkController::waitUntil([&] { return enters->load() >= 2; },
+                                          linktime::upgradeAnswerMs + linktime::pollMs));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; },
+                                          linktime::slack * linktime::upgradeAnswerMs));
         QCOMPARE(enters->load(), 2);
         QCOMPARE(ctl->countAck(IAP_ENTER), 1);
         QCOMPARE(hidemu::upgrades(), 1);
@@ -640,7 +686,8 @@ private slots:
             gMac.firmwareImage = QByteArray(96, '\x5A');
         }
         syncProgramPackage(56);
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, linktime::failMs));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; },
+                                          linktime::failMs));
         EmuFrame stray;
         stray.frameType = FRAME_ACK;
         stray.devAddr = 1;
@@ -648,7 +695,8 @@ private slots:
         stray.channelId = 99;
         hidemu::injectAnswer(stray, 300);
 
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; }, linktime::upgradeMs));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_END) == 1; },
+                                          linktime::upgradeMs));
         QVERIFY(!gMac.iapMode);
         QCOMPARE(ctl->countAck(99), 0);
         QVector<int> acks;
@@ -670,7 +718,8 @@ private slots:
             gMac.firmwareImage = QByteArray(48, '\x11');
         }
         syncProgramPackage(56);
-        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; }, linktime::failMs));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; },
+                                          linktime::failMs));
         ctl->worker->stop();
         ctl->worker->wait();
         for (const EmuFrame &f : hidemu::frames())
@@ -691,8 +740,8 @@ private slots:
         }
         syncProgramPackage(56);
         ctl->showProgress();
-        QVERIFY(LinkController::waitUntil(
-            [&] { return ctl->countAck(IAP_PROGRAM) >= 2; }, linktime::slack * linktime::upgradeAnswerMs));
+        QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_PROGRAM) >= 2; },
+                                          linktime::slack * linktime::upgradeAnswerMs));
         ctl->worker->stop();
         ctl->worker->wait();
         bool reportedDone = false;
@@ -738,9 +787,7 @@ private slots:
                     slot[k < 120 ? k : (k < 128 ? 248 + k - 120 : 280 + k - 128)] = v;
                     break;
                 }
-                case 1:
-                    w.output[rng.bounded(8)].bytes()[rng.bounded(296)] = v;
-                    break;
+                case 1: w.output[rng.bounded(8)].bytes()[rng.bounded(296)] = v; break;
                 default: {
                     quint8 *recs[5] = {w.mainSourceRec, w.mainVolumeRec, w.speakerTypeRec1,
                                        w.speakerTypeRec2, w.auxRec};
@@ -753,7 +800,12 @@ private slots:
             QTest::qWait(1 + rng.bounded(4));
         }
         QString d;
-        QVERIFY2(LinkController::waitUntil([&] { d = diffAll(); return d.isEmpty(); }, linktime::syncMs),
+        QVERIFY2(LinkController::waitUntil(
+                     [&] {
+                         d = diffAll();
+                         return d.isEmpty();
+                     },
+                     linktime::syncMs),
                  qPrintable(d));
         QVERIFY(edits > 100);
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);

@@ -59,8 +59,10 @@ private slots:
         QTest::addColumn<int>("amps");
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("text");
-        const QString zh = QStringLiteral("已找到设备，但无法打开（没有访问权限）！请按 README 中 “Letting a normal user open the amplifier” 一节设置。");
-        const QString en = QStringLiteral("The device was found but could not be opened (no access)! See \"Letting a normal user open the amplifier\" in the README.");
+        const QString zh = QStringLiteral(
+            "已找到设备，但无法打开（没有访问权限）！请按 README 中 “Letting a normal user open the amplifier” 一节设置。");
+        const QString en = QStringLiteral(
+            "The device was found but could not be opened (no access)! See \"Letting a normal user open the amplifier\" in the README.");
         QTest::newRow("one amplifier") << 1 << false << zh;
         QTest::newRow("two amplifiers, English") << 2 << true << en;
     }
@@ -80,7 +82,8 @@ private slots:
         MainWindow *w = fx.start();
         if (english)
             w->setLanguageEnglish();
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, linktime::failMs));
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; },
+                                             linktime::failMs));
         w->recUITitleBar_Signals_Connect();
         if (amps > 1) {
             auto *choice = fx.find<UIUSBDevSelect>(QStringLiteral("UIUSBDevSelect"));
@@ -118,7 +121,8 @@ private slots:
         hidemu::setOpenRefused(0, true);
         hidemu::setLatencyMs(1);
         MainWindow *w = fx.start();
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; }, linktime::failMs));
+        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::stats(0).refusedOpens >= 2; },
+                                             linktime::failMs));
         hidemu::setEnumerateDelayMs(300);
         QTest::qWait(400);
         w->recUITitleBar_Signals_Connect();
@@ -126,7 +130,8 @@ private slots:
         QVERIFY(choice && choice->isVisible());
         if (lateMs > 0) {
             // The window is busy when the choice is made: it handles it later.
-            QVERIFY(QObject::disconnect(choice, SIGNAL(usbDevSelected()), w, SLOT(recUsbDevSelected())));
+            QVERIFY(QObject::disconnect(choice, SIGNAL(usbDevSelected()), w,
+                                        SLOT(recUsbDevSelected())));
             QObject::connect(choice, SIGNAL(usbDevSelected()), w, SLOT(recUsbDevSelected()),
                              Qt::QueuedConnection);
         }
@@ -138,7 +143,7 @@ private slots:
         if (lateMs > 0)
             QThread::msleep(lateMs);
         QVERIFY(fx.waitForSync());
-        QTest::qWait(700);   // the search would have had two more tries
+        QTest::qWait(700); // the search would have had two more tries
         QCOMPARE(hidemu::openHandleCount(1), 1);
         QCOMPARE(hidemu::openHandleCount(0), 0);
         QCOMPARE(hidemu::stats(1).opens, 1);
@@ -177,9 +182,9 @@ private slots:
             QThread::usleep(6000);
             const Clock::time_point typed = Clock::now();
             if (typed >= poll.at + pause - Ms(10))
-                continue;   // too late for this pause; take the next one
-            MainWindowFixture::typeAndReturn(vol, before == 479 ? QStringLiteral("-11.9")
-                                                                : QStringLiteral("-12.1"));
+                continue; // too late for this pause; take the next one
+            MainWindowFixture::typeAndReturn(
+                vol, before == 479 ? QStringLiteral("-11.9") : QStringLiteral("-12.1"));
             runLoop(1);
             EmuFrame sent;
             QVERIFY(catchFrame(seen + 1, &sent));

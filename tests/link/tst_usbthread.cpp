@@ -176,7 +176,7 @@ private slots:
         QVERIFY(!t.sendDataWithSignals(versionRead()));
         QVERIFY(!t.sendDataWithSignals(versionRead()));
         QCOMPARE(errors.count(), upgrading ? 0 : 1);
-        QCOMPARE(hidemu::openHandleCount(), 0);   // the failed handle is closed
+        QCOMPARE(hidemu::openHandleCount(), 0); // the failed handle is closed
         QCOMPARE(t.linkStateNow(), upgrading ? int(USBThread::Reading) : int(USBThread::Searching));
         // The re-open of an upgrade brings the link back.
         QVERIFY(t.openUsbWithSignals());
@@ -191,9 +191,11 @@ private slots:
         USBThread t;
         int connects = 0;
         QObject ctx;
-        connect(&t, &USBThread::usb_connect, &ctx, [&] { ++connects; }, Qt::QueuedConnection);
+        connect(
+            &t, &USBThread::usb_connect, &ctx, [&] { ++connects; }, Qt::QueuedConnection);
         t.start();
-        QVERIFY(LinkController::waitUntil([&] { return connects >= 1; }, linktime::answerMs + linktime::quietMs(10)));
+        QVERIFY(LinkController::waitUntil([&] { return connects >= 1; },
+                                          linktime::answerMs + linktime::quietMs(10)));
         QCOMPARE(hidemu::stats(0).opens, 1);
         QCOMPARE(hidemu::stats(1).opens, 0);
         t.stopUsbThread();
@@ -214,8 +216,8 @@ private slots:
         QCOMPARE(hidemu::stats().opens, 0);
         QCOMPARE(t.deviceCount(), 0);
         gMac.autoConnectOff = 0;
-        QVERIFY(LinkController::waitUntil(
-            [&] { return hidemu::stats().opens == 1; }, linktime::answerMs + linktime::quietMs(10)));
+        QVERIFY(LinkController::waitUntil([&] { return hidemu::stats().opens == 1; },
+                                          linktime::answerMs + linktime::quietMs(10)));
         t.stopUsbThread();
         t.wait();
     }
@@ -242,7 +244,8 @@ private slots:
             QTest::qWait(linktime::quietMs(4));
             QCOMPARE(int(gMac.frameReceived), 0);
         } else {
-            QVERIFY(LinkController::waitUntil([] { return gMac.frameReceived == 1; }, linktime::answerMs));
+            QVERIFY(LinkController::waitUntil([] { return gMac.frameReceived == 1; },
+                                              linktime::answerMs));
             const FrameHead h = lastRxHead();
             QCOMPARE(h.frameType, int(FRAME_DATA));
             QCOMPARE(h.channelId, int(SOFTWARE_VERSION));
@@ -262,15 +265,16 @@ private slots:
         QVERIFY(t.open_usb());
         t.start();
         // Start and head of a 296-byte output answer whose rest never comes.
-        std::vector<uint8_t> half = {0x13, 0x13, 0x13, 0xEE, FRAME_DATA, 1, 0, OUTPUT_TYPE, 0, 119,
-                                     0,    0,    0x28, 0x01};
+        std::vector<uint8_t> half = {0x13,        0x13, 0x13, 0xEE, FRAME_DATA, 1,    0,
+                                     OUTPUT_TYPE, 0,    119,  0,    0,          0x28, 0x01};
         hidemu::injectReport(half, 0);
         QVERIFY(LinkController::waitUntil([] { return gMac.rxBusy == 1; }, linktime::answerMs));
         hidemu::unplug();
         hidemu::plug();
         QVERIFY(t.open_usb());
         QVERIFY(t.sendDataWithSignals(versionRead()));
-        QVERIFY(LinkController::waitUntil([] { return gMac.frameReceived == 1; }, linktime::answerMs));
+        QVERIFY(
+            LinkController::waitUntil([] { return gMac.frameReceived == 1; }, linktime::answerMs));
         QCOMPARE(lastRxHead().channelId, int(SOFTWARE_VERSION));
         t.stopUsbThread();
         t.wait();

@@ -38,15 +38,15 @@ int writesOf(int channel, int item)
 {
     int n = 0;
     for (const EmuFrame &f : hidemu::frames())
-        if (f.dataType == OUTPUT_TYPE && f.channelId == channel && f.dataId == item && f.data.size() == 8)
+        if (f.dataType == OUTPUT_TYPE && f.channelId == channel && f.dataId == item
+            && f.data.size() == 8)
             ++n;
     return n;
 }
 
-}  // namespace
+} // namespace
 
-class TestMixerWindow : public QObject
-{
+class TestMixerWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -61,7 +61,7 @@ private slots:
 
         // The page shows what the amplifier holds.
         const EmuMemory before = hidemu::memory();
-        QLineEdit *le = field(page, 2, 1);  // OUT3, Hi.Level 2: p+17
+        QLineEdit *le = field(page, 2, 1); // OUT3, Hi.Level 2: p+17
         QVERIFY(le && le->isVisible());
         QCOMPARE(le->text(), QString::number(before.output[0][2][kParam + 17]));
 
@@ -71,17 +71,21 @@ private slots:
         MainWindowFixture::typeAndReturn(le, QString::number(want));
         QVERIFY(MainWindowFixture::waitUntil(
             [&] { return hidemu::memory().output[0][2][kParam + 17] == want; }));
-        QVERIFY(writesOf(2, 33) > writesBefore);  // one 8-byte item: p+16..p+23
+        QVERIFY(writesOf(2, 33) > writesBefore); // one 8-byte item: p+16..p+23
 
         // Only that byte changed in the amplifier's outputs.
         EmuMemory expect = before;
         expect.output[0][2][kParam + 17] = want;
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(hidemu::memory().output[0]), sizeof expect.output[0]),
-                 QByteArray(reinterpret_cast<const char *>(expect.output[0]), sizeof expect.output[0]));
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char *>(hidemu::memory().output[0]),
+                       sizeof expect.output[0]),
+            QByteArray(reinterpret_cast<const char *>(expect.output[0]), sizeof expect.output[0]));
 
         // The switch of a cell turns its source off on the amplifier too.
-        QTest::mouseClick(page->cellAt(2, 1)->findChild<QPushButton *>(QStringLiteral("btnSW")), Qt::LeftButton);
-        QVERIFY(MainWindowFixture::waitUntil([&] { return hidemu::memory().output[0][2][kParam + 17] == 0; }));
+        QTest::mouseClick(page->cellAt(2, 1)->findChild<QPushButton *>(QStringLiteral("btnSW")),
+                          Qt::LeftButton);
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return hidemu::memory().output[0][2][kParam + 17] == 0; }));
         QCOMPARE(int(gMac.curOutCh), 2);
         QCOMPARE(int(gMac.curMixCh), 1);
     }

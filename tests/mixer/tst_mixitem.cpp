@@ -13,28 +13,20 @@
 
 namespace {
 
-constexpr int kParam = 31 * 8;  // parameter block offset in the output record
+constexpr int kParam = 31 * 8; // parameter block offset in the output record
 
-quint8 &recordByte(int ch, int off)
-{
-    return gMac.workSet.output[ch].param[off];
-}
+quint8 &recordByte(int ch, int off) { return gMac.workSet.output[ch].param[off]; }
 
-QLineEdit *field(UIMixItemI &c)
-{
-    return c.findChild<QLineEdit *>(QStringLiteral("leVal"));
-}
+QLineEdit *field(UIMixItemI &c) { return c.findChild<QLineEdit *>(QStringLiteral("leVal")); }
 
-QPushButton *switchOf(UIMixItemI &c)
-{
-    return c.findChild<QPushButton *>(QStringLiteral("btnSW"));
-}
+QPushButton *switchOf(UIMixItemI &c) { return c.findChild<QPushButton *>(QStringLiteral("btnSW")); }
 
 bool switchIsOn(UIMixItemI &c)
 {
     const QImage shown = switchOf(c)->icon().pixmap(40, 20).toImage();
     const QImage on = QIcon(QStringLiteral(":/images/2switch_press.png")).pixmap(40, 20).toImage();
-    const QImage off = QIcon(QStringLiteral(":/images/1switch_normal.png")).pixmap(40, 20).toImage();
+    const QImage off =
+        QIcon(QStringLiteral(":/images/1switch_normal.png")).pixmap(40, 20).toImage();
     if (shown == on)
         return true;
     if (shown != off)
@@ -52,10 +44,9 @@ QList<QPair<int, int>> signalsOf(const QSignalSpy &spy)
 
 using Pos = QPair<int, int>;
 
-}  // namespace
+} // namespace
 
-class TestMixItem : public QObject
-{
+class TestMixItem : public QObject {
     Q_OBJECT
 
 private slots:
@@ -135,7 +126,8 @@ private slots:
         QTest::keyClick(le, Qt::Key_Return);
         before[3][kParam + byte] = 57;
         for (int ch = 0; ch < 16; ++ch)
-            QVERIFY2(std::memcmp(before[ch], gMac.workSet.output[ch].bytes(), sizeof(OutputChannel)) == 0,
+            QVERIFY2(std::memcmp(before[ch], gMac.workSet.output[ch].bytes(), sizeof(OutputChannel))
+                         == 0,
                      qPrintable(QString("output %1 differs").arg(ch)));
     }
 
@@ -177,38 +169,63 @@ private slots:
     // How each way of editing commits, where it stops, and what it announces.
     void commits_data()
     {
-        QTest::addColumn<int>("stored");   // byte before
+        QTest::addColumn<int>("stored"); // byte before
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("text"); // typed text for the typing actions
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("announced");
-        QTest::newRow("type Return") << 0 << "return" << "57" << 57 << "57" << false;
-        QTest::newRow("type above 100") << 0 << "return" << "250" << 100 << "100" << false;
-        QTest::newRow("type 100") << 3 << "return" << "100" << 100 << "100" << false;
-        QTest::newRow("type 0") << 30 << "return" << "0" << 0 << "0" << false;
-        QTest::newRow("cleared field") << 40 << "return" << "" << 40 << "40" << false;
-        QTest::newRow("letters refused") << 40 << "return" << "ab" << 40 << "40" << false;
-        QTest::newRow("sign refused") << 40 << "return" << "-5" << 5 << "5" << false;
-        QTest::newRow("four digits cut") << 40 << "return" << "1234" << 100 << "100" << false;
-        QTest::newRow("junk that got in") << 40 << "junk" << "x9" << 40 << "40" << false;
-        QTest::newRow("type, leave") << 0 << "leave" << "7" << 7 << "7" << false;
+        QTest::newRow("type Return") << 0 << "return"
+                                     << "57" << 57 << "57" << false;
+        QTest::newRow("type above 100") << 0 << "return"
+                                        << "250" << 100 << "100" << false;
+        QTest::newRow("type 100") << 3 << "return"
+                                  << "100" << 100 << "100" << false;
+        QTest::newRow("type 0") << 30 << "return"
+                                << "0" << 0 << "0" << false;
+        QTest::newRow("cleared field") << 40 << "return"
+                                       << "" << 40 << "40" << false;
+        QTest::newRow("letters refused") << 40 << "return"
+                                         << "ab" << 40 << "40" << false;
+        QTest::newRow("sign refused") << 40 << "return"
+                                      << "-5" << 5 << "5" << false;
+        QTest::newRow("four digits cut") << 40 << "return"
+                                         << "1234" << 100 << "100" << false;
+        QTest::newRow("junk that got in") << 40 << "junk"
+                                          << "x9" << 40 << "40" << false;
+        QTest::newRow("type, leave") << 0 << "leave"
+                                     << "7" << 7 << "7" << false;
         QTest::newRow("leave untouched") << 40 << "leave" << QString() << 41 << "40" << false;
-        QTest::newRow("switch on") << 0 << "switch" << "" << 100 << "100" << true;
-        QTest::newRow("switch off") << 40 << "switch" << "" << 0 << "0" << true;
-        QTest::newRow("switch off from 200") << 200 << "switch" << "" << 0 << "0" << true;
-        QTest::newRow("wheel up") << 99 << "wheel+" << "" << 100 << "100" << true;
-        QTest::newRow("wheel up at 100") << 100 << "wheel+" << "" << 100 << "100" << true;
-        QTest::newRow("wheel down") << 1 << "wheel-" << "" << 0 << "0" << true;
-        QTest::newRow("wheel down at 0") << 0 << "wheel-" << "" << 0 << "0" << true;
-        QTest::newRow("wheel up from 200") << 200 << "wheel+" << "" << 100 << "100" << true;
-        QTest::newRow("wheel down from 200") << 200 << "wheel-" << "" << 199 << "199" << true;
-        QTest::newRow("wheel with Ctrl") << 50 << "ctrlwheel" << "" << 50 << "50" << false;
-        QTest::newRow("Up") << 5 << "up" << "" << 6 << "6" << false;
-        QTest::newRow("Up at 100") << 100 << "up" << "" << 100 << "100" << false;
-        QTest::newRow("Up from 200") << 200 << "up" << "" << 100 << "100" << false;
-        QTest::newRow("Down from 200") << 200 << "down" << "" << 199 << "199" << false;
-        QTest::newRow("Down at 0") << 0 << "down" << "" << 0 << "0" << false;
+        QTest::newRow("switch on") << 0 << "switch"
+                                   << "" << 100 << "100" << true;
+        QTest::newRow("switch off") << 40 << "switch"
+                                    << "" << 0 << "0" << true;
+        QTest::newRow("switch off from 200") << 200 << "switch"
+                                             << "" << 0 << "0" << true;
+        QTest::newRow("wheel up") << 99 << "wheel+"
+                                  << "" << 100 << "100" << true;
+        QTest::newRow("wheel up at 100") << 100 << "wheel+"
+                                         << "" << 100 << "100" << true;
+        QTest::newRow("wheel down") << 1 << "wheel-"
+                                    << "" << 0 << "0" << true;
+        QTest::newRow("wheel down at 0") << 0 << "wheel-"
+                                         << "" << 0 << "0" << true;
+        QTest::newRow("wheel up from 200") << 200 << "wheel+"
+                                           << "" << 100 << "100" << true;
+        QTest::newRow("wheel down from 200") << 200 << "wheel-"
+                                             << "" << 199 << "199" << true;
+        QTest::newRow("wheel with Ctrl") << 50 << "ctrlwheel"
+                                         << "" << 50 << "50" << false;
+        QTest::newRow("Up") << 5 << "up"
+                            << "" << 6 << "6" << false;
+        QTest::newRow("Up at 100") << 100 << "up"
+                                   << "" << 100 << "100" << false;
+        QTest::newRow("Up from 200") << 200 << "up"
+                                     << "" << 100 << "100" << false;
+        QTest::newRow("Down from 200") << 200 << "down"
+                                       << "" << 199 << "199" << false;
+        QTest::newRow("Down at 0") << 0 << "down"
+                                   << "" << 0 << "0" << false;
     }
     void commits()
     {
@@ -219,7 +236,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, announced);
 
-        const int ch = 2, id = 1;  // p+17
+        const int ch = 2, id = 1; // p+17
         gMac.curOutCh = quint16(ch);
         gMac.curMixCh = quint16(id);
         recordByte(ch, 17) = quint8(stored);
@@ -265,7 +282,7 @@ private slots:
         QCOMPARE(le->text(), shown);
         QCOMPARE(switchIsOn(c), shown != "0");
         QCOMPARE(signalsOf(spy), announced ? (QList<Pos>{{ch, id}}) : QList<Pos>());
-        QCOMPARE(int(recordByte(ch, 16)), 0);  // neighbour untouched
+        QCOMPARE(int(recordByte(ch, 16)), 0); // neighbour untouched
     }
 
     // Return keeps the edit flag: a later focus-out commits the same text once
@@ -298,7 +315,7 @@ private slots:
         gMac.curMixCh = 0;
         QTest::mousePress(field(c), Qt::LeftButton);
         QTest::mouseRelease(field(c), Qt::LeftButton);
-        QCOMPARE(spy.count(), 0);  // already the selected cell
+        QCOMPARE(spy.count(), 0); // already the selected cell
 
         gMac.curOutCh = 0;
         QTest::mousePress(field(c), Qt::LeftButton);
@@ -345,13 +362,13 @@ private slots:
         gMac.curMixCh = quint16(src);
         UIMixItemI c;
         c.show();
-        c.setPos(5, 2);  // the walk does not start from the cell's own place
+        c.setPos(5, 2); // the walk does not start from the cell's own place
         QSignalSpy spy(&c, &UIMixItemI::sendOpt);
         QTest::keyClick(field(c), right ? Qt::Key_Right : Qt::Key_Left);
         QCOMPARE(signalsOf(spy), (QList<Pos>{{toOut, toSrc}}));
         QCOMPARE(int(gMac.curOutCh), toOut);
         QCOMPARE(int(gMac.curMixCh), toSrc);
-        QCOMPARE(int(recordByte(5, 18)), 0);  // the walk edits nothing
+        QCOMPARE(int(recordByte(5, 18)), 0); // the walk edits nothing
     }
 };
 

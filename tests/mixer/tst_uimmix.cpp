@@ -16,9 +16,11 @@
 
 namespace {
 
-const QString kHighlight = "background-color:#00000000;color:#8bc400;border-width:0px;border-style:none;";
+const QString kHighlight =
+    "background-color:#00000000;color:#8bc400;border-width:0px;border-style:none;";
 const QString kPlain = "background-color:#00000000;border-width:0px;border-style:none;";
-const QString kHeader = "background-color:#00000000;color:#aaaaaa;border-width:0px;border-style:none;";
+const QString kHeader =
+    "background-color:#00000000;color:#aaaaaa;border-width:0px;border-style:none;";
 
 template <class T>
 T *child(QWidget &page, const QString &name)
@@ -34,20 +36,14 @@ QPushButton *rowLabel(QWidget &page, int i)
     return child<QPushButton>(page, QString("btnMCH_%1").arg(i));
 }
 
-QLabel *header(QWidget &page, int j)
-{
-    return child<QLabel>(page, QString("lbch_%1").arg(j));
-}
+QLabel *header(QWidget &page, int j) { return child<QLabel>(page, QString("lbch_%1").arg(j)); }
 
 UIMixItemI *cell(QWidget &page, int i, int j)
 {
     return child<UIMixItemI>(page, QString("M%1_CH_%2").arg(i).arg(j));
 }
 
-QLineEdit *field(UIMixItemI *c)
-{
-    return c->findChild<QLineEdit *>("leVal");
-}
+QLineEdit *field(UIMixItemI *c) { return c->findChild<QLineEdit *>("leVal"); }
 
 // "rows 1..10 / columns 1..8" as seen by the page: visible row boxes and
 // visible headers and cells of the first visible row.
@@ -100,10 +96,9 @@ QString greenLabels(QWidget &page)
     return out.join(',');
 }
 
-}  // namespace
+} // namespace
 
-class TestUIMMIX : public QObject
-{
+class TestUIMMIX : public QObject {
     Q_OBJECT
 
 private slots:
@@ -171,19 +166,20 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("Chinese") << 0
-                                 << QStringList{"高电平1", "高电平2", "高电平3", "高电平4", "低电平1",
-                                                "低电平2", "低电平3", "低电平4", "蓝牙左", "蓝牙右"};
-        QTest::newRow("English") << 1
-                                 << QStringList{"Hi.Level 1", "Hi.Level 2", "Hi.Level 3", "Hi.Level 4",
-                                                "AUX1", "AUX2", "AUX3", "AUX4", "BT-L", "BT-R"};
+        QTest::newRow("Chinese") << 0 << QStringList{"高电平1", "高电平2", "高电平3", "高电平4",
+                                                     "低电平1", "低电平2", "低电平3", "低电平4",
+                                                     "蓝牙左",  "蓝牙右"};
+        QTest::newRow("English") << 1 << QStringList{"Hi.Level 1", "Hi.Level 2", "Hi.Level 3",
+                                                     "Hi.Level 4", "AUX1",       "AUX2",
+                                                     "AUX3",       "AUX4",       "BT-L",
+                                                     "BT-R"};
     }
     void captions()
     {
         QFETCH(int, language);
         QFETCH(QStringList, rows);
         UIMMIX page;
-        QCOMPARE(rowLabel(page, 5)->text(), QString("高电平5"));  // form default until a refresh
+        QCOMPARE(rowLabel(page, 5)->text(), QString("高电平5")); // form default until a refresh
         QCOMPARE(rowLabel(page, 23)->text(), QString("天空声道前左"));
         gMac.var.language = quint16(language);
         page.updateUI();
@@ -191,7 +187,8 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             shown << rowLabel(page, i)->text();
         QCOMPARE(shown, rows);
-        QCOMPARE(rowLabel(page, 23)->text(), language ? QString("Atoms FL") : QString("全景声前左"));
+        QCOMPARE(rowLabel(page, 23)->text(),
+                 language ? QString("Atoms FL") : QString("全景声前左"));
         for (int j = 1; j <= 8; ++j)
             QCOMPARE(header(page, j)->text(), QString("OUT%1").arg(j));
 
@@ -224,12 +221,12 @@ private slots:
         QCOMPARE(int(gMac.curOutCh), 2);
         QCOMPARE(int(gMac.curMixCh), 5);
 
-        gMac.curMixCh = 0;  // stored again even when the highlight stays
+        gMac.curMixCh = 0; // stored again even when the highlight stays
         page.recOpt(2, 5);
         QCOMPARE(int(gMac.curMixCh), 5);
         QCOMPARE(selectedCells(page), QString("M6_CH_3"));
 
-        page.recOpt(20, 40);  // outside the grid: nothing highlighted
+        page.recOpt(20, 40); // outside the grid: nothing highlighted
         QCOMPARE(int(gMac.curOutCh), 20);
         QCOMPARE(selectedCells(page), QString());
         QCOMPARE(greenLabels(page), QString());
@@ -267,7 +264,7 @@ private slots:
         QCOMPARE(greenLabels(page), QString("btnMCH_1,lbch_3"));
         QSignalSpy spy(cell(page, 1, 3), &UIMixItemI::sendOpt);
         QTest::mousePress(field(cell(page, 1, 3)), Qt::LeftButton);
-        QCOMPARE(spy.count(), 0);  // already the selected cell
+        QCOMPARE(spy.count(), 0); // already the selected cell
         QTest::keyClick(field(cell(page, 1, 3)), Qt::Key_Right);
         QCOMPARE(selectedCells(page), QString("M2_CH_3"));
     }
@@ -282,7 +279,8 @@ private slots:
             for (int k = 16; k < 48; ++k)
                 gMac.workSet.output[ch].param[k] = quint8((ch * 7 + k * 13) % 256);
         gMac.workSet.mainVolumeRec[7] = 9;
-        QByteArray before(reinterpret_cast<const char *>(gMac.workSet.output), sizeof gMac.workSet.output);
+        QByteArray before(reinterpret_cast<const char *>(gMac.workSet.output),
+                          sizeof gMac.workSet.output);
         QList<QSignalSpy *> spies;
         for (UIMixItemI *c : page.findChildren<UIMixItemI *>())
             spies << new QSignalSpy(c, &UIMixItemI::sendOpt);
@@ -297,7 +295,8 @@ private slots:
         QApplication::sendEvent(field(cell(page, 3, 2)), &out);
         QCOMPARE(int(gMac.workSet.output[1].param[18]), 1);
         gMac.workSet.output[1].param[18] = quint8((1 * 7 + 18 * 13) % 256);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.workSet.output), sizeof gMac.workSet.output),
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.workSet.output),
+                            sizeof gMac.workSet.output),
                  before);
         QCOMPARE(int(gMac.workSet.mainVolumeRec[7]), 9);
     }
@@ -315,7 +314,7 @@ private slots:
         QCOMPARE(int(gMac.workSet.mainVolumeRec[7]), 1);
         QCOMPARE(caption->text(), QString("光纤"));
         QCOMPARE(btn->icon().pixmap(28, 14).toImage(), right);
-        gMac.workSet.mainVolumeRec[7] = 5;  // the loudness switch shares the byte
+        gMac.workSet.mainVolumeRec[7] = 5; // the loudness switch shares the byte
         gMac.var.language = 1;
         page.updateUI();
         QCOMPARE(caption->text(), QString("Optical"));

@@ -27,10 +27,9 @@ int u16(const std::vector<uint8_t> &d, int off)
     return d[size_t(off)] | (d[size_t(off) + 1] << 8);
 }
 
-}  // namespace
+} // namespace
 
-class TestOutputE2E : public QObject
-{
+class TestOutputE2E : public QObject {
     Q_OBJECT
 
 private slots:
@@ -41,8 +40,9 @@ private slots:
         MainWindow *w = fx.start();
         QVERIFY(fx.waitForSync());
         auto *row = w->findChild<UIOutCh *>();
-        const char *const parts[] = {"btnCH", "btnSpeakType", "btnLink", "btnMute", "btnPhase",
-                                     "btnDelayType", "leOutVol", "sbOutVol", "leDelayVal"};
+        const char *const parts[] = {"btnCH",    "btnSpeakType", "btnLink",
+                                     "btnMute",  "btnPhase",     "btnDelayType",
+                                     "leOutVol", "sbOutVol",     "leDelayVal"};
         auto rectOf = [w](QWidget *x) { return QRect(x->mapTo(w, QPoint(0, 0)), x->size()); };
         UIOutChItem *first = row->strip(0);
         for (int ch = 1; ch < 8; ++ch) {
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(int(writes.size()), 1);
         const EmuFrame &f = writes.front();
         QCOMPARE(int(f.channelId), 2);
-        QCOMPARE(int(f.dataId), 31);   // parameter bytes p+0..p+7
+        QCOMPARE(int(f.dataId), 31); // parameter bytes p+0..p+7
         QCOMPARE(int(f.data.size()), 8);
         QCOMPARE(u16(f.data, OutParam::Volume), 479);
         QCOMPARE(int(hidemu::memory().output[0][2][248 + OutParam::Volume]), 479 & 0xff);
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(int(writes.size()), 1);
         const EmuFrame &f = writes.front();
         QCOMPARE(int(f.channelId), 3);
-        QCOMPARE(int(f.dataId), 32);   // crossover bytes p+8..p+15
+        QCOMPARE(int(f.dataId), 32); // crossover bytes p+8..p+15
         QCOMPARE(u16(f.data, 0), 500);
         QCOMPARE(u16(f.data, 4), lp);
         QCOMPARE(int(hidemu::memory().output[0][3][248 + OutParam::HpFreq]), 500 & 0xff);

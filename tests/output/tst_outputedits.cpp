@@ -9,10 +9,7 @@
 
 namespace {
 
-OutputChannel &out(int ch)
-{
-    return gMac.workSet.output[ch];
-}
+OutputChannel &out(int ch) { return gMac.workSet.output[ch]; }
 
 // Every byte of output ch set to a pattern of its own.
 void pattern(int ch, quint8 seed)
@@ -28,10 +25,9 @@ void setCrossover(int ch, int hp, int lp)
     out(ch).setU16(OutParam::LpFreq, quint16(lp));
 }
 
-}  // namespace
+} // namespace
 
-class TestOutputEdits : public QObject
-{
+class TestOutputEdits : public QObject {
     Q_OBJECT
 
 private slots:
@@ -122,7 +118,8 @@ private slots:
         QTest::addColumn<int>("stored");
         QTest::newRow("hp below range") << true << "5" << 100 << 20000 << true << 20;
         QTest::newRow("hp above range") << true << "9999999" << 100 << 20000 << true << 20000;
-        QTest::newRow("hp above range, lp lower") << true << "9999999" << 100 << 8000 << true << 8000;
+        QTest::newRow("hp above range, lp lower")
+            << true << "9999999" << 100 << 8000 << true << 8000;
         QTest::newRow("hp above lp") << true << "5000" << 100 << 1000 << true << 1000;
         QTest::newRow("hp equal lp") << true << "1000" << 100 << 1000 << true << 1000;
         QTest::newRow("lp below hp") << false << "200" << 1000 << 20000 << true << 1000;
@@ -143,7 +140,8 @@ private slots:
         int f = 0;
         QCOMPARE(OutputEdits::freqFromText(text, f), ok);
         if (ok)
-            QCOMPARE(highPass ? OutputEdits::setHpFreq(4, f) : OutputEdits::setLpFreq(4, f), stored);
+            QCOMPARE(highPass ? OutputEdits::setHpFreq(4, f) : OutputEdits::setLpFreq(4, f),
+                     stored);
         const OutputEdits::Crossover c = OutputEdits::crossover(4);
         QCOMPARE(highPass ? c.hpFreq : c.lpFreq, stored);
         QCOMPARE(OutputEdits::freqText(stored), QString::number(stored) + "Hz");
@@ -157,16 +155,20 @@ private slots:
         QTest::addColumn<int>("hp");
         QTest::addColumn<int>("lp");
         QTest::addColumn<int>("pos");
-        QTest::addColumn<QString>("keys");   // u = up, d = down
+        QTest::addColumn<QString>("keys"); // u = up, d = down
         QTest::addColumn<QList<int>>("values");
         QTest::addColumn<int>("endPos");
-        QTest::newRow("grid start cuts to 20") << true << 20 << 20000 << 0 << "uuu" << QList<int>{20, 20, 21} << 3;
+        QTest::newRow("grid start cuts to 20")
+            << true << 20 << 20000 << 0 << "uuu" << QList<int>{20, 20, 21} << 3;
         QTest::newRow("down at start") << true << 20 << 20000 << 0 << "d" << QList<int>{20} << 0;
-        QTest::newRow("up at end") << false << 20 << 20000 << 240 << "u" << QList<int>{20000} << 240;
-        QTest::newRow("hp held at lp") << true << 600 << 630 << 119 << "uuudd"
-                                       << QList<int>{630, 630, 630, 630, 630} << 120;
-        QTest::newRow("lp held at hp") << false << 630 << 700 << 121 << "ddd" << QList<int>{630, 630, 630} << 118;
-        QTest::newRow("position never set") << true << 20 << 20000 << -5 << "u" << QList<int>{20} << 1;
+        QTest::newRow("up at end")
+            << false << 20 << 20000 << 240 << "u" << QList<int>{20000} << 240;
+        QTest::newRow("hp held at lp")
+            << true << 600 << 630 << 119 << "uuudd" << QList<int>{630, 630, 630, 630, 630} << 120;
+        QTest::newRow("lp held at hp")
+            << false << 630 << 700 << 121 << "ddd" << QList<int>{630, 630, 630} << 118;
+        QTest::newRow("position never set")
+            << true << 20 << 20000 << -5 << "u" << QList<int>{20} << 1;
     }
 
     void steppedFrequency()
@@ -182,7 +184,8 @@ private slots:
         QList<int> got;
         for (const QChar k : keys) {
             const bool up = k == 'u';
-            got << (highPass ? OutputEdits::stepHpFreq(1, pos, up) : OutputEdits::stepLpFreq(1, pos, up));
+            got << (highPass ? OutputEdits::stepHpFreq(1, pos, up)
+                             : OutputEdits::stepLpFreq(1, pos, up));
         }
         QCOMPARE(got, values);
         QCOMPARE(pos, endPos);
@@ -210,7 +213,8 @@ private slots:
             before[ch] = QByteArray(reinterpret_cast<const char *>(out(ch).bytes()), 296);
 
         OutputEdits::copyToLinkedPartner(2);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(out(3).bytes()), 296), before[3]);  // link off
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(out(3).bytes()), 296),
+                 before[3]); // link off
 
         gMac.outLinkOn = 1;
         OutputEdits::copyToLinkedPartner(2);
@@ -223,7 +227,8 @@ private slots:
         }
         for (int ch = 0; ch < 16; ++ch)
             if (ch != 3)
-                QCOMPARE(QByteArray(reinterpret_cast<const char *>(out(ch).bytes()), 296), before[ch]);
+                QCOMPARE(QByteArray(reinterpret_cast<const char *>(out(ch).bytes()), 296),
+                         before[ch]);
 
         // An odd output copies onto the one before it.
         OutputEdits::copyToLinkedPartner(5);
@@ -240,9 +245,9 @@ private slots:
         OutputEdits::shiftSyncedVolumes(1, 20);
         QCOMPARE(int(out(2).u16(OutParam::Volume)), 600);
         QCOMPARE(int(out(3).u16(OutParam::Volume)), 30);
-        QCOMPARE(int(out(4).u16(OutParam::Volume)), 300);   // not synced
-        QCOMPARE(int(out(9).u16(OutParam::Volume)), 300);   // beyond the outputs in use
-        OutputEdits::shiftSyncedVolumes(4, -50);            // output 4 itself not synced
+        QCOMPARE(int(out(4).u16(OutParam::Volume)), 300); // not synced
+        QCOMPARE(int(out(9).u16(OutParam::Volume)), 300); // beyond the outputs in use
+        OutputEdits::shiftSyncedVolumes(4, -50);          // output 4 itself not synced
         QCOMPARE(int(out(3).u16(OutParam::Volume)), 30);
     }
 
@@ -257,9 +262,9 @@ private slots:
     {
         QFETCH(int, direction);
         std::memset(gMac.workSet.speakerTypeRec1, 0, 8);
-        gMac.workSet.speakerTypeRec1[0] = 1;   // FL treble
-        gMac.workSet.speakerTypeRec1[2] = 6;   // FR treble
-        gMac.workSet.speakerTypeRec1[4] = 31;  // subwoofer, no partner
+        gMac.workSet.speakerTypeRec1[0] = 1;  // FL treble
+        gMac.workSet.speakerTypeRec1[2] = 6;  // FR treble
+        gMac.workSet.speakerTypeRec1[4] = 31; // subwoofer, no partner
         gMac.linkArr[4] = {7, 1};
         pattern(0, 10);
         pattern(2, 90);
@@ -270,7 +275,7 @@ private slots:
         QCOMPARE(int(gMac.linkArr[0].linked), 1);
         QCOMPARE(gMac.linkArr[2].partner, 0);
         QCOMPARE(int(gMac.linkArr[2].linked), 1);
-        QCOMPARE(gMac.linkArr[4].partner, 7);   // no partner type held: kept
+        QCOMPARE(gMac.linkArr[4].partner, 7); // no partner type held: kept
         QCOMPARE(OutputEdits::copySpeakerPairs(direction), 2);
         const OutputChannel &from = direction == 0 ? left : right;
         const OutputChannel &to = direction == 0 ? out(2) : out(0);
@@ -307,7 +312,7 @@ private slots:
         QCOMPARE(OutputEdits::stepVolume(0, true), 0);
         out(0).setU16(OutParam::Volume, 0);
         QCOMPARE(OutputEdits::stepVolume(0, false), 0);
-        out(0).setU16(OutParam::Delay, 5000);   // from a file
+        out(0).setU16(OutParam::Delay, 5000); // from a file
         QCOMPARE(OutputEdits::stepDelay(0, true), 960);
         out(0).setU16(OutParam::Release, 360);
         QCOMPARE(OutputEdits::stepPhase(0, true), 360);

@@ -35,15 +35,9 @@ void answerWith(F f)
     });
 }
 
-OutputChannel &out(int ch)
-{
-    return gMac.workSet.output[ch];
-}
+OutputChannel &out(int ch) { return gMac.workSet.output[ch]; }
 
-int volume(int ch)
-{
-    return qint16(out(ch).u16(OutParam::Volume));
-}
+int volume(int ch) { return qint16(out(ch).u16(OutParam::Volume)); }
 
 QList<QPair<int, int>> reports(const QSignalSpy &spy)
 {
@@ -53,15 +47,11 @@ QList<QPair<int, int>> reports(const QSignalSpy &spy)
     return r;
 }
 
-bool selectedLook(QWidget *btn)
-{
-    return btn->styleSheet().contains("#8bc400");
-}
+bool selectedLook(QWidget *btn) { return btn->styleSheet().contains("#8bc400"); }
 
-}  // namespace
+} // namespace
 
-class TestUIOutput : public QObject
-{
+class TestUIOutput : public QObject {
     Q_OBJECT
 
     UIMEQ *page = nullptr;
@@ -85,7 +75,7 @@ private slots:
     void init()
     {
         initMacData();
-        gMac.linkDirection = 0;   // the link dialogs share it and no longer reset it
+        gMac.linkDirection = 0; // the link dialogs share it and no longer reset it
         gMac.curOutCh = 0;
         gMac.curPage = PAGE_FUN_OUTPUT;
         gMac.focusOwner = 0;
@@ -332,7 +322,7 @@ private slots:
             QTest::keyClick(vol(2), Qt::Key_Right);
         QTRY_VERIFY(vol(target)->hasFocus());
         QCOMPARE(volume(2), 400);
-        QCOMPARE(volume(6), 400);   // synced with output 2
+        QCOMPARE(volume(6), 400); // synced with output 2
         QCOMPARE(volume(target), how == "wheel" ? 501 : 500);
         QCOMPARE(int(gMac.curOutCh), target);
         QVERIFY(selectedLook(in<QPushButton>(strip(target), "btnCH")));
@@ -401,7 +391,7 @@ private slots:
         QCOMPARE(int(out(0).param[OutParam::HpType]), 7);
         QCOMPARE(int(out(0).param[OutParam::HpSlope]), 200);
         QCOMPARE(int(out(0).u16(OutParam::HpFreq)), 80);
-        in<QComboBox>(panel, "cbDBH")->setCurrentIndex(8);   // a choice stores
+        in<QComboBox>(panel, "cbDBH")->setCurrentIndex(8); // a choice stores
         QCOMPARE(int(out(0).param[OutParam::HpSlope]), 8);
     }
 
@@ -424,7 +414,7 @@ private slots:
 
     void arrowKeysStepOnlyWhilePanelOwnsThem()
     {
-        QTest::mouseClick(freqH(), Qt::LeftButton);   // 100 Hz: grid position 53
+        QTest::mouseClick(freqH(), Qt::LeftButton); // 100 Hz: grid position 53
         QCOMPARE(int(gMac.curPage), 3);
         QTest::keyClick(freqH(), Qt::Key_Up);
         const int up1 = out(0).u16(OutParam::HpFreq);
@@ -492,7 +482,8 @@ private slots:
         gMac.var.language = 1;
         dialog.updateLanguage();
         gMac.var.language = 0;
-        QCOMPARE(dialog.findChild<QRadioButton *>("rbL")->text(), QString("copy EQ/H/LPF from left to right"));
+        QCOMPARE(dialog.findChild<QRadioButton *>("rbL")->text(),
+                 QString("copy EQ/H/LPF from left to right"));
         QCOMPARE(dialog.findChild<QPushButton *>("btnOK")->text(), QString("OK"));
         dialog.findChild<QRadioButton *>("rbR")->click();
         dialog.findChild<QPushButton *>("btnCancel")->click();
@@ -506,13 +497,13 @@ private slots:
         QString shown;
         answerWith([&](QDialog *d) { shown = d->findChild<QLabel *>("lbMsg")->text(); });
         std::memset(gMac.workSet.speakerTypeRec1, 0, 8);
-        gMac.workSet.speakerTypeRec1[1] = 31;   // a subwoofer has no partner
+        gMac.workSet.speakerTypeRec1[1] = 31; // a subwoofer has no partner
         in<QPushButton>(panel, "btnLink")->click();
         QCOMPARE(shown, QString("没有左右通道可以联调！"));
         QCOMPARE(int(gMac.outLinkOn), 0);
 
-        gMac.workSet.speakerTypeRec1[0] = 1;   // FL treble
-        gMac.workSet.speakerTypeRec1[2] = 6;   // FR treble
+        gMac.workSet.speakerTypeRec1[0] = 1; // FL treble
+        gMac.workSet.speakerTypeRec1[2] = 6; // FR treble
         out(0).band[0].gain = 620;
         out(0).setU16(OutParam::HpFreq, 4000);
         QSignalSpy spy(panel, SIGNAL(sendDataChange()));
@@ -527,7 +518,7 @@ private slots:
         QCOMPARE(int(out(2).band[0].gain), 620);
         QCOMPARE(int(out(2).u16(OutParam::HpFreq)), 4000);
 
-        in<QPushButton>(panel, "btnLink")->click();   // off at once
+        in<QPushButton>(panel, "btnLink")->click(); // off at once
         QCOMPARE(int(gMac.outLinkOn), 0);
         QCOMPARE(int(gMac.outConfigLocked), 0);
         QCOMPARE(gMac.linkArr[0].partner, 0);

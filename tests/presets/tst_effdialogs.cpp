@@ -37,8 +37,8 @@ void releaseOver(QWidget *dlg, int g, Qt::MouseButton button)
 {
     QPushButton *b = groupButton(dlg, g);
     const QPoint p = b->pos() + QPoint(b->width() / 2, 30 + b->height() / 2);
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(p), QPointF(dlg->mapToGlobal(p)), button, Qt::NoButton,
-                  Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(p), QPointF(dlg->mapToGlobal(p)), button,
+                  Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(dlg, &e);
 }
 
@@ -62,8 +62,7 @@ struct AnswerScope {
 
 } // namespace
 
-class TestEffDialogs : public QObject
-{
+class TestEffDialogs : public QObject {
     Q_OBJECT
 
 private slots:
@@ -136,7 +135,7 @@ private slots:
         QCOMPARE(dlg.core()->selectedGroup(), 3);
         QVERIFY(groupButton(&dlg, 3)->styleSheet().contains(QLatin1String("#8bc400")));
         QVERIFY(dlg.isVisible());
-        QVERIFY(takeQueue().isEmpty());   // the main window queues the recall
+        QVERIFY(takeQueue().isEmpty()); // the main window queues the recall
 
         gMac.var.language = 1;
         dlg.updateUI();
@@ -183,8 +182,8 @@ private slots:
             QCOMPARE(groupName(2), QStringLiteral("Night"));
         }
         // Between buttons, with the middle button, or with a left release: no question.
-        QMouseEvent between(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent between(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(dlg.data(), &between);
         releaseOver(dlg.data(), 4, Qt::MiddleButton);
         releaseOver(dlg.data(), 4, Qt::LeftButton);
@@ -226,7 +225,7 @@ private slots:
         QCOMPARE(saves.at(0).at(0).toInt(), 4);
         QCOMPARE(groupName(4), QStringLiteral("夜间Bass"));
         QCOMPARE(groupButton(&dlg, 4)->text(), QStringLiteral("夜间Bass"));
-        QCOMPARE(dlg.core()->selectedGroup(), 1);   // curGroup, not the stored group
+        QCOMPARE(dlg.core()->selectedGroup(), 1); // curGroup, not the stored group
         QByteArray want = QByteArray::fromHex("d2b9bce4") + "Bass";
         want.append(16 - want.size(), '\0');
         QCOMPARE(rawName(4), want);
@@ -250,7 +249,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("fullLength");
-        const QByteArray seven = QByteArray::fromHex("d2bbb6fec8fdcbc4cee5c1f9c6df");   // 一..七
+        const QByteArray seven = QByteArray::fromHex("d2bbb6fec8fdcbc4cee5c1f9c6df"); // 一..七
         QTest::newRow("three letters") << QStringLiteral("abc") << QByteArray("abc") << 3;
         QTest::newRow("seven ideographs") << QStringLiteral("一二三四五六七") << seven << 14;
         QTest::newRow("eight ideographs fill the field")
@@ -258,7 +257,8 @@ private slots:
         QTest::newRow("letter and eight ideographs: last ideograph dropped whole")
             << QStringLiteral("a一二三四五六七八") << "a" + seven << 17;
         QTest::newRow("fourteen full-width commas: first eight")
-            << QString(14, QChar(0xFF0C)) << QByteArray::fromHex("a3aca3aca3aca3aca3aca3aca3aca3ac") << 28;
+            << QString(14, QChar(0xFF0C)) << QByteArray::fromHex("a3aca3aca3aca3aca3aca3aca3aca3ac")
+            << 28;
     }
     void nameBytesCutAtCharacter()
     {
@@ -269,7 +269,7 @@ private slots:
         QByteArray want = bytes;
         want.append(16 - want.size(), '\0');
         QCOMPARE(rawName(3), want);
-        QCOMPARE(groupName(3), name);   // the button shows the whole name
+        QCOMPARE(groupName(3), name); // the button shows the whole name
         // Whatever was cut, the stored bytes decode without a broken character.
         const QString decoded = QTextCodec::codecForName("GBK")->toUnicode(bytes);
         QVERIFY(name.startsWith(decoded));
@@ -280,17 +280,21 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("7 ideographs") << QString() << QStringLiteral("一二三四五六七") << QStringLiteral("一二三四五六七");
-        QTest::newRow("8th ideograph undone") << QStringLiteral("一二三四五六七") << QStringLiteral("八")
-                                               << QStringLiteral("一二三四五六七");
-        QTest::newRow("6 ideographs + 2 letters") << QStringLiteral("一二三四五六") << QStringLiteral("ab")
-                                                   << QStringLiteral("一二三四五六ab");
-        QTest::newRow("third letter undone") << QStringLiteral("一二三四五六ab") << QStringLiteral("c")
-                                              << QStringLiteral("一二三四五六ab");
-        QTest::newRow("14 letters, 15th refused") << QString() << QStringLiteral("abcdefghijklmno")
-                                                   << QStringLiteral("abcdefghijklmn");
-        QTest::newRow("full-width punctuation counts 1") << QString() << QString(14, QChar(0xFF0C))
-                                                          << QString(14, QChar(0xFF0C));
+        QTest::newRow("7 ideographs")
+            << QString() << QStringLiteral("一二三四五六七") << QStringLiteral("一二三四五六七");
+        QTest::newRow("8th ideograph undone")
+            << QStringLiteral("一二三四五六七") << QStringLiteral("八")
+            << QStringLiteral("一二三四五六七");
+        QTest::newRow("6 ideographs + 2 letters")
+            << QStringLiteral("一二三四五六") << QStringLiteral("ab")
+            << QStringLiteral("一二三四五六ab");
+        QTest::newRow("third letter undone")
+            << QStringLiteral("一二三四五六ab") << QStringLiteral("c")
+            << QStringLiteral("一二三四五六ab");
+        QTest::newRow("14 letters, 15th refused")
+            << QString() << QStringLiteral("abcdefghijklmno") << QStringLiteral("abcdefghijklmn");
+        QTest::newRow("full-width punctuation counts 1")
+            << QString() << QString(14, QChar(0xFF0C)) << QString(14, QChar(0xFF0C));
     }
     void lengthRule()
     {
@@ -311,8 +315,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
-        QTest::newRow("8 ideographs leave it empty") << QStringLiteral("一二三四五六七八") << QString();
-        QTest::newRow("20 letters cut to 14") << QStringLiteral("abcdefghijklmnopqrst") << QStringLiteral("abcdefghijklmn");
+        QTest::newRow("8 ideographs leave it empty")
+            << QStringLiteral("一二三四五六七八") << QString();
+        QTest::newRow("20 letters cut to 14")
+            << QStringLiteral("abcdefghijklmnopqrst") << QStringLiteral("abcdefghijklmn");
     }
     void pasteAndPrefill()
     {
@@ -343,7 +349,8 @@ private slots:
         QVERIFY(!dlg.isShaking());
         QCOMPARE(ok.count(), 0);
         dlg.setText(QStringLiteral("abc"));
-        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("BtnCannel")), Qt::LeftButton);
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("BtnCannel")),
+                          Qt::LeftButton);
         QCOMPARE(ok.count(), 0);
         QVERIFY(!dlg.isVisible());
     }
@@ -353,10 +360,13 @@ private slots:
         DialogInputStr dlg;
         gMac.var.language = 1;
         dlg.setIndex(6);
-        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("lbT"))->text(), QStringLiteral("Effect 6:"));
-        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("BtnOK"))->text(), QStringLiteral("Save"));
-        dlg.setIndex(7);   // out of range: label kept
-        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("lbT"))->text(), QStringLiteral("Effect 6:"));
+        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("lbT"))->text(),
+                 QStringLiteral("Effect 6:"));
+        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("BtnOK"))->text(),
+                 QStringLiteral("Save"));
+        dlg.setIndex(7); // out of range: label kept
+        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("lbT"))->text(),
+                 QStringLiteral("Effect 6:"));
         gMac.var.language = 0;
     }
 };

@@ -50,8 +50,7 @@ quint16 outVolume(int n)
 
 } // namespace
 
-class TestMainVol : public QObject
-{
+class TestMainVol : public QObject {
     Q_OBJECT
 
 private slots:
@@ -159,11 +158,11 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(int, source);
-        setMainSource(index == 0 ? 2 : 1);   // start elsewhere
+        setMainSource(index == 0 ? 2 : 1); // start elsewhere
         sendChangedData(0);
         UIMMainVol panel;
         QSignalSpy changed(&panel, &UIMMainVol::send_Signals_InputSourceChange);
-        gMac.transferring = 1;   // the source stays usable during a transfer
+        gMac.transferring = 1; // the source stays usable during a transfer
         kit::child<QComboBox>(&panel, "cbInputSource")->setCurrentIndex(index);
         gMac.transferring = 0;
         QCOMPARE(mainSource(), source);
@@ -224,10 +223,10 @@ private slots:
         QCOMPARE(subwoofer.count(), 1);
         QCOMPARE(funs.count(), 0);
         QVector<Frame> frames = changedFrames();
-        QCOMPARE(frames.size(), 1);   // output 2 only: output 5 already held 600
+        QCOMPARE(frames.size(), 1); // output 2 only: output 5 already held 600
         QCOMPARE(frames[0].dataType, int(OUTPUT_TYPE));
         QCOMPARE(frames[0].channelId, 2);
-        QCOMPARE(frames[0].dataId, 31);   // first parameter block
+        QCOMPARE(frames[0].dataId, 31); // first parameter block
         slider->setValue(66);
         QCOMPARE(outVolume(2), quint16(660));
         frames = changedFrames();
@@ -312,8 +311,12 @@ private slots:
         QCOMPARE(funs.count(), 1);
         QCOMPARE(int(funs.at(0).at(0).value<Page>()), int(Page::Mixer));
         QCOMPARE(subwoofer.count(), 0);
-        QVERIFY(kit::child<QPushButton>(&panel, "btnFun_1")->styleSheet().contains(QLatin1String("#8bc400")));
-        QVERIFY(!kit::child<QPushButton>(&panel, "btnFun_0")->styleSheet().contains(QLatin1String("#8bc400")));
+        QVERIFY(kit::child<QPushButton>(&panel, "btnFun_1")
+                    ->styleSheet()
+                    .contains(QLatin1String("#8bc400")));
+        QVERIFY(!kit::child<QPushButton>(&panel, "btnFun_0")
+                     ->styleSheet()
+                     .contains(QLatin1String("#8bc400")));
     }
 
     void groupLabelAndCaptions_data()
@@ -324,11 +327,14 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("call");
         QTest::newRow("zh none") << 0 << 0 << QString() << QString() << QStringLiteral("调用");
-        QTest::newRow("zh empty 3") << 0 << 3 << QString() << QStringLiteral("预置3") << QStringLiteral("调用");
-        QTest::newRow("en empty 3") << 1 << 3 << QString() << QStringLiteral("Presest 3") << QStringLiteral("Call");
+        QTest::newRow("zh empty 3")
+            << 0 << 3 << QString() << QStringLiteral("预置3") << QStringLiteral("调用");
+        QTest::newRow("en empty 3")
+            << 1 << 3 << QString() << QStringLiteral("Presest 3") << QStringLiteral("Call");
         QTest::newRow("en named") << 1 << 2 << QStringLiteral("街道") << QStringLiteral("街道")
                                   << QStringLiteral("Call");
-        QTest::newRow("blanks") << 0 << 6 << QStringLiteral("  ") << QStringLiteral("  ") << QStringLiteral("调用");
+        QTest::newRow("blanks") << 0 << 6 << QStringLiteral("  ") << QStringLiteral("  ")
+                                << QStringLiteral("调用");
     }
     void groupLabelAndCaptions()
     {
@@ -422,8 +428,10 @@ private slots:
     {
         setMainSource(1);
         InputSourceDialog dlg;
-        QTest::mouseClick(dlg.findChild<QRadioButton *>(QStringLiteral("radioButton_2")), Qt::LeftButton);
-        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("BtnCannel")), Qt::LeftButton);
+        QTest::mouseClick(dlg.findChild<QRadioButton *>(QStringLiteral("radioButton_2")),
+                          Qt::LeftButton);
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("BtnCannel")),
+                          Qt::LeftButton);
         QCOMPARE(mainSource(), 1);
         QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("BtnOK")), Qt::LeftButton);
         QCOMPARE(mainSource(), 2);

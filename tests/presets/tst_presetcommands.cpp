@@ -41,16 +41,15 @@ QByteArray readAll(const QString &path)
 bool ownerOnly(const QString &file)
 {
     const QFileDevice::Permissions p = QFile::permissions(file);
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                            | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
     return (p & QFileDevice::ReadOwner) && !(p & others);
 }
 
 } // namespace
 
-class TestPresetCommands : public QObject
-{
+class TestPresetCommands : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp;
@@ -78,8 +77,8 @@ private slots:
         };
         host.showProgress = [this] { ++progress; };
         host.refreshAll = [this] { ++refreshes; };
-        host.choose = [this](QWidget *parent, bool save, const QString &title, const QString &folder,
-                             const QString &filter) {
+        host.choose = [this](QWidget *parent, bool save, const QString &title,
+                             const QString &folder, const QString &filter) {
             Q_ASSERT(parent == &window);
             calls << ChooserCall{save, title, folder, filter};
             return answer;
@@ -106,7 +105,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("folder");
         QTest::newRow("nothing stored") << QString() << QDir::rootPath();
-        QTest::newRow("a path") << QStringLiteral("D:/presets/car1") << QStringLiteral("D:/presets/");
+        QTest::newRow("a path") << QStringLiteral("D:/presets/car1")
+                                << QStringLiteral("D:/presets/");
         QTest::newRow("no slash") << QStringLiteral("car1") << QStringLiteral("car1/");
     }
     void startFolder()
@@ -209,13 +209,13 @@ private slots:
 
     void plainCopyNeverReplacesChosenFile()
     {
-        answer = path(QStringLiteral("single.zves"));   // in the working folder, named like the copy
+        answer = path(QStringLiteral("single.zves")); // in the working folder, named like the copy
         cmds->saveLocalScene();
         const QByteArray saved = readAll(answer);
         QVERIFY(!saved.isEmpty());
         cmds->loadLocalScene();
         QCOMPARE(msgs.last().text, QStringLiteral("加载成功！"));
-        QCOMPARE(readAll(answer), saved);   // still the scrambled file
+        QCOMPARE(readAll(answer), saved); // still the scrambled file
         // Through a link to it, the same.
         const QString link = path(QStringLiteral("whole.zvea"));
         QFile other(path(QStringLiteral("other.zvea")));
@@ -233,8 +233,8 @@ private slots:
         stale.write("old");
         stale.close();
         stale.setPermissions(QFileDevice::Permissions(0x0666));
-        QVERIFY(PresetFileCommands::writePlainCopy(path(QStringLiteral("x.zvea")), QStringLiteral("whole.zvea"),
-                                                   "new"));
+        QVERIFY(PresetFileCommands::writePlainCopy(path(QStringLiteral("x.zvea")),
+                                                   QStringLiteral("whole.zvea"), "new"));
         QCOMPARE(readAll(QStringLiteral("whole.zvea")), QByteArray("new"));
         QVERIFY(ownerOnly(QStringLiteral("whole.zvea")));
     }
@@ -261,28 +261,34 @@ private slots:
     void refusalsAndFailures_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("file");        // written before the command, empty: none
+        QTest::addColumn<QString>("file"); // written before the command, empty: none
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         const QString noFolder = QStringLiteral("missing/dir/a.zves");
-        QTest::newRow("save into a missing folder") << "saveLocal" << noFolder << QByteArray() << 0
-                                                    << QStringLiteral("提示") << QStringLiteral("保存失败！");
-        QTest::newRow("save failed, English") << "saveLocal" << noFolder << QByteArray() << 1
-                                              << QStringLiteral("Tips") << QStringLiteral("Save failed!");
-        QTest::newRow("load a missing file") << "loadLocal" << QStringLiteral("gone.zves") << QByteArray() << 0
-                                             << QStringLiteral("打开失败")
-                                             << QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。");
-        QTest::newRow("load an empty file") << "loadLocal" << QStringLiteral("empty.zves") << QByteArray("") << 0
-                                            << QStringLiteral("提示") << QStringLiteral("加载失败！");
-        QTest::newRow("load garbage, English") << "loadLocal" << QStringLiteral("bad.zves") << QByteArray("xyz")
-                                               << 1 << QStringLiteral("Tips") << QStringLiteral("Loading failed!");
-        QTest::newRow("whole save without link") << "saveWhole" << QString() << QByteArray() << 0
-                                                 << QStringLiteral("提示") << QStringLiteral("设备未连接！");
-        QTest::newRow("whole load without link, English") << "loadWhole" << QString() << QByteArray() << 1
-                                                          << QStringLiteral("Tips")
-                                                          << QStringLiteral("The device is not connected !");
+        QTest::newRow("save into a missing folder")
+            << "saveLocal" << noFolder << QByteArray() << 0 << QStringLiteral("提示")
+            << QStringLiteral("保存失败！");
+        QTest::newRow("save failed, English")
+            << "saveLocal" << noFolder << QByteArray() << 1 << QStringLiteral("Tips")
+            << QStringLiteral("Save failed!");
+        QTest::newRow("load a missing file")
+            << "loadLocal" << QStringLiteral("gone.zves") << QByteArray() << 0
+            << QStringLiteral("打开失败")
+            << QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。");
+        QTest::newRow("load an empty file")
+            << "loadLocal" << QStringLiteral("empty.zves") << QByteArray("") << 0
+            << QStringLiteral("提示") << QStringLiteral("加载失败！");
+        QTest::newRow("load garbage, English")
+            << "loadLocal" << QStringLiteral("bad.zves") << QByteArray("xyz") << 1
+            << QStringLiteral("Tips") << QStringLiteral("Loading failed!");
+        QTest::newRow("whole save without link")
+            << "saveWhole" << QString() << QByteArray() << 0 << QStringLiteral("提示")
+            << QStringLiteral("设备未连接！");
+        QTest::newRow("whole load without link, English")
+            << "loadWhole" << QString() << QByteArray() << 1 << QStringLiteral("Tips")
+            << QStringLiteral("The device is not connected !");
     }
     void refusalsAndFailures()
     {
@@ -317,7 +323,7 @@ private slots:
         QCOMPARE(refreshes, 0);
         if (command.endsWith(QLatin1String("Whole"))) {
             QCOMPARE(msgs[0].type, int(MessageKind::Usb));
-            QVERIFY(calls.isEmpty());   // no chooser without a link
+            QVERIFY(calls.isEmpty()); // no chooser without a link
         }
     }
 
@@ -353,7 +359,7 @@ private slots:
         cmds->saveWholeScene();
         QCOMPARE(progress, 1);
         QVERIFY(cmds->wholeSavePending());
-        QVERIFY(!takeQueue().isEmpty());   // the reads of every group
+        QVERIFY(!takeQueue().isEmpty()); // the reads of every group
         {
             std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
             QCOMPARE(gMac.wholeSavePath, answer);

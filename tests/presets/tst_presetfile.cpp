@@ -128,7 +128,7 @@ void fillWorkingSet(quint32 seed)
     fillBytes(w.speakerTypeRec1, 8, seed + 202);
     fillBytes(w.speakerTypeRec2, 8, seed + 203);
     fillBytes(w.auxRec, 8, seed + 204);
-    static const quint8 name[16] = {178, 226, 202, 212};  // "测试" in GBK
+    static const quint8 name[16] = {178, 226, 202, 212}; // "测试" in GBK
     std::memcpy(w.groupNameRaw[0], name, 16);
 }
 
@@ -143,8 +143,8 @@ QByteArray soundBytes(const MacData &w, int inputs = 16, int outputs = 16)
     }
     for (int c = 0; c < outputs; ++c)
         b.append(reinterpret_cast<const char *>(w.output[c].bytes()), 296);
-    for (const quint8 *r : {w.mainSourceRec, w.mainVolumeRec, w.speakerTypeRec1,
-                            w.speakerTypeRec2, w.auxRec})
+    for (const quint8 *r :
+         {w.mainSourceRec, w.mainVolumeRec, w.speakerTypeRec1, w.speakerTypeRec2, w.auxRec})
         b.append(reinterpret_cast<const char *>(r), 8);
     return b;
 }
@@ -323,11 +323,10 @@ private slots:
         QVERIFY(v.isDouble());
         QCOMPARE(int(presetByte(v)), byte);
 
-        const QByteArray text =
-            QByteArray("{\"fileType\":\"single\",\"data\":{\"group_name\":[1],"
-                       "\"music\":{\"music\":[[") +
-            literal.toLatin1() + "," + literal.toLatin1() + "]]},\"output\":{\"output\":[[" +
-            literal.toLatin1() + "]]}}}";
+        const QByteArray text = QByteArray("{\"fileType\":\"single\",\"data\":{\"group_name\":[1],"
+                                           "\"music\":{\"music\":[[")
+            + literal.toLatin1() + "," + literal.toLatin1() + "]]},\"output\":{\"output\":[["
+            + literal.toLatin1() + "]]}}}";
         QVERIFY(readSingleFile(text));
         Lock lock(gMac.macMutex);
         QCOMPARE(int(gMac.singleFile.group.input[0][0]), byte);
@@ -392,7 +391,8 @@ private slots:
         QCOMPARE(info.value("noteArr").toArray().size(), 32);
         QCOMPARE(info.value("data_head_data").toInt(), 94);
         QCOMPARE(info.value("data_json_version").toString(), QStringLiteral("JsonV1.00"));
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}-\\d{2}:\\d{2}:\\d{2}\\.\\d{3}$"))
+        QVERIFY(QRegularExpression(
+                    QStringLiteral("^\\d{4}/\\d{2}/\\d{2}-\\d{2}:\\d{2}:\\d{2}\\.\\d{3}$"))
                     .match(info.value("data_upload_time").toString())
                     .hasMatch());
         QCOMPARE(root.value("com").toObject().value("company_brand").toString(),
@@ -432,7 +432,7 @@ private slots:
         const QString first = path("trip1.zves");
         QVERIFY(writeSingleFile(first));
 
-        initMacData();  // back to factory sound
+        initMacData(); // back to factory sound
         {
             Lock lock(gMac.macMutex);
             QVERIFY(soundBytes(gMac.workSet, 10, 8) != sent);
@@ -464,7 +464,7 @@ private slots:
             for (int i = 0; i < 5; ++i)
                 applyRecord(SYSTEM_TYPE, recs[i], gMac.singleFile.system + 8 * i);
         }
-        initMacInfo();  // header defaults again, as before the first write
+        initMacInfo(); // header defaults again, as before the first write
         QVERIFY(writeSingleFile(second));
         const QByteArray a = readPlain(first);
         const QByteArray b = readPlain(second);
@@ -495,10 +495,11 @@ private slots:
             Lock lock(gMac.macMutex);
             sent = soundBytes(gMac.workSet, 16, 8);
             for (const GroupImage &g : gMac.wholeDeviceBuf.group)
-                bufferBefore += QByteArray(reinterpret_cast<const char *>(&g.input), sizeof g.input) +
-                                QByteArray(reinterpret_cast<const char *>(&g.output), sizeof g.output) +
-                                QByteArray(reinterpret_cast<const char *>(&g.name), 16);
-            systemBefore = QByteArray(reinterpret_cast<const char *>(gMac.wholeDeviceBuf.system), 40);
+                bufferBefore += QByteArray(reinterpret_cast<const char *>(&g.input), sizeof g.input)
+                    + QByteArray(reinterpret_cast<const char *>(&g.output), sizeof g.output)
+                    + QByteArray(reinterpret_cast<const char *>(&g.name), 16);
+            systemBefore =
+                QByteArray(reinterpret_cast<const char *>(gMac.wholeDeviceBuf.system), 40);
         }
 
         initMacData();
@@ -508,9 +509,9 @@ private slots:
             Lock lock(gMac.macMutex);
             QByteArray bufferAfter;
             for (const GroupImage &g : gMac.wholeDeviceBuf.group) {
-                bufferAfter += QByteArray(reinterpret_cast<const char *>(&g.input), sizeof g.input) +
-                               QByteArray(reinterpret_cast<const char *>(&g.output), sizeof g.output) +
-                               QByteArray(reinterpret_cast<const char *>(&g.name), 16);
+                bufferAfter += QByteArray(reinterpret_cast<const char *>(&g.input), sizeof g.input)
+                    + QByteArray(reinterpret_cast<const char *>(&g.output), sizeof g.output)
+                    + QByteArray(reinterpret_cast<const char *>(&g.name), 16);
                 QCOMPARE(int(g.musicCount), 16);
                 QCOMPARE(int(g.outputCount), 16);
             }
@@ -610,7 +611,7 @@ private slots:
 
     void refusedFiles_data()
     {
-        QTest::addColumn<int>("kind");  // 0 one group, 1 whole device
+        QTest::addColumn<int>("kind"); // 0 one group, 1 whole device
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("logLine");
 
@@ -628,92 +629,116 @@ private slots:
         QTest::newRow("root is an array") << 0 << scrambled("[1,2]") << "没有对象";
 
         QTest::newRow("single fileType complete")
-            << 0 << scrambled(editJson(single, [](QJsonObject &r) { r.insert("fileType", "complete"); }))
+            << 0
+            << scrambled(editJson(single, [](QJsonObject &r) { r.insert("fileType", "complete"); }))
             << "单组文件类型出错:";
         QTest::newRow("single fileType capital")
-            << 0 << scrambled(editJson(single, [](QJsonObject &r) { r.insert("fileType", "Single"); }))
+            << 0
+            << scrambled(editJson(single, [](QJsonObject &r) { r.insert("fileType", "Single"); }))
             << "单组文件类型出错:";
         QTest::newRow("whole fileType single")
-            << 1 << scrambled(editJson(whole, [](QJsonObject &r) { r.insert("fileType", "single"); }))
+            << 1
+            << scrambled(editJson(whole, [](QJsonObject &r) { r.insert("fileType", "single"); }))
             << "单组文件类型出错:";
-        QTest::newRow("single file as whole")
-            << 1 << scrambled(single) << "单组文件类型出错:";
+        QTest::newRow("single file as whole") << 1 << scrambled(single) << "单组文件类型出错:";
 
         QTest::newRow("single string in input record")
             << 0
-            << scrambled(editJson(single, [](QJsonObject &r) {
-                   editGroup(r, -1, [](QJsonObject &g) {
-                       g.insert("music", QJsonObject{{"music", QJsonArray{QJsonArray{1, "x", 3}}}});
-                   });
-               }))
+            << scrambled(editJson(
+                   single,
+                   [](QJsonObject &r) {
+                       editGroup(r, -1, [](QJsonObject &g) {
+                           g.insert("music",
+                                    QJsonObject{{"music", QJsonArray{QJsonArray{1, "x", 3}}}});
+                       });
+                   }))
             << "Music return false";
         QTest::newRow("whole null in output record")
             << 1
-            << scrambled(editJson(whole, [](QJsonObject &r) {
-                   editGroup(r, 4, [](QJsonObject &g) {
-                       g.insert("output", QJsonObject{{"output", QJsonArray{QJsonArray{1, QJsonValue()}}}});
-                   });
-               }))
+            << scrambled(editJson(
+                   whole,
+                   [](QJsonObject &r) {
+                       editGroup(r, 4, [](QJsonObject &g) {
+                           g.insert(
+                               "output",
+                               QJsonObject{{"output", QJsonArray{QJsonArray{1, QJsonValue()}}}});
+                       });
+                   }))
             << "4 ->output return false";
         QTest::newRow("whole string in group_name")
             << 1
-            << scrambled(editJson(whole, [](QJsonObject &r) {
-                   editGroup(r, 2, [](QJsonObject &g) { g.insert("group_name", QJsonArray{65, "B"}); });
-               }))
+            << scrambled(editJson(whole,
+                                  [](QJsonObject &r) {
+                                      editGroup(r, 2, [](QJsonObject &g) {
+                                          g.insert("group_name", QJsonArray{65, "B"});
+                                      });
+                                  }))
             << "2 ->group_name return false";
 
         QTest::newRow("single missing group_name")
             << 0
-            << scrambled(editJson(single, [](QJsonObject &r) {
-                   editGroup(r, -1, [](QJsonObject &g) { g.remove("group_name"); });
-               }))
+            << scrambled(editJson(single,
+                                  [](QJsonObject &r) {
+                                      editGroup(r, -1,
+                                                [](QJsonObject &g) { g.remove("group_name"); });
+                                  }))
             << "get group_name return false";
         QTest::newRow("whole missing group_name")
             << 1
-            << scrambled(editJson(whole, [](QJsonObject &r) {
-                   editGroup(r, 6, [](QJsonObject &g) { g.remove("group_name"); });
-               }))
+            << scrambled(editJson(whole,
+                                  [](QJsonObject &r) {
+                                      editGroup(r, 6,
+                                                [](QJsonObject &g) { g.remove("group_name"); });
+                                  }))
             << "6 ->get group_name return false";
         QTest::newRow("single missing output")
             << 0
-            << scrambled(editJson(single, [](QJsonObject &r) {
-                   editGroup(r, -1, [](QJsonObject &g) { g.remove("output"); });
-               }))
+            << scrambled(editJson(single,
+                                  [](QJsonObject &r) {
+                                      editGroup(r, -1, [](QJsonObject &g) { g.remove("output"); });
+                                  }))
             << "get output return false";
-        QTest::newRow("whole missing output")
-            << 1
-            << scrambled(editJson(whole, [](QJsonObject &r) {
-                   editGroup(r, 5, [](QJsonObject &g) { g.remove("output"); });
-               }))
-            << "get output return false";
+        QTest::newRow("whole missing output") << 1 << scrambled(editJson(whole, [](QJsonObject &r) {
+            editGroup(r, 5, [](QJsonObject &g) { g.remove("output"); });
+        })) << "get output return false";
         QTest::newRow("single missing data")
             << 0 << scrambled(editJson(single, [](QJsonObject &r) { r.remove("data"); }))
             << "(data Object.contains(data))";
 
         QTest::newRow("whole system not an array")
-            << 1 << scrambled(editJson(whole, [](QJsonObject &r) { r.insert("system", QJsonObject()); }))
+            << 1
+            << scrambled(editJson(whole, [](QJsonObject &r) { r.insert("system", QJsonObject()); }))
             << "(system Object is not Array!)";
         QTest::newRow("whole string in system")
-            << 1 << scrambled(editJson(whole, [](QJsonObject &r) { r.insert("system", QJsonArray{1, "2"}); }))
+            << 1
+            << scrambled(editJson(whole,
+                                  [](QJsonObject &r) {
+                                      r.insert("system", QJsonArray{1, "2"});
+                                  }))
             << "system return false";
-        QTest::newRow("whole three groups")
-            << 1 << scrambled(fixture("whole_three_groups.json")) << "data holds fewer than 7 groups";
+        QTest::newRow("whole three groups") << 1 << scrambled(fixture("whole_three_groups.json"))
+                                            << "data holds fewer than 7 groups";
         QTest::newRow("whole data not an array")
-            << 1 << scrambled(editJson(whole, [](QJsonObject &r) { r.insert("data", QJsonObject()); }))
+            << 1
+            << scrambled(editJson(whole, [](QJsonObject &r) { r.insert("data", QJsonObject()); }))
             << "(data Object is not Array!)";
         QTest::newRow("whole group not an object")
             << 1
-            << scrambled(editJson(whole, [](QJsonObject &r) {
-                   QJsonArray a = r.value("data").toArray();
-                   a.replace(1, 5);
-                   r.insert("data", a);
-               }))
+            << scrambled(editJson(whole,
+                                  [](QJsonObject &r) {
+                                      QJsonArray a = r.value("data").toArray();
+                                      a.replace(1, 5);
+                                      r.insert("data", a);
+                                  }))
             << "1 data Object is Not Object!";
         QTest::newRow("whole music without array")
             << 1
-            << scrambled(editJson(whole, [](QJsonObject &r) {
-                   editGroup(r, 3, [](QJsonObject &g) { g.insert("music", QJsonObject{{"music", 1}}); });
-               }))
+            << scrambled(editJson(whole,
+                                  [](QJsonObject &r) {
+                                      editGroup(r, 3, [](QJsonObject &g) {
+                                          g.insert("music", QJsonObject{{"music", 1}});
+                                      });
+                                  }))
             << "3 ->music is not an array";
 
         QTest::newRow("single oversize") << 0 << QByteArray("oversize") << "preset text too large:";
@@ -748,7 +773,7 @@ private slots:
         if (file == "oversize") {
             QFile f(p);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QVERIFY(f.resize(PresetFileMaxBytes + 1));  // sparse, nothing is read
+            QVERIFY(f.resize(PresetFileMaxBytes + 1)); // sparse, nothing is read
             f.close();
             QCOMPARE(loadPresetFile(p, plain), PresetLoad::TooLarge);
             QVERIFY(plain.isEmpty());
@@ -807,7 +832,8 @@ private slots:
         QJsonObject info = single.value("data_info").toObject();
         QCOMPARE(info.value("data_user_name").toString(), QStringLiteral("single-user"));
         QCOMPARE(info.value("data_head_data").toInt(), 7);
-        QVERIFY(info.value("data_upload_time").toString() != QStringLiteral("2001/01/01-00:00:00.000"));
+        QVERIFY(info.value("data_upload_time").toString()
+                != QStringLiteral("2001/01/01-00:00:00.000"));
         QCOMPARE(info.value("noteArr").toArray().at(1).toString(), QStringLiteral("n2"));
         QCOMPARE(info.value("noteCar").toString(), QStringLiteral("car-s"));
         {
@@ -900,17 +926,16 @@ private slots:
         QTest::newRow("without fileType")
             << editJson(single, [](QJsonObject &r) { r.remove("fileType"); }) << 2 << true << true;
         QTest::newRow("system ignored")
-            << editJson(single, [](QJsonObject &r) { r.insert("system", "x"); }) << 2 << true << true;
+            << editJson(single, [](QJsonObject &r) { r.insert("system", "x"); }) << 2 << true
+            << true;
         QTest::newRow("group_name a string")
             << group([](QJsonObject &g) { g.insert("group_name", "ABC"); }) << 2 << false << true;
-        QTest::newRow("music not nested")
-            << group([](QJsonObject &g) { g.insert("music", QJsonArray{QJsonArray{1, 2}}); })
-            << 0 << true << false;
-        QTest::newRow("record not an array")
-            << group([](QJsonObject &g) {
-                   g.insert("music", QJsonObject{{"music", QJsonArray{5, QJsonArray{1, 2}}}});
-               })
-            << 2 << true << false;
+        QTest::newRow("music not nested") << group([](QJsonObject &g) {
+            g.insert("music", QJsonArray{QJsonArray{1, 2}});
+        }) << 0 << true << false;
+        QTest::newRow("record not an array") << group([](QJsonObject &g) {
+            g.insert("music", QJsonObject{{"music", QJsonArray{5, QJsonArray{1, 2}}}});
+        }) << 2 << true << false;
     }
 
     // Shapes a one-group file may take; what the file does not give comes
@@ -959,7 +984,7 @@ private slots:
 
         struct Entry {
             const char *key;
-            const char *value;  // exact JSON text; null: any text value
+            const char *value; // exact JSON text; null: any text value
         };
         static const Entry info[] = {
             {"data_android_version", "\"(Beta V1.02)\""},
@@ -1001,9 +1026,9 @@ private slots:
         QVERIFY(plain.indexOf("\"noteCar\":\"", notes) > notes);
 
         static const char *companyKeys[] = {
-            "company_brand", "company_briefing_en", "company_briefing_zh",
-            "company_contacts", "company_name", "company_qq", "company_tel",
-            "company_web", "company_weixin"};
+            "company_brand",    "company_briefing_en", "company_briefing_zh",
+            "company_contacts", "company_name",        "company_qq",
+            "company_tel",      "company_web",         "company_weixin"};
         for (const char *which : {"com", "client"}) {
             const QJsonObject c = root.value(QLatin1String(which)).toObject();
             QCOMPARE(c.size(), 9);

@@ -44,10 +44,7 @@ quint16 emuOutVolume(const EmuMemory &m, int group, int out)
     return quint16(p[0] | (p[1] << 8));
 }
 
-bool idle()
-{
-    return sendQueueLength() == 0 && !gMac.transferring;
-}
+bool idle() { return sendQueueLength() == 0 && !gMac.transferring; }
 
 // The amplifier's group `g` equals the working set's channels.
 QString groupDiff(const EmuMemory &m, int g)
@@ -69,8 +66,8 @@ void releaseOver(QWidget *dlg, int g, Qt::MouseButton button)
 {
     auto *b = dlg->findChild<QPushButton *>(QStringLiteral("btnEFF_%1").arg(g));
     const QPoint p = b->pos() + QPoint(b->width() / 2, 30 + b->height() / 2);
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(p), QPointF(dlg->mapToGlobal(p)), button, Qt::NoButton,
-                  Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(p), QPointF(dlg->mapToGlobal(p)), button,
+                  Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(dlg, &e);
 }
 
@@ -89,8 +86,7 @@ QJsonObject plainWithoutTime(const QString &path)
 
 } // namespace
 
-class TestPresetFlows : public QObject
-{
+class TestPresetFlows : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp;
@@ -187,7 +183,8 @@ private slots:
         fx.click(fx.find<QPushButton>(QStringLiteral("btnEffectCall")));
         auto *dlg = fx.find<DialogEffCall>(QString());
         QVERIFY(dlg && dlg->isVisible());
-        QCOMPARE(dlg->findChild<QPushButton *>(QStringLiteral("btnEFF_3"))->text(), QStringLiteral("Emu 1/3"));
+        QCOMPARE(dlg->findChild<QPushButton *>(QStringLiteral("btnEFF_3"))->text(),
+                 QStringLiteral("Emu 1/3"));
         const size_t before = hidemu::frames().size();
         fx.click(dlg->findChild<QPushButton *>(QStringLiteral("btnEFF_3")));
         // A short list may be over before the panel would show; either way it ends hidden.
@@ -238,7 +235,8 @@ private slots:
         const QByteArray name(reinterpret_cast<const char *>(m.groupName[4]), 16);
         QCOMPARE(name, QByteArray::fromHex("d2b9bce4") + QByteArray(12, '\0'));
         QCOMPARE(groupDiff(m, 4), QString());
-        QCOMPARE(dlg->findChild<QPushButton *>(QStringLiteral("btnEFF_4"))->text(), QStringLiteral("夜间"));
+        QCOMPARE(dlg->findChild<QPushButton *>(QStringLiteral("btnEFF_4"))->text(),
+                 QStringLiteral("夜间"));
     }
 
     void deleteAsksThenClearsTheName()
@@ -248,16 +246,23 @@ private slots:
         QVERIFY(fx.waitForSync());
         fx.click(fx.find<QPushButton>(QStringLiteral("btnEffectCall")));
         auto *dlg = fx.find<DialogEffCall>(QString());
-        fx.answerNext([](QDialog *d) { MainWindowFixture::click(d->findChild<QPushButton *>(QStringLiteral("btnCancel"))); });
+        fx.answerNext([](QDialog *d) {
+            MainWindowFixture::click(d->findChild<QPushButton *>(QStringLiteral("btnCancel")));
+        });
         releaseOver(dlg, 2, Qt::RightButton);
-        fx.answerNext([](QDialog *d) { MainWindowFixture::click(d->findChild<QPushButton *>(QStringLiteral("btnOK"))); });
+        fx.answerNext([](QDialog *d) {
+            MainWindowFixture::click(d->findChild<QPushButton *>(QStringLiteral("btnOK")));
+        });
         releaseOver(dlg, 5, Qt::RightButton);
         QCOMPARE(fx.modals.size(), 2);
         QCOMPARE(fx.modals[0].text, QStringLiteral("是否删除此组场景！"));
         QVERIFY(fx.waitUntil([] { return hidemu::memory().groupName[5][0] == 0; }));
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(hidemu::memory().groupName[5]), 16), QByteArray(16, '\0'));
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(hidemu::memory().groupName[2])), QByteArray("Emu 1/2"));
-        QCOMPARE(dlg->findChild<QPushButton *>(QStringLiteral("btnEFF_5"))->text(), QStringLiteral("预置5"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(hidemu::memory().groupName[5]), 16),
+                 QByteArray(16, '\0'));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(hidemu::memory().groupName[2])),
+                 QByteArray("Emu 1/2"));
+        QCOMPARE(dlg->findChild<QPushButton *>(QStringLiteral("btnEFF_5"))->text(),
+                 QStringLiteral("预置5"));
     }
 
     void oneGroupSaveThenLoad()
@@ -305,7 +310,8 @@ private slots:
         const EmuMemory atSave = hidemu::memory();
         fx.answerFile(file);
         fx.window()->recUITitleBar_Signals_MenuOpt(MenuCommand::SaveWholeScene);
-        QVERIFY(fx.waitUntil([&] { return fx.messageText() == QStringLiteral("保存成功！"); }, 20000));
+        QVERIFY(
+            fx.waitUntil([&] { return fx.messageText() == QStringLiteral("保存成功！"); }, 20000));
         QVERIFY(QFile::exists(file));
         // The file is written as the last record arrives, a moment before the
         // read list ends; file commands are refused until then.
@@ -323,18 +329,23 @@ private slots:
         });
         fx.answerFile(file);
         fx.window()->recUITitleBar_Signals_MenuOpt(MenuCommand::LoadWholeScene);
-        QVERIFY(fx.window()->findChild<RateOfProgressQW *>()->isVisible() || sendQueueLength() == 0);
-        QVERIFY(fx.waitUntil([] { return sendQueueLength() == 0 && gMac.frameQueued == 0; }, 30000));
+        QVERIFY(fx.window()->findChild<RateOfProgressQW *>()->isVisible()
+                || sendQueueLength() == 0);
+        QVERIFY(
+            fx.waitUntil([] { return sendQueueLength() == 0 && gMac.frameQueued == 0; }, 30000));
         const EmuMemory m = hidemu::memory();
         for (int g = 1; g <= 6; ++g) {
             QVERIFY2(atSave.groupName[g][0] != 0, qPrintable(QString::number(g)));
-            QVERIFY2(std::memcmp(m.groupName[g], atSave.groupName[g], 16) == 0, qPrintable(QString::number(g)));
+            QVERIFY2(std::memcmp(m.groupName[g], atSave.groupName[g], 16) == 0,
+                     qPrintable(QString::number(g)));
         }
         for (int g = 0; g <= 6; ++g) {
             for (int i = 0; i < kInputs; ++i)
-                QVERIFY2(std::memcmp(m.input[g][i], atSave.input[g][i], 136) == 0, qPrintable(QString::number(g)));
+                QVERIFY2(std::memcmp(m.input[g][i], atSave.input[g][i], 136) == 0,
+                         qPrintable(QString::number(g)));
             for (int k = 0; k < kOutputs; ++k)
-                QVERIFY2(std::memcmp(m.output[g][k], atSave.output[g][k], 296) == 0, qPrintable(QString::number(g)));
+                QVERIFY2(std::memcmp(m.output[g][k], atSave.output[g][k], 296) == 0,
+                         qPrintable(QString::number(g)));
         }
         // The plain copy sits in the working folder, for its owner only.
         const QString copy = PresetFileCommands::plainCopyName(true);
@@ -350,7 +361,7 @@ private slots:
         gMac.transferring = 1;
         const QString file = tmp.filePath(QStringLiteral("during.zves"));
         for (MenuCommand code : {MenuCommand::LoadLocalScene, MenuCommand::SaveLocalScene,
-                                  MenuCommand::LoadWholeScene, MenuCommand::SaveWholeScene}) {
+                                 MenuCommand::LoadWholeScene, MenuCommand::SaveWholeScene}) {
             fx.answerFile(file);
             fx.window()->recUITitleBar_Signals_MenuOpt(code);
         }

@@ -15,7 +15,7 @@
 namespace {
 
 using Edit = std::function<void(EffectBlock &)>;
-using Bytes = QList<QPair<int, int>>;   // (position, value)
+using Bytes = QList<QPair<int, int>>; // (position, value)
 using Action = std::function<void()>;
 
 QByteArray blockOf(const MacData &set)
@@ -23,27 +23,24 @@ QByteArray blockOf(const MacData &set)
     return QByteArray(reinterpret_cast<const char *>(set.effectData), EffectBlock::Size);
 }
 
-void clearWorkBlock()
-{
-    std::memset(gMac.workSet.effectData, 0, EffectBlock::Size);
-}
+void clearWorkBlock() { std::memset(gMac.workSet.effectData, 0, EffectBlock::Size); }
 
 QString presetWithoutTime(const QString &path)
 {
     QByteArray plain;
     if (loadPresetFile(path, plain) != PresetLoad::Ok)
         return {};
-    return QString::fromUtf8(plain).replace(QRegularExpression(R"(\d{4}/\d\d/\d\d-\d\d:\d\d:\d\d\.\d{3})"), "T");
+    return QString::fromUtf8(plain).replace(
+        QRegularExpression(R"(\d{4}/\d\d/\d\d-\d\d:\d\d:\d\d\.\d{3})"), "T");
 }
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(Action)
 
-class TestEffectBlock : public QObject
-{
+class TestEffectBlock : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,29 +55,47 @@ private slots:
     {
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<Bytes>("bytes");
-        const auto ch = [](int c, AtomsChannel r) { return Edit([=](EffectBlock &b) { b.setAtomsCh(c, r); }); };
+        const auto ch = [](int c, AtomsChannel r) {
+            return Edit([=](EffectBlock &b) { b.setAtomsCh(c, r); });
+        };
         QTest::newRow("ch0 volume") << ch(0, {0x1234, 0, 0, 0}) << Bytes{{0, 0x34}, {1, 0x12}};
         QTest::newRow("ch3 delay") << ch(3, {0, 960, 0, 0}) << Bytes{{26, 0xc0}, {27, 0x03}};
         QTest::newRow("ch6 phase+sound") << ch(6, {0, 0, 1, 1}) << Bytes{{52, 1}, {53, 1}};
         QTest::newRow("ch7 ignored") << ch(7, {1, 1, 1, 1}) << Bytes{};
         QTest::newRow("ch-1 ignored") << ch(-1, {1, 1, 1, 1}) << Bytes{};
-        QTest::newRow("left k0") << Edit([](EffectBlock &b) { b.setMixLevel(0, 0, 5); }) << Bytes{{56, 5}};
-        QTest::newRow("left k10") << Edit([](EffectBlock &b) { b.setMixLevel(0, 10, 6); }) << Bytes{{76, 6}};
-        QTest::newRow("right k0") << Edit([](EffectBlock &b) { b.setMixLevel(1, 0, 7); }) << Bytes{{81, 7}};
-        QTest::newRow("right k10") << Edit([](EffectBlock &b) { b.setMixLevel(1, 10, 8); }) << Bytes{{101, 8}};
-        QTest::newRow("left k11 ignored") << Edit([](EffectBlock &b) { b.setMixLevel(0, 11, 9); }) << Bytes{};
-        QTest::newRow("bus 2 ignored") << Edit([](EffectBlock &b) { b.setMixLevel(2, 0, 9); }) << Bytes{};
-        QTest::newRow("effect") << Edit([](EffectBlock &b) { b.setAtomsEffect(6); }) << Bytes{{104, 6}};
-        QTest::newRow("strong") << Edit([](EffectBlock &b) { b.setAtomsStrong(1); }) << Bytes{{105, 1}};
-        QTest::newRow("sub freq") << Edit([](EffectBlock &b) { b.setSubFreq(0x0196); }) << Bytes{{106, 0x96}, {107, 0x01}};
-        QTest::newRow("sub depth") << Edit([](EffectBlock &b) { b.setSubDepth(15); }) << Bytes{{108, 15}};
-        QTest::newRow("sub strength") << Edit([](EffectBlock &b) { b.setSubStrength(30); }) << Bytes{{109, 30}};
+        QTest::newRow("left k0") << Edit([](EffectBlock &b) { b.setMixLevel(0, 0, 5); })
+                                 << Bytes{{56, 5}};
+        QTest::newRow("left k10") << Edit([](EffectBlock &b) { b.setMixLevel(0, 10, 6); })
+                                  << Bytes{{76, 6}};
+        QTest::newRow("right k0") << Edit([](EffectBlock &b) { b.setMixLevel(1, 0, 7); })
+                                  << Bytes{{81, 7}};
+        QTest::newRow("right k10")
+            << Edit([](EffectBlock &b) { b.setMixLevel(1, 10, 8); }) << Bytes{{101, 8}};
+        QTest::newRow("left k11 ignored")
+            << Edit([](EffectBlock &b) { b.setMixLevel(0, 11, 9); }) << Bytes{};
+        QTest::newRow("bus 2 ignored")
+            << Edit([](EffectBlock &b) { b.setMixLevel(2, 0, 9); }) << Bytes{};
+        QTest::newRow("effect") << Edit([](EffectBlock &b) { b.setAtomsEffect(6); })
+                                << Bytes{{104, 6}};
+        QTest::newRow("strong") << Edit([](EffectBlock &b) { b.setAtomsStrong(1); })
+                                << Bytes{{105, 1}};
+        QTest::newRow("sub freq") << Edit([](EffectBlock &b) { b.setSubFreq(0x0196); })
+                                  << Bytes{{106, 0x96}, {107, 0x01}};
+        QTest::newRow("sub depth")
+            << Edit([](EffectBlock &b) { b.setSubDepth(15); }) << Bytes{{108, 15}};
+        QTest::newRow("sub strength")
+            << Edit([](EffectBlock &b) { b.setSubStrength(30); }) << Bytes{{109, 30}};
         QTest::newRow("sub on") << Edit([](EffectBlock &b) { b.setSubOn(1); }) << Bytes{{110, 1}};
-        QTest::newRow("bass k0") << Edit([](EffectBlock &b) { b.setBassEnhance(0, 3); }) << Bytes{{112, 3}};
-        QTest::newRow("bass k3") << Edit([](EffectBlock &b) { b.setBassEnhance(3, 4); }) << Bytes{{118, 4}};
-        QTest::newRow("treble k0") << Edit([](EffectBlock &b) { b.setTrebleEnhance(0, 5); }) << Bytes{{113, 5}};
-        QTest::newRow("treble k3") << Edit([](EffectBlock &b) { b.setTrebleEnhance(3, 10); }) << Bytes{{119, 10}};
-        QTest::newRow("bass k4 ignored") << Edit([](EffectBlock &b) { b.setBassEnhance(4, 1); }) << Bytes{};
+        QTest::newRow("bass k0") << Edit([](EffectBlock &b) { b.setBassEnhance(0, 3); })
+                                 << Bytes{{112, 3}};
+        QTest::newRow("bass k3") << Edit([](EffectBlock &b) { b.setBassEnhance(3, 4); })
+                                 << Bytes{{118, 4}};
+        QTest::newRow("treble k0")
+            << Edit([](EffectBlock &b) { b.setTrebleEnhance(0, 5); }) << Bytes{{113, 5}};
+        QTest::newRow("treble k3")
+            << Edit([](EffectBlock &b) { b.setTrebleEnhance(3, 10); }) << Bytes{{119, 10}};
+        QTest::newRow("bass k4 ignored")
+            << Edit([](EffectBlock &b) { b.setBassEnhance(4, 1); }) << Bytes{};
     }
     void byteMap()
     {
@@ -106,7 +121,7 @@ private slots:
         QCOMPARE(int(r.delay), 481);
         QCOMPARE(int(r.phase), 0);
         QCOMPARE(int(r.soundOn), 3);
-        QCOMPARE(int(raw[22]), 0xAB);   // record bytes 6..7 are nobody's
+        QCOMPARE(int(raw[22]), 0xAB); // record bytes 6..7 are nobody's
         QCOMPARE(blk.mixLevel(1, 11), 0);
         QCOMPARE(blk.bassEnhance(-1), 0);
         QCOMPARE(blk.atomsCh(7).volume, quint16(0));
@@ -117,23 +132,28 @@ private slots:
     {
         QTest::addColumn<Action>("edit");
         QTest::addColumn<int>("pos");
-        QTest::addColumn<int>("value");   // 16-bit little-endian at pos for volume/delay/freq
+        QTest::addColumn<int>("value"); // 16-bit little-endian at pos for volume/delay/freq
         using F = Action;
         QTest::newRow("volume above") << F([] { EffectEdits::setAtomsVolume(1, 700); }) << 8 << 660;
         QTest::newRow("volume below") << F([] { EffectEdits::setAtomsVolume(1, -5); }) << 8 << 0;
-        QTest::newRow("volume step down at 0") << F([] { EffectEdits::stepAtomsVolume(1, false); }) << 8 << 0;
+        QTest::newRow("volume step down at 0")
+            << F([] { EffectEdits::stepAtomsVolume(1, false); }) << 8 << 0;
         QTest::newRow("delay above") << F([] { EffectEdits::setAtomsDelay(0, 5000); }) << 2 << 960;
         QTest::newRow("delay step up") << F([] { EffectEdits::stepAtomsDelay(0, true); }) << 2 << 1;
         QTest::newRow("mix above") << F([] { EffectEdits::setMixLevel(1, 3, 150); }) << 87 << 100;
         QTest::newRow("mix toggle") << F([] { EffectEdits::toggleMixLevel(0, 2); }) << 60 << 100;
         QTest::newRow("bass above") << F([] { EffectEdits::setBassEnhance(2, 12); }) << 116 << 10;
         QTest::newRow("effect 7 ignored") << F([] { EffectEdits::setAtomsEffect(7); }) << 104 << 0;
-        QTest::newRow("effect -1 ignored") << F([] { EffectEdits::setAtomsEffect(-1); }) << 104 << 0;
+        QTest::newRow("effect -1 ignored")
+            << F([] { EffectEdits::setAtomsEffect(-1); }) << 104 << 0;
         QTest::newRow("sub freq above") << F([] { EffectEdits::setSubFreq(200); }) << 106 << 150;
         QTest::newRow("sub freq below") << F([] { EffectEdits::setSubFreq(5); }) << 106 << 20;
-        QTest::newRow("sub freq step up from 0") << F([] { EffectEdits::stepSubFreq(true); }) << 106 << 20;
-        QTest::newRow("sub freq step down from 0") << F([] { EffectEdits::stepSubFreq(false); }) << 106 << 20;
-        QTest::newRow("depth step down from 0") << F([] { EffectEdits::stepSubDepth(false); }) << 108 << 1;
+        QTest::newRow("sub freq step up from 0")
+            << F([] { EffectEdits::stepSubFreq(true); }) << 106 << 20;
+        QTest::newRow("sub freq step down from 0")
+            << F([] { EffectEdits::stepSubFreq(false); }) << 106 << 20;
+        QTest::newRow("depth step down from 0")
+            << F([] { EffectEdits::stepSubDepth(false); }) << 108 << 1;
         QTest::newRow("strength above") << F([] { EffectEdits::setSubStrength(39); }) << 109 << 30;
         QTest::newRow("strength below") << F([] { EffectEdits::setSubStrength(0); }) << 109 << 1;
     }
@@ -152,7 +172,7 @@ private slots:
     void toggles()
     {
         clearWorkBlock();
-        gMac.workSet.effectData[5] = 7;     // soundOn of channel 0, any nonzero value
+        gMac.workSet.effectData[5] = 7; // soundOn of channel 0, any nonzero value
         EffectEdits::toggleAtomsSound(0);
         QCOMPARE(int(gMac.workSet.effectData[5]), 0);
         EffectEdits::toggleAtomsSound(0);
@@ -164,7 +184,7 @@ private slots:
         QCOMPARE(int(gMac.workSet.effectData[105]), 1);
         gMac.workSet.effectData[60] = 37;
         QCOMPARE(EffectEdits::toggleMixLevel(0, 2), 0);
-        QCOMPARE(EffectEdits::toggleMixLevel(0, 2), 100);   // not back to 37
+        QCOMPARE(EffectEdits::toggleMixLevel(0, 2), 100); // not back to 37
     }
 
     void volumeEntries_data()

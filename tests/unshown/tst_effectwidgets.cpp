@@ -25,15 +25,22 @@ Q_DECLARE_METATYPE(Sent)
 
 namespace {
 
-const QString kLevelOn = "background-color:#8bc400;color:#FFFFFF;border-radius:5px;border-color:#8bc400;border-width:0px;border-style: solid;";
-const QString kBypassActive = "background-color:#8bc400;color:#FFFFFF;border-radius:3px;border-color:#8bc400;border-width:0px;border-style: solid;";
-const QString kCellSelected = "background-color:#333333;color:#ffffff;border-color:#FC8416;border-radius:0px;border-width:1px;border-style: solid;";
-const QString kChSelected = "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #8bc400, stop:1 #FFC830);border-color:#8bc400;border-radius:1px;border-width:1px;border-style: solid;";
+const QString kLevelOn =
+    "background-color:#8bc400;color:#FFFFFF;border-radius:5px;border-color:#8bc400;border-width:0px;border-style: solid;";
+const QString kBypassActive =
+    "background-color:#8bc400;color:#FFFFFF;border-radius:3px;border-color:#8bc400;border-width:0px;border-style: solid;";
+const QString kCellSelected =
+    "background-color:#333333;color:#ffffff;border-color:#FC8416;border-radius:0px;border-width:1px;border-style: solid;";
+const QString kChSelected =
+    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #8bc400, stop:1 #FFC830);border-color:#8bc400;border-radius:1px;border-width:1px;border-style: solid;";
 
 quint8 *block() { return gMac.workSet.effectData; }
 int byteAt(int pos) { return block()[pos]; }
 int wordAt(int pos) { return block()[pos] | (block()[pos + 1] << 8); }
-QByteArray snapshot() { return QByteArray(reinterpret_cast<const char *>(block()), EffectBlock::Size); }
+QByteArray snapshot()
+{
+    return QByteArray(reinterpret_cast<const char *>(block()), EffectBlock::Size);
+}
 
 // Bytes that differ from `before`, as (position, new value).
 QList<QPair<int, int>> changes(const QByteArray &before)
@@ -61,10 +68,9 @@ void showActive(QWidget *w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
-}  // namespace
+} // namespace
 
-class TestEffectWidgets : public QObject
-{
+class TestEffectWidgets : public QObject {
     Q_OBJECT
 
 private slots:
@@ -94,8 +100,10 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::newRow("bass 5 on Bluetooth") << 2 << QStringList{"btnSigL_5"} << 116 << 5;
         QTest::newRow("bass 5 then 3") << 2 << QStringList{"btnSigL_5", "btnSigL_3"} << 116 << 3;
-        QTest::newRow("bass top twice") << 0 << QStringList{"btnSigL_10", "btnSigL_10"} << 112 << 10;
-        QTest::newRow("treble 7 then bypass") << 3 << QStringList{"btnSigH_7", "btnByPassH"} << 119 << 0;
+        QTest::newRow("bass top twice")
+            << 0 << QStringList{"btnSigL_10", "btnSigL_10"} << 112 << 10;
+        QTest::newRow("treble 7 then bypass")
+            << 3 << QStringList{"btnSigH_7", "btnByPassH"} << 119 << 0;
         QTest::newRow("treble 1 high level") << 0 << QStringList{"btnSigH_1"} << 113 << 1;
         QTest::newRow("bass bypass AUX") << 1 << QStringList{"btnSigL_4", "btnByPassL"} << 114 << 0;
     }
@@ -110,16 +118,21 @@ private slots:
         const QByteArray before = snapshot();
         for (const QString &name : clicks)
             QTest::mouseClick(kit::child<QPushButton>(&w, name), Qt::LeftButton);
-        const QList<QPair<int, int>> expected = pos < 0 || level == 0 ? QList<QPair<int, int>>{}
-                                                                      : QList<QPair<int, int>>{{pos, level}};
+        const QList<QPair<int, int>> expected =
+            pos < 0 || level == 0 ? QList<QPair<int, int>>{} : QList<QPair<int, int>>{{pos, level}};
         QCOMPARE(changes(before), expected);
-        const QChar side = clicks.first().at(6);   // 'L' or 'H'
-        for (int round = 0; round < 2; ++round) {   // after the clicks, then after a refresh
+        const QChar side = clicks.first().at(6);  // 'L' or 'H'
+        for (int round = 0; round < 2; ++round) { // after the clicks, then after a refresh
             for (int i = 1; i <= 10; ++i) {
-                const bool lit = kit::child<QPushButton>(&w, QString("btnSig%1_%2").arg(side).arg(i))->styleSheet() == kLevelOn;
+                const bool lit =
+                    kit::child<QPushButton>(&w, QString("btnSig%1_%2").arg(side).arg(i))
+                        ->styleSheet()
+                    == kLevelOn;
                 QCOMPARE(lit, pos >= 0 && i <= level);
             }
-            const bool active = kit::child<QPushButton>(&w, QString("btnByPass%1").arg(side))->styleSheet() == kBypassActive;
+            const bool active =
+                kit::child<QPushButton>(&w, QString("btnByPass%1").arg(side))->styleSheet()
+                == kBypassActive;
             QCOMPARE(active, pos >= 0 && level > 0);
             w.updateUI();
         }
@@ -127,13 +140,14 @@ private slots:
 
     void sigLevelShowsStoredValues()
     {
-        block()[113 + 2 * 1] = 12;   // treble of AUX beyond the editor's range
+        block()[113 + 2 * 1] = 12; // treble of AUX beyond the editor's range
         UIEQSigLevel w;
-        w.setType(1);   // first refresh: captions set, bypass left idle
+        w.setType(1); // first refresh: captions set, bypass left idle
         QVERIFY(kit::child<QPushButton>(&w, "btnByPassH")->styleSheet() != kBypassActive);
         w.updateUI();
         for (int i = 1; i <= 10; ++i)
-            QCOMPARE(kit::child<QPushButton>(&w, QString("btnSigH_%1").arg(i))->styleSheet(), kLevelOn);
+            QCOMPARE(kit::child<QPushButton>(&w, QString("btnSigH_%1").arg(i))->styleSheet(),
+                     kLevelOn);
         QCOMPARE(kit::child<QPushButton>(&w, "btnByPassH")->styleSheet(), kBypassActive);
         QCOMPARE(byteAt(115), 12);
 
@@ -147,7 +161,7 @@ private slots:
         QCOMPARE(kit::child<QPushButton>(&w, "btnSigL_10")->text(), QString("10"));
 
         const QByteArray before = snapshot();
-        w.setType(5);   // no such class: nothing stored, both sides read 0
+        w.setType(5); // no such class: nothing stored, both sides read 0
         QTest::mouseClick(kit::child<QPushButton>(&w, "btnSigL_4"), Qt::LeftButton);
         QVERIFY(changes(before).isEmpty());
     }
@@ -190,7 +204,7 @@ private slots:
         UIInputMixer w;
         w.setChannel(channel);
         auto *le = kit::child<QLineEdit>(&w, QString("leVal_%1").arg(row + 1));
-        QTest::mouseClick(le, Qt::LeftButton);   // selects the row
+        QTest::mouseClick(le, Qt::LeftButton); // selects the row
         const QByteArray before = snapshot();
         for (const QString &step : action.split(',')) {
             if (step.startsWith("type:")) {
@@ -198,7 +212,8 @@ private slots:
                 QTest::keyClicks(le, step.mid(5));
                 QTest::keyClick(le, Qt::Key_Return);
             } else if (step == "switch") {
-                QTest::mouseClick(kit::child<QPushButton>(&w, QString("btnSW_%1").arg(row + 1)), Qt::LeftButton);
+                QTest::mouseClick(kit::child<QPushButton>(&w, QString("btnSW_%1").arg(row + 1)),
+                                  Qt::LeftButton);
             } else if (step == "key:up") {
                 QTest::keyClick(le, Qt::Key_Up);
             } else if (step == "key:down") {
@@ -209,16 +224,19 @@ private slots:
                 kit::wheel(&w, 120, Qt::ControlModifier);
             } else if (step == "empty") {
                 le->clear();
-                QTest::keyClick(le, Qt::Key_Return);   // refused by the validator
+                QTest::keyClick(le, Qt::Key_Return); // refused by the validator
                 kit::focusOut(le);
             }
         }
-        const QList<QPair<int, int>> expected = level == start ? QList<QPair<int, int>>{}
-                                                               : QList<QPair<int, int>>{{pos, level}};
+        const QList<QPair<int, int>> expected =
+            level == start ? QList<QPair<int, int>>{} : QList<QPair<int, int>>{{pos, level}};
         QCOMPARE(changes(before), expected);
         QCOMPARE(le->text(), shown);
         const QString icon = level ? ":/images/switch_press.png" : ":/images/switch_normal.png";
-        QCOMPARE(kit::child<QPushButton>(&w, QString("btnSW_%1").arg(row + 1))->icon().pixmap(24).toImage(),
+        QCOMPARE(kit::child<QPushButton>(&w, QString("btnSW_%1").arg(row + 1))
+                     ->icon()
+                     .pixmap(24)
+                     .toImage(),
                  QIcon(icon).pixmap(24).toImage());
     }
 
@@ -227,13 +245,17 @@ private slots:
         UIInputMixer w;
         w.setChannel(0);
         showActive(&w);
-        auto le = [&](int row) { return kit::child<QLineEdit>(&w, QString("leVal_%1").arg(row + 1)); };
-        auto cell = [&](int row) { return kit::child<QGroupBox>(&w, QString("gbM_%1").arg(row + 1)); };
+        auto le = [&](int row) {
+            return kit::child<QLineEdit>(&w, QString("leVal_%1").arg(row + 1));
+        };
+        auto cell = [&](int row) {
+            return kit::child<QGroupBox>(&w, QString("gbM_%1").arg(row + 1));
+        };
 
-        QTest::keyClick(le(0), Qt::Key_Left);   // wraps 0 -> 10
+        QTest::keyClick(le(0), Qt::Key_Left); // wraps 0 -> 10
         QCOMPARE(cell(10)->styleSheet(), kCellSelected);
         QCOMPARE(QApplication::focusWidget(), le(10));
-        QTest::keyClick(le(10), Qt::Key_Right);   // wraps 10 -> 0
+        QTest::keyClick(le(10), Qt::Key_Right); // wraps 10 -> 0
         QCOMPARE(cell(0)->styleSheet(), kCellSelected);
 
         // Typing in row 0 and pressing into row 3 commits row 0; row 3 stays selected.
@@ -248,7 +270,7 @@ private slots:
         QCOMPARE(byteAt(62), 1);
 
         // The same after an arrow key.
-        QTest::keyClicks(le(3), "0");   // "10"
+        QTest::keyClicks(le(3), "0"); // "10"
         QTest::keyClick(le(3), Qt::Key_Right);
         QCOMPARE(byteAt(62), 10);
         QCOMPARE(QApplication::focusWidget(), le(4));
@@ -268,8 +290,10 @@ private slots:
         QStringList got;
         for (int n = 1; n <= 11; ++n)
             got << kit::child<QLabel>(&left, QString("lbMixer_%1").arg(n))->text();
-        QCOMPARE(got, (QStringList{"Hi.Level 1", "Hi.Level 3", "Hi.Level 5", "Hi.Level 7", "Hi.Level 9", "Hi.Level 11",
-                                   "Hi.Level 13", "Hi.Level 15", "AUX-L", "BT-L", "SPDIF-L"}));
+        QCOMPARE(
+            got,
+            (QStringList{"Hi.Level 1", "Hi.Level 3", "Hi.Level 5", "Hi.Level 7", "Hi.Level 9",
+                         "Hi.Level 11", "Hi.Level 13", "Hi.Level 15", "AUX-L", "BT-L", "SPDIF-L"}));
         QCOMPARE(kit::child<QLabel>(&right, "lbMixer_9")->text(), QString("AUX-R"));
         for (int n = 12; n <= 16; ++n) {
             QCOMPARE(kit::child<QLabel>(&left, QString("lbMixer_%1").arg(n))->text(), QString());
@@ -314,7 +338,7 @@ private slots:
         QCOMPARE(wordAt(24), volume);
         QCOMPARE(le->text(), shown);
         QCOMPARE(kit::child<QSlider>(&item, "sbOutVol")->value(), volume);
-        QVERIFY(spy.isEmpty());   // the selected item does not announce itself
+        QVERIFY(spy.isEmpty()); // the selected item does not announce itself
     }
 
     void itemDelayEntries_data()
@@ -356,7 +380,7 @@ private slots:
 
     void itemOperations_data()
     {
-        QTest::addColumn<int>("selected");    // curSurroundCh
+        QTest::addColumn<int>("selected"); // curSurroundCh
         QTest::addColumn<int>("volume");
         QTest::addColumn<int>("delay");
         QTest::addColumn<QString>("action");
@@ -364,7 +388,8 @@ private slots:
         QTest::addColumn<int>("delayAfter");
         QTest::addColumn<Sent>("sent");
         using S = Sent;
-        QTest::newRow("volume down at 0, not selected") << 0 << 0 << 0 << "vol:down" << 0 << 0 << S{{1, 2}};
+        QTest::newRow("volume down at 0, not selected")
+            << 0 << 0 << 0 << "vol:down" << 0 << 0 << S{{1, 2}};
         QTest::newRow("volume up at max") << 2 << 660 << 0 << "vol:up" << 660 << 0 << S{};
         QTest::newRow("volume up") << 2 << 600 << 0 << "vol:up" << 601 << 0 << S{};
         QTest::newRow("delay up at max") << 2 << 0 << 960 << "delay:up" << 0 << 960 << S{};
@@ -375,7 +400,8 @@ private slots:
         QTest::newRow("ctrl wheel") << 2 << 100 << 5 << "ctrlwheel" << 100 << 5 << S{};
         QTest::newRow("slider") << 4 << 100 << 0 << "slider:250" << 250 << 0 << S{{1, 2}};
         QTest::newRow("keys need the panel") << 2 << 100 << 0 << "nokeys:up" << 100 << 0 << S{};
-        QTest::newRow("keys ignore the EQ owner") << 2 << 100 << 0 << "eqowner:up" << 101 << 0 << S{};
+        QTest::newRow("keys ignore the EQ owner")
+            << 2 << 100 << 0 << "eqowner:up" << 101 << 0 << S{};
     }
     void itemOperations()
     {
@@ -396,8 +422,9 @@ private slots:
         item.updateUI();
         auto *vol = kit::child<QLineEdit>(&item, "leOutVol");
         auto *del = kit::child<QLineEdit>(&item, "leDelayVal");
-        const bool onDelay = action.startsWith("delay") || action.contains(":delay:") || action == "ctrlwheel";
-        QTest::mouseClick(onDelay ? del : vol, Qt::LeftButton);   // picks the entry, takes the keys
+        const bool onDelay =
+            action.startsWith("delay") || action.contains(":delay:") || action == "ctrlwheel";
+        QTest::mouseClick(onDelay ? del : vol, Qt::LeftButton); // picks the entry, takes the keys
         QCOMPARE(gMac.curPage, quint16(PAGE_FUN_INPUT));
         gMac.curSurroundCh = quint16(selected);
         QSignalSpy spy(&item, &UIInputMixerItem::sendAtomsItem_singals_Update);
@@ -411,7 +438,7 @@ private slots:
         else if (p[0] == "slider")
             kit::child<QSlider>(&item, "sbOutVol")->setValue(p[1].toInt());
         else if (p[0] == "nokeys") {
-            gMac.curPage = 8;  // the system page's noise-gate entry took the keys
+            gMac.curPage = 8; // the system page's noise-gate entry took the keys
             QTest::keyClick(vol, Qt::Key_Up);
         } else if (p[0] == "eqowner") {
             gMac.focusOwner = PAGE_FUN_EQ;
@@ -441,12 +468,13 @@ private slots:
         QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{1, 6}, {1, 0}, {1, 1}}));
         spy.clear();
 
-        block()[48 + 5] = 9;   // soundOn of channel 6, any nonzero value
+        block()[48 + 5] = 9; // soundOn of channel 6, any nonzero value
         const QByteArray before = snapshot();
         auto *mute = kit::child<QPushButton>(&item, "btnMute");
         QTest::mouseClick(mute, Qt::LeftButton);
         QCOMPARE(byteAt(53), 0);
-        QCOMPARE(mute->icon().pixmap(16).toImage(), QIcon(":/images/speakoff.png").pixmap(16).toImage());
+        QCOMPARE(mute->icon().pixmap(16).toImage(),
+                 QIcon(":/images/speakoff.png").pixmap(16).toImage());
         QTest::mouseClick(mute, Qt::LeftButton);
         QCOMPARE(byteAt(53), 1);
         auto *phase = kit::child<QPushButton>(&item, "btnPhase");
@@ -488,9 +516,10 @@ private slots:
         kit::typeInto(vol, "-3");
         QTest::keyClick(vol, Qt::Key_Return);
         QCOMPARE(wordAt(8), 570);
-        QTest::keyClick(vol, Qt::Key_Down, Qt::NoModifier);   // keys not owned? they are: typing took them
+        QTest::keyClick(vol, Qt::Key_Down,
+                        Qt::NoModifier); // keys not owned? they are: typing took them
         QCOMPARE(wordAt(8), 569);
-        kit::focusOut(vol);   // commits the shown "-3.1dB" again
+        kit::focusOut(vol); // commits the shown "-3.1dB" again
         QCOMPARE(wordAt(8), 569);
         QCOMPARE(vol->text(), QString("-3.1dB"));
     }
@@ -534,7 +563,7 @@ private slots:
         QTest::keyClick(le, Qt::Key_Return);
         QCOMPARE(block()[pos] | (pos == 106 ? block()[107] << 8 : 0), stored);
         QCOMPARE(le->text(), shown);
-        kit::focusOut(le);   // the Return left the edit flag set: same value again
+        kit::focusOut(le); // the Return left the edit flag set: same value again
         QCOMPARE(block()[pos] | (pos == 106 ? block()[107] << 8 : 0), stored);
         const auto diff = changes(before);
         QVERIFY(diff.isEmpty() || (diff.size() == 1 && diff[0].first == pos));
@@ -547,7 +576,7 @@ private slots:
         auto *freq = kit::child<QLineEdit>(&page, "leSubFreq");
         auto *depth = kit::child<QLineEdit>(&page, "leSubDepth");
         auto *str = kit::child<QLineEdit>(&page, "leSubStr");
-        QTest::keyClick(depth, Qt::Key_Down);   // from the start value 0
+        QTest::keyClick(depth, Qt::Key_Down); // from the start value 0
         QCOMPARE(byteAt(108), 1);
         QTest::keyClick(freq, Qt::Key_Left);
         QCOMPARE(wordAt(106), 20);
@@ -559,7 +588,7 @@ private slots:
         QTest::keyClick(str, Qt::Key_Up);
         QCOMPARE(byteAt(109), 30);
 
-        QTest::mouseClick(str, Qt::LeftButton);   // the wheel now steps the strength
+        QTest::mouseClick(str, Qt::LeftButton); // the wheel now steps the strength
         kit::wheel(&page, -120);
         QCOMPARE(byteAt(109), 29);
         kit::wheel(&page, 120);
@@ -594,7 +623,7 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("ch");
-        QTest::addColumn<int>("highlighted");   // -1 none
+        QTest::addColumn<int>("highlighted"); // -1 none
         QTest::addColumn<bool>("othersRefreshed");
         QTest::newRow("type 1 ch 4") << 1 << 4 << 4 << false;
         QTest::newRow("type 0 ch 4") << 0 << 4 << 4 << true;
@@ -609,15 +638,18 @@ private slots:
         QFETCH(bool, othersRefreshed);
         UIMSKYATOMS page;
         page.updateUI();
-        block()[0] = 100;   // channel 0's volume changes behind the page's back
+        block()[0] = 100; // channel 0's volume changes behind the page's back
         const QByteArray before = snapshot();
-        QVERIFY(QMetaObject::invokeMethod(&page, "RecOutItem_singals_Update", Q_ARG(int, type), Q_ARG(int, ch)));
+        QVERIFY(QMetaObject::invokeMethod(&page, "RecOutItem_singals_Update", Q_ARG(int, type),
+                                          Q_ARG(int, ch)));
         QCOMPARE(int(gMac.curSurroundCh), ch);
         for (int c = 0; c < 7; ++c) {
-            auto *btn = kit::child<QPushButton>(kit::child<QWidget>(&page, QString("lyCH%1").arg(c + 1)), "btnCH");
+            auto *btn = kit::child<QPushButton>(
+                kit::child<QWidget>(&page, QString("lyCH%1").arg(c + 1)), "btnCH");
             QCOMPARE(btn->styleSheet() == kChSelected, c == highlighted);
         }
-        const QString vol0 = kit::child<QLineEdit>(kit::child<QWidget>(&page, "lyCH1"), "leOutVol")->text();
+        const QString vol0 =
+            kit::child<QLineEdit>(kit::child<QWidget>(&page, "lyCH1"), "leOutVol")->text();
         QCOMPARE(vol0 == "-50.0dB", othersRefreshed);
         QVERIFY(changes(before).isEmpty());
     }
@@ -625,8 +657,8 @@ private slots:
     // A refresh only shows: odd stored values stay as they are.
     void pageRefreshWritesNothing()
     {
-        block()[104] = 9;       // no such effect
-        block()[0] = 0xff;      // volume 0x2ff, above the maximum
+        block()[104] = 9;  // no such effect
+        block()[0] = 0xff; // volume 0x2ff, above the maximum
         block()[1] = 0x02;
         block()[56] = 200;
         block()[112] = 12;
@@ -674,7 +706,8 @@ private slots:
         QCOMPARE(kit::child<QLabel>(&page, "lbSubStrTitle")->text(), QString("Sub gain"));
         QCOMPARE(kit::child<QComboBox>(&page, "cbAtomsEff")->itemText(0), QString("Club"));
         QCOMPARE(kit::child<QPushButton>(&page, "btnAtomsStr")->text(), QString("Weak"));
-        QCOMPARE(kit::child<QLabel>(kit::child<QWidget>(&page, "sigWG_4"), "lbSigTitle")->text(), QString("SPDIF"));
+        QCOMPARE(kit::child<QLabel>(kit::child<QWidget>(&page, "sigWG_4"), "lbSigTitle")->text(),
+                 QString("SPDIF"));
 
         // Look at it: QUENDRAL_SHOTS=<dir> saves both languages.
         const QString dir = qEnvironmentVariable("QUENDRAL_SHOTS");

@@ -31,16 +31,16 @@ void fillLevels(quint8 v)
 
 QByteArray outputs()
 {
-    return QByteArray(reinterpret_cast<const char *>(gMac.workSet.output), sizeof gMac.workSet.output);
+    return QByteArray(reinterpret_cast<const char *>(gMac.workSet.output),
+                      sizeof gMac.workSet.output);
 }
 
 QLineEdit *field(QWidget *cell) { return cell->findChild<QLineEdit *>(QStringLiteral("leVal")); }
 QSlider *slider(QWidget *cell) { return cell->findChild<QSlider *>(QStringLiteral("hsVal")); }
 
-}  // namespace
+} // namespace
 
-class TestMixSettings : public QObject
-{
+class TestMixSettings : public QObject {
     Q_OBJECT
 
 private slots:
@@ -98,7 +98,8 @@ private slots:
         DialogMixCh d(nullptr);
         for (int c = 0; c < 16; ++c)
             for (int k = 0; k < 10; ++k) {
-                auto *cell = d.findChild<UIMixChItem *>(QStringLiteral("M%1_CH_%2").arg(k + 1).arg(c + 1));
+                auto *cell =
+                    d.findChild<UIMixChItem *>(QStringLiteral("M%1_CH_%2").arg(k + 1).arg(c + 1));
                 QVERIFY(cell && cell == d.cellAt(c, k));
                 const QByteArray before = outputs();
                 QTest::mouseClick(cell->findChild<QPushButton *>("btnINC"), Qt::LeftButton);
@@ -114,10 +115,11 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("byte");
-        QTest::addColumn<int>("twin");  // the other row showing the same byte, 0 none
+        QTest::addColumn<int>("twin"); // the other row showing the same byte, 0 none
         const int bytes[12] = {16, 17, 18, 19, 28, 29, 30, 31, 26, 27, 26, 27};
         for (int r = 1; r <= 12; ++r)
-            QTest::addRow("row %d", r) << r << bytes[r - 1] << (r >= 9 ? (r <= 10 ? r + 2 : r - 2) : 0);
+            QTest::addRow("row %d", r)
+                << r << bytes[r - 1] << (r >= 9 ? (r <= 10 ? r + 2 : r - 2) : 0);
     }
     void bySourceMap()
     {
@@ -152,20 +154,34 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("sliderAt");
         QTest::addColumn<int>("emits");
-        QTest::newRow("plus") << 40 << "plus" << "" << 41 << "41" << 41 << 1;
-        QTest::newRow("plus at 100") << 100 << "plus" << "" << 100 << "100" << 100 << 1;
-        QTest::newRow("minus at 0") << 0 << "minus" << "" << 0 << "0" << 0 << 1;
-        QTest::newRow("minus at 150") << 150 << "minus" << "" << 149 << "149" << 100 << 1;
-        QTest::newRow("plus at 150") << 150 << "plus" << "" << 100 << "100" << 100 << 1;
-        QTest::newRow("type 250") << 5 << "type" << "250" << 100 << "100" << 100 << 1;
-        QTest::newRow("type 37") << 5 << "type" << "37" << 37 << "37" << 37 << 1;
-        QTest::newRow("type 1.5") << 5 << "type" << "1.5" << 5 << "1.5" << 5 << 0;
-        QTest::newRow("type nothing") << 5 << "type" << "" << 5 << "" << 5 << 0;
-        QTest::newRow("type limited to 3") << 5 << "type" << "1234" << 100 << "100" << 100 << 1;
-        QTest::newRow("wheel up") << 5 << "wheelUp" << "" << 6 << "6" << 6 << 0;
-        QTest::newRow("wheel down") << 5 << "wheelDown" << "" << 4 << "4" << 4 << 0;
-        QTest::newRow("wheel with ctrl") << 5 << "wheelCtrl" << "" << 5 << "5" << 5 << 0;
-        QTest::newRow("slider") << 5 << "slider" << "" << 60 << "60" << 60 << 0;
+        QTest::newRow("plus") << 40 << "plus"
+                              << "" << 41 << "41" << 41 << 1;
+        QTest::newRow("plus at 100") << 100 << "plus"
+                                     << "" << 100 << "100" << 100 << 1;
+        QTest::newRow("minus at 0") << 0 << "minus"
+                                    << "" << 0 << "0" << 0 << 1;
+        QTest::newRow("minus at 150") << 150 << "minus"
+                                      << "" << 149 << "149" << 100 << 1;
+        QTest::newRow("plus at 150") << 150 << "plus"
+                                     << "" << 100 << "100" << 100 << 1;
+        QTest::newRow("type 250") << 5 << "type"
+                                  << "250" << 100 << "100" << 100 << 1;
+        QTest::newRow("type 37") << 5 << "type"
+                                 << "37" << 37 << "37" << 37 << 1;
+        QTest::newRow("type 1.5") << 5 << "type"
+                                  << "1.5" << 5 << "1.5" << 5 << 0;
+        QTest::newRow("type nothing") << 5 << "type"
+                                      << "" << 5 << "" << 5 << 0;
+        QTest::newRow("type limited to 3") << 5 << "type"
+                                           << "1234" << 100 << "100" << 100 << 1;
+        QTest::newRow("wheel up") << 5 << "wheelUp"
+                                  << "" << 6 << "6" << 6 << 0;
+        QTest::newRow("wheel down") << 5 << "wheelDown"
+                                    << "" << 4 << "4" << 4 << 0;
+        QTest::newRow("wheel with ctrl") << 5 << "wheelCtrl"
+                                         << "" << 5 << "5" << 5 << 0;
+        QTest::newRow("slider") << 5 << "slider"
+                                << "" << 60 << "60" << 60 << 0;
     }
     void cellCommit()
     {
@@ -176,7 +192,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, sliderAt);
         QFETCH(int, emits);
-        param(2, 21) = quint8(start);  // CH-3, source 5: record byte 269
+        param(2, 21) = quint8(start); // CH-3, source 5: record byte 269
         UIMixChItem cell;
         cell.setPos(2, 5);
         QSignalSpy spy(&cell, &UIMixChItem::sendOpt);
@@ -244,10 +260,11 @@ private slots:
         DialogMixCh d(nullptr);
         d.show();
         fillLevels(33);
-        d.updateUI();  // refreshes the columns in use only
+        d.updateUI(); // refreshes the columns in use only
         for (int c = 0; c < 16; ++c) {
             const bool visible = c < shown;
-            QCOMPARE(d.findChild<QLabel *>(QStringLiteral("lbch_%1").arg(c + 1))->isVisible(), visible);
+            QCOMPARE(d.findChild<QLabel *>(QStringLiteral("lbch_%1").arg(c + 1))->isVisible(),
+                     visible);
             for (int k = 0; k < 10; ++k) {
                 QCOMPARE(d.cellAt(c, k)->isVisible(), visible);
                 QCOMPARE(field(d.cellAt(c, k))->text(), QString(visible ? "33" : "9"));
@@ -275,7 +292,8 @@ private slots:
         fillLevels(50);
         QTest::mouseClick(d.findChild<QPushButton *>(button), Qt::LeftButton);
         // output -> sources it sets
-        const QVector<QVector<int>> preset = {{2, 4}, {3, 5}, {0, 4}, {1, 5}, {2, 3, 4, 5}, {2, 3, 4, 5}};
+        const QVector<QVector<int>> preset = {{2, 4}, {3, 5},       {0, 4},
+                                              {1, 5}, {2, 3, 4, 5}, {2, 3, 4, 5}};
         for (int ch = 0; ch < 16; ++ch)
             for (int off = 16; off < 48; ++off) {
                 const bool set = ch < 6 && preset[ch].contains(off - 16);
@@ -284,7 +302,7 @@ private slots:
         QCOMPARE(field(d.cellAt(4, 3))->text(), QString::number(level));
         QVERIFY(d.findChild<QPushButton *>(button)->styleSheet().contains("#40A8FF"));
         QVERIFY(other->styleSheet().contains("#F2F2F2"));
-        QVERIFY(d.cellAt(7, 9)->isSelected());  // the highlight stays
+        QVERIFY(d.cellAt(7, 9)->isSelected()); // the highlight stays
     }
 
     void highlightAndLanguage()

@@ -16,8 +16,7 @@ namespace {
 constexpr int kParam = 31 * 8;
 }
 
-class TestMixSettingsWindow : public QObject
-{
+class TestMixSettingsWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -35,7 +34,8 @@ private slots:
         const quint8 want = was == 77 ? 78 : 77;
         QLineEdit *le = byCh->cellAt(1, 5)->findChild<QLineEdit *>(QStringLiteral("leVal"));
         MainWindowFixture::typeAndReturn(le, QString::number(want));
-        QVERIFY(MainWindowFixture::waitUntil([&] { return hidemu::memory().output[0][1][kParam + 21] == want; }));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return hidemu::memory().output[0][1][kParam + 21] == want; }));
 
         // Passive-input preset: CH-5's four preset bytes.
         MainWindowFixture::click(byCh->findChild<QPushButton *>(QStringLiteral("btnN")));
@@ -51,8 +51,10 @@ private slots:
         bySrc->show();
         const quint8 before = hidemu::memory().output[0][2][kParam + 26];
         const quint8 target = before == 0 ? 100 : 0;
-        QTest::mouseClick(bySrc->cellAt(2, 10)->findChild<QPushButton *>(QStringLiteral("btnSW")), Qt::LeftButton);
-        QVERIFY(MainWindowFixture::waitUntil([&] { return hidemu::memory().output[0][2][kParam + 26] == target; }));
+        QTest::mouseClick(bySrc->cellAt(2, 10)->findChild<QPushButton *>(QStringLiteral("btnSW")),
+                          Qt::LeftButton);
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return hidemu::memory().output[0][2][kParam + 26] == target; }));
         delete bySrc;
         delete byCh;
     }

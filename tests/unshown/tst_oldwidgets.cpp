@@ -20,8 +20,7 @@ namespace {
 
 } // namespace
 
-class TestOldWidgets : public QObject
-{
+class TestOldWidgets : public QObject {
     Q_OBJECT
 
 private slots:
@@ -35,7 +34,7 @@ private slots:
     {
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("volMax");
-        QTest::addColumn<QString>("arcs");   // start/span pairs in 1/16 degree
+        QTest::addColumn<QString>("arcs"); // start/span pairs in 1/16 degree
         QTest::newRow("56 at 600") << 56 << 600 << "0/4320 4704/1056";
         QTest::newRow("56 at 660") << 56 << 660 << "0/4320 5200/560";
         QTest::newRow("15 nine o'clock") << 15 << 600 << "2880/1440";
@@ -57,7 +56,7 @@ private slots:
 
         gMac.OutVolMax = quint16(volMax);
         UICircularVol knob(nullptr);
-        QCOMPARE(knob.text(), QStringLiteral("-4"));   // 56 until the owner sets a value
+        QCOMPARE(knob.text(), QStringLiteral("-4")); // 56 until the owner sets a value
         knob.setValue(value);
         QCOMPARE(knob.text(), QString::number(value - 60));
         QVERIFY(!knob.grab().isNull());
@@ -100,8 +99,9 @@ private slots:
         QCOMPARE(OutputEdits::stripValues(2).volume, volume);
         QCOMPARE(spy.count(), emitted);
         QCOMPARE(slider->value(), volume / 10);
-        QCOMPARE(w.findChild<UICircularVol *>("QWOutVolGP")->text(), QString::number(volume / 10 - 60));
-        QCOMPARE(OutputEdits::stripValues(0).volume, 600);   // other outputs untouched
+        QCOMPARE(w.findChild<UICircularVol *>("QWOutVolGP")->text(),
+                 QString::number(volume / 10 - 60));
+        QCOMPARE(OutputEdits::stripValues(0).volume, 600); // other outputs untouched
     }
 
     void phaseButton_data()
@@ -110,9 +110,12 @@ private slots:
         QTest::addColumn<int>("polarity");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("zh inverted 2") << 0 << 2 << "反相" << "正相";
-        QTest::newRow("zh normal") << 0 << 0 << "正相" << "反相";
-        QTest::newRow("en normal") << 1 << 0 << "0°" << "180°";
+        QTest::newRow("zh inverted 2") << 0 << 2 << "反相"
+                                       << "正相";
+        QTest::newRow("zh normal") << 0 << 0 << "正相"
+                                   << "反相";
+        QTest::newRow("en normal") << 1 << 0 << "0°"
+                                   << "180°";
     }
     void phaseButton()
     {
@@ -127,7 +130,8 @@ private slots:
         QSignalSpy spy(&w, SIGNAL(sendDataChange()));
         auto *b = w.findChild<QPushButton *>("btnPhaseB");
         QCOMPARE(b->text(), before);
-        QCOMPARE(w.findChild<QLabel *>("lbVolT")->text(), language ? QStringLiteral("Vol(dB)") : QStringLiteral("音量(dB)"));
+        QCOMPARE(w.findChild<QLabel *>("lbVolT")->text(),
+                 language ? QStringLiteral("Vol(dB)") : QStringLiteral("音量(dB)"));
         QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(b->text(), after);
         QCOMPARE(int(gMac.workSet.output[1].param[OutParam::Polarity]), polarity ? 0 : 1);
@@ -155,18 +159,22 @@ private slots:
         kit::mouseInWindow(bar, QEvent::MouseButtonRelease, {80, 25}, Qt::LeftButton, Qt::NoButton);
         // A right-button drag does not move the window.
         const QPoint moved = win.pos();
-        kit::mouseInWindow(bar, QEvent::MouseButtonPress, {50, 10}, Qt::RightButton, Qt::RightButton);
+        kit::mouseInWindow(bar, QEvent::MouseButtonPress, {50, 10}, Qt::RightButton,
+                           Qt::RightButton);
         kit::mouseInWindow(bar, QEvent::MouseMove, {90, 30}, Qt::NoButton, Qt::RightButton);
-        kit::mouseInWindow(bar, QEvent::MouseButtonRelease, {90, 30}, Qt::RightButton, Qt::NoButton);
+        kit::mouseInWindow(bar, QEvent::MouseButtonRelease, {90, 30}, Qt::RightButton,
+                           Qt::NoButton);
         QCOMPARE(win.pos(), moved);
 
         auto *maxButton = bar->findChild<QPushButton *>("maximizeButton");
         QCOMPARE(maxButton->toolTip(), QStringLiteral("Maximize"));
-        kit::mouseInWindow(bar, QEvent::MouseButtonDblClick, {50, 10}, Qt::LeftButton, Qt::LeftButton);
+        kit::mouseInWindow(bar, QEvent::MouseButtonDblClick, {50, 10}, Qt::LeftButton,
+                           Qt::LeftButton);
         QTRY_VERIFY(win.isMaximized());
         QTRY_COMPARE(maxButton->toolTip(), QStringLiteral("Restore"));
         QCOMPARE(maxButton->property("maximizeProperty").toString(), QStringLiteral("restore"));
-        kit::mouseInWindow(bar, QEvent::MouseButtonDblClick, {50, 10}, Qt::LeftButton, Qt::LeftButton);
+        kit::mouseInWindow(bar, QEvent::MouseButtonDblClick, {50, 10}, Qt::LeftButton,
+                           Qt::LeftButton);
         QTRY_VERIFY(!win.isMaximized());
         QTRY_COMPARE(maxButton->toolTip(), QStringLiteral("Maximize"));
     }
@@ -191,7 +199,7 @@ private slots:
         QVERIFY(win.isVisible());
         fade->setCurrentTime(500);
         QVERIFY(win.isVisible());   // half way: still open
-        fade->setCurrentTime(1000);   // the end of the fade closes the window
+        fade->setCurrentTime(1000); // the end of the fade closes the window
         QVERIFY(!win.isVisible());
         QCOMPARE(win.windowOpacity(), 0.0);
     }

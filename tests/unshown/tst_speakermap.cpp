@@ -53,10 +53,9 @@ void commit(QLineEdit *e, const QString &text)
     QTest::keyClick(e, Qt::Key_Return);
 }
 
-}  // namespace
+} // namespace
 
-class TestSpeakerMap : public QObject
-{
+class TestSpeakerMap : public QObject {
     Q_OBJECT
 
 private slots:
@@ -88,27 +87,43 @@ private slots:
         QTest::addColumn<QString>("shown");
         for (int h = 0; h < 3; ++h) {
             const QByteArray p = QByteArray::number(h) + " ";
-            QTest::newRow(p + "no speakers") << h << "" << "" << 0 << 0 << "";
-            QTest::newRow(p + "selected on, other muted") << h << "3,8" << "1,0" << 0 << 4
-                                                          << "3:left_press;8:right_normal_mute";
-            QTest::newRow(p + "selected muted") << h << "3,8" << "1,0" << 1 << 4
-                                                << "3:left_normal;8:right_press_mute";
-            QTest::newRow(p + "type 31 has no place") << h << "31,5" << "" << 0 << 0 << "5:left_normal";
-            QTest::newRow(p + "last output's mute wins") << h << "5,5" << "0,1" << 2 << 4 << "5:left_normal";
-            QTest::newRow(p + "last output's mute wins, muted") << h << "5,5" << "1,0" << 2 << 4
-                                                                << "5:left_normal_mute";
-            QTest::newRow(p + "unknown group") << h << "1,2" << "" << 0 << 9 << "1:left_press;2:left_normal";
+            QTest::newRow(p + "no speakers") << h << ""
+                                             << "" << 0 << 0 << "";
+            QTest::newRow(p + "selected on, other muted")
+                << h << "3,8"
+                << "1,0" << 0 << 4 << "3:left_press;8:right_normal_mute";
+            QTest::newRow(p + "selected muted")
+                << h << "3,8"
+                << "1,0" << 1 << 4 << "3:left_normal;8:right_press_mute";
+            QTest::newRow(p + "type 31 has no place") << h << "31,5"
+                                                      << "" << 0 << 0 << "5:left_normal";
+            QTest::newRow(p + "last output's mute wins") << h << "5,5"
+                                                         << "0,1" << 2 << 4 << "5:left_normal";
+            QTest::newRow(p + "last output's mute wins, muted")
+                << h << "5,5"
+                << "1,0" << 2 << 4 << "5:left_normal_mute";
+            QTest::newRow(p + "unknown group") << h << "1,2"
+                                               << "" << 0 << 9 << "1:left_press;2:left_normal";
         }
         // Only the first two hosts highlight the position group.
-        QTest::newRow("0 front group") << 0 << "1,2,6" << "" << 0 << 0 << "1:left_press;2:left_press;6:right_normal";
-        QTest::newRow("1 front group") << 1 << "1,2,6" << "" << 0 << 0 << "1:left_press;2:left_press;6:right_normal";
-        QTest::newRow("2 no group look") << 2 << "1,2,6" << "" << 0 << 0 << "1:left_press;2:left_normal;6:right_normal";
-        QTest::newRow("1 all, front with rear") << 1 << "12,4,7" << "" << 0 << 3
-                                                << "4:left_press;7:right_normal;12:left_press";
-        QTest::newRow("1 subwoofer covers 25/26 only") << 1 << "27,25" << "" << 0 << 2
-                                                       << "25:down_normal;27:down_press";
-        QTest::newRow("1 all, centre") << 1 << "23,21,24,27" << "" << 0 << 3
-                                       << "21:top_press;23:down_press;24:down_press;27:down_normal";
+        QTest::newRow("0 front group")
+            << 0 << "1,2,6"
+            << "" << 0 << 0 << "1:left_press;2:left_press;6:right_normal";
+        QTest::newRow("1 front group")
+            << 1 << "1,2,6"
+            << "" << 0 << 0 << "1:left_press;2:left_press;6:right_normal";
+        QTest::newRow("2 no group look")
+            << 2 << "1,2,6"
+            << "" << 0 << 0 << "1:left_press;2:left_normal;6:right_normal";
+        QTest::newRow("1 all, front with rear")
+            << 1 << "12,4,7"
+            << "" << 0 << 3 << "4:left_press;7:right_normal;12:left_press";
+        QTest::newRow("1 subwoofer covers 25/26 only")
+            << 1 << "27,25"
+            << "" << 0 << 2 << "25:down_normal;27:down_press";
+        QTest::newRow("1 all, centre")
+            << 1 << "23,21,24,27"
+            << "" << 0 << 3 << "21:top_press;23:down_press;24:down_press;27:down_normal";
     }
     void positionTable()
     {
@@ -151,9 +166,10 @@ private slots:
             QCOMPARE(map->button(pos)->objectName(), QStringLiteral("speak%1").arg(pos));
         }
         QCOMPARE(got.join(';'), shown);
-        if (settings)  // the entries follow their buttons
+        if (settings) // the entries follow their buttons
             for (int pos = 1; pos <= SpeakerMap::kCount; ++pos)
-                QCOMPARE(settings->entry(pos)->isHidden(), settings->map()->button(pos)->isHidden());
+                QCOMPARE(settings->entry(pos)->isHidden(),
+                         settings->map()->button(pos)->isHidden());
     }
 
     void delayEntryPerUnit_data()
@@ -321,8 +337,8 @@ private slots:
         QTest::mouseClick(d.entry(1), Qt::LeftButton);
         QVERIFY(d.entry(1)->hasFocus());
         const QPoint away(5, 600);
-        QMouseEvent release(QEvent::MouseButtonRelease, away, d.mapToGlobal(away), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, d.mapToGlobal(away), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&d, &release);
         QVERIFY(!d.entryActive());
         kit::wheelAt(&d, QPointF(5, 5), 120);
@@ -360,12 +376,15 @@ private slots:
             map = d->map();
             owner.reset(d);
         } else {
-            auto *d = new DialogDelayI(nullptr);  // before its first refresh all 29 show
+            auto *d = new DialogDelayI(nullptr); // before its first refresh all 29 show
             map = d->map();
             owner.reset(d);
         }
         map->button(pos)->click();
-        QCOMPARE(QStringLiteral("%1,%2").arg(gMac.workSet.output[0].param[0]).arg(gMac.workSet.output[1].param[0]), on);
+        QCOMPARE(QStringLiteral("%1,%2")
+                     .arg(gMac.workSet.output[0].param[0])
+                     .arg(gMac.workSet.output[1].param[0]),
+                 on);
         QCOMPARE(int(gMac.curOutCh), 0);
     }
 
@@ -385,12 +404,13 @@ private slots:
         gMac.workSet.output[2].setU16(OutParam::Delay, quint16(samples));
         UIOutDelay w(nullptr);
         auto text = [&w] {
-            return w.findChild<QLabel *>("lbDelayMS")->text() + ' ' + w.findChild<QLabel *>("lbDelayCM")->text() + ' '
+            return w.findChild<QLabel *>("lbDelayMS")->text() + ' '
+                + w.findChild<QLabel *>("lbDelayCM")->text() + ' '
                 + w.findChild<QLabel *>("lbDelayInch")->text();
         };
         QCOMPARE(text(), texts);
         QSignalSpy spy(&w, &UIOutDelay::sendDataChange);
-        QCOMPARE(spy.count(), 0);  // a refresh writes nothing
+        QCOMPARE(spy.count(), 0); // a refresh writes nothing
         w.findChild<QSlider *>("vsDelay")->setValue(48);
         QCOMPARE(int(gMac.workSet.output[2].u16(OutParam::Delay)), 48);
         QCOMPARE(spy.count(), samples == 48 ? 0 : 1);

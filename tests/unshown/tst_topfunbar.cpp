@@ -45,8 +45,7 @@ QString messageOf(QDialog *d)
 
 } // namespace
 
-class TestTopFunBar : public QObject
-{
+class TestTopFunBar : public QObject {
     Q_OBJECT
 
 private slots:
@@ -63,23 +62,38 @@ private slots:
         QTest::addColumn<int>("lock");
         QTest::addColumn<QString>("speakers");
         QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("answer");   // yes/no answer, or link dialog OK (1) / Cancel (0)
+        QTest::addColumn<int>("answer"); // yes/no answer, or link dialog OK (1) / Cancel (0)
         QTest::addColumn<QString>("asked");
         QTest::addColumn<int>("linkAfter");
         QTest::addColumn<int>("lockAfter");
-        QTest::newRow("link pair confirm") << 0 << 0 << "pair" << "link" << 1 << "" << 1 << 1;
-        QTest::newRow("link pair cancel") << 0 << 0 << "pair" << "link" << 0 << "" << 0 << 0;
-        QTest::newRow("link locked pair confirm") << 0 << 1 << "pair" << "link" << 1 << "" << 1 << 1;
-        QTest::newRow("link no pair refused") << 0 << 0 << "single" << "link" << 1 << "没有左右通道可以联调！" << 0 << 0;
-        QTest::newRow("unlink at once") << 1 << 1 << "pair" << "link" << -1 << "" << 0 << 0;
-        QTest::newRow("unlink set elsewhere") << 1 << 0 << "pair" << "link" << -1 << "" << 0 << 0;
-        QTest::newRow("lock empty refused") << 0 << 0 << "none" << "lock" << 1 << "所有输出配置为空，输出配置不能锁定。" << 0 << 0;
-        QTest::newRow("lock confirm") << 0 << 0 << "single" << "lock" << 1 << "确定锁定输出配置吗?" << 0 << 1;
-        QTest::newRow("lock decline") << 0 << 0 << "single" << "lock" << 0 << "确定锁定输出配置吗?" << 0 << 0;
-        QTest::newRow("unlock confirm") << 0 << 1 << "single" << "lock" << 1 << "确定解锁输出配置吗?" << 0 << 0;
-        QTest::newRow("unlock linked confirm") << 1 << 1 << "pair" << "lock" << 1 << "确定解锁输出配置吗?" << 0 << 0;
-        QTest::newRow("unlock linked decline") << 1 << 1 << "pair" << "lock" << 0 << "确定解锁输出配置吗?" << 1 << 1;
-        QTest::newRow("lock with link set elsewhere") << 1 << 0 << "pair" << "lock" << 1 << "确定锁定输出配置吗?" << 1 << 1;
+        QTest::newRow("link pair confirm") << 0 << 0 << "pair"
+                                           << "link" << 1 << "" << 1 << 1;
+        QTest::newRow("link pair cancel") << 0 << 0 << "pair"
+                                          << "link" << 0 << "" << 0 << 0;
+        QTest::newRow("link locked pair confirm") << 0 << 1 << "pair"
+                                                  << "link" << 1 << "" << 1 << 1;
+        QTest::newRow("link no pair refused") << 0 << 0 << "single"
+                                              << "link" << 1 << "没有左右通道可以联调！" << 0 << 0;
+        QTest::newRow("unlink at once") << 1 << 1 << "pair"
+                                        << "link" << -1 << "" << 0 << 0;
+        QTest::newRow("unlink set elsewhere") << 1 << 0 << "pair"
+                                              << "link" << -1 << "" << 0 << 0;
+        QTest::newRow("lock empty refused")
+            << 0 << 0 << "none"
+            << "lock" << 1 << "所有输出配置为空，输出配置不能锁定。" << 0 << 0;
+        QTest::newRow("lock confirm") << 0 << 0 << "single"
+                                      << "lock" << 1 << "确定锁定输出配置吗?" << 0 << 1;
+        QTest::newRow("lock decline") << 0 << 0 << "single"
+                                      << "lock" << 0 << "确定锁定输出配置吗?" << 0 << 0;
+        QTest::newRow("unlock confirm") << 0 << 1 << "single"
+                                        << "lock" << 1 << "确定解锁输出配置吗?" << 0 << 0;
+        QTest::newRow("unlock linked confirm") << 1 << 1 << "pair"
+                                               << "lock" << 1 << "确定解锁输出配置吗?" << 0 << 0;
+        QTest::newRow("unlock linked decline") << 1 << 1 << "pair"
+                                               << "lock" << 0 << "确定解锁输出配置吗?" << 1 << 1;
+        QTest::newRow("lock with link set elsewhere")
+            << 1 << 0 << "pair"
+            << "lock" << 1 << "确定锁定输出配置吗?" << 1 << 1;
     }
     void linkAndLock()
     {
@@ -103,13 +117,16 @@ private slots:
         });
         UITopFun bar(nullptr);
         QSignalSpy refresh(&bar, SIGNAL(sendSignalsUpdateChByUITopFun()));
-        QTest::mouseClick(bar.findChild<QPushButton *>(button == QLatin1String("link") ? "btnLink" : "btnLock"),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            bar.findChild<QPushButton *>(button == QLatin1String("link") ? "btnLink" : "btnLock"),
+            Qt::LeftButton);
         auto *linkDialog = bar.findChild<DialogOutLink *>();
-        const bool dialogExpected = link == 0 && button == QLatin1String("link") && speakers == QLatin1String("pair");
+        const bool dialogExpected =
+            link == 0 && button == QLatin1String("link") && speakers == QLatin1String("pair");
         QCOMPARE(linkDialog->isVisible(), dialogExpected);
         if (dialogExpected)
-            QTest::mouseClick(linkDialog->findChild<QPushButton *>(answer ? "btnOK" : "btnCancel"), Qt::LeftButton);
+            QTest::mouseClick(linkDialog->findChild<QPushButton *>(answer ? "btnOK" : "btnCancel"),
+                              Qt::LeftButton);
         QCOMPARE(questions.join(QLatin1Char('|')), asked);
         QCOMPARE(int(gMac.outLinkOn), linkAfter);
         QCOMPARE(int(gMac.outConfigLocked), lockAfter);
@@ -138,17 +155,21 @@ private slots:
             for (int ch = 0; ch < 16; ++ch)
                 std::memset(gMac.workSet.output[ch].param + 16, 160, 16);
         }
-        const QByteArray before(reinterpret_cast<const char *>(gMac.workSet.output), sizeof gMac.workSet.output);
+        const QByteArray before(reinterpret_cast<const char *>(gMac.workSet.output),
+                                sizeof gMac.workSet.output);
         UITopFun bar(nullptr);
         bar.updateUI();
-        for (const char *name : {"InputSourceDialog", "AssistSourceDialog", "DialogEffCall", "DialogEffSave",
-                                 "DialogMixCh", "DialogACK", "DialogOutSpeakType", "DialogOutLink"}) {
+        for (const char *name :
+             {"InputSourceDialog", "AssistSourceDialog", "DialogEffCall", "DialogEffSave",
+              "DialogMixCh", "DialogACK", "DialogOutSpeakType", "DialogOutLink"}) {
             int found = 0;
             for (QDialog *d : bar.findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
                 found += QLatin1String(d->metaObject()->className()) == QLatin1String(name);
             QVERIFY2(found == 1, name);
         }
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.workSet.output), sizeof gMac.workSet.output), before);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.workSet.output),
+                            sizeof gMac.workSet.output),
+                 before);
     }
 
     void refreshNeverUnmutes_data()
@@ -182,10 +203,10 @@ private slots:
     {
         QTest::addColumn<int>("storedSource");
         QTest::addColumn<int>("storedAtt");
-        QTest::addColumn<int>("shownRadio");   // 1..5, 0 none
-        QTest::addColumn<int>("shownCombo");   // -1 none
-        QTest::addColumn<int>("pickRadio");    // 0 untouched
-        QTest::addColumn<int>("pickCombo");    // -1 untouched
+        QTest::addColumn<int>("shownRadio"); // 1..5, 0 none
+        QTest::addColumn<int>("shownCombo"); // -1 none
+        QTest::addColumn<int>("pickRadio");  // 0 untouched
+        QTest::addColumn<int>("pickCombo");  // -1 untouched
         QTest::addColumn<bool>("ok");
         QTest::addColumn<int>("source");
         QTest::addColumn<int>("att");
@@ -218,12 +239,15 @@ private slots:
         d.show();
         QSignalSpy spy(&d, SIGNAL(updateSource()));
         for (int i = 1; i <= 5; ++i)
-            QCOMPARE(d.findChild<QRadioButton *>(QStringLiteral("radioButton_%1").arg(i))->isChecked(), i == shownRadio);
+            QCOMPARE(
+                d.findChild<QRadioButton *>(QStringLiteral("radioButton_%1").arg(i))->isChecked(),
+                i == shownRadio);
         auto *combo = d.findChild<QComboBox *>("cbTypeL");
         QCOMPARE(combo->currentIndex(), shownCombo);
         if (pickRadio)
-            QTest::mouseClick(d.findChild<QRadioButton *>(QStringLiteral("radioButton_%1").arg(pickRadio)),
-                              Qt::LeftButton);
+            QTest::mouseClick(
+                d.findChild<QRadioButton *>(QStringLiteral("radioButton_%1").arg(pickRadio)),
+                Qt::LeftButton);
         if (pickCombo >= 0)
             combo->setCurrentIndex(pickCombo);
         QTest::mouseClick(d.findChild<QPushButton *>(ok ? "BtnOK" : "BtnCannel"), Qt::LeftButton);
@@ -246,7 +270,7 @@ private slots:
                 t << l->text();
             return t;
         }();
-        QVERIFY(texts.contains(QStringLiteral("Message")));   // the title bar's title
+        QVERIFY(texts.contains(QStringLiteral("Message"))); // the title bar's title
         QVERIFY(!texts.join(QString()).contains(QStringLiteral("语言出错")));
         d.updateUI();
         QVERIFY(d.findChild<QLabel *>("label_5")->text() != QStringLiteral("主音源谴衰减量"));
@@ -268,15 +292,19 @@ private slots:
         QCOMPARE(mainMuteFlag(), 1);
         QTest::mouseClick(mute, Qt::LeftButton);
         QCOMPARE(mainMuteFlag(), 0);
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][6] == 0; }, 3000));
+        QVERIFY(
+            MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][6] == 0; }, 3000));
         auto *slider = bar.findChild<QSlider *>("hsMainVol");
         slider->setFocus();
         const int before = slider->value();
         QTest::keyClick(slider, Qt::Key_Up);
         QCOMPARE(masterVolume(), before + 1);
-        QCOMPARE(mainMuteFlag(), 1);   // moving the volume switches the sound on
+        QCOMPARE(mainMuteFlag(), 1); // moving the volume switches the sound on
         QVERIFY(MainWindowFixture::waitUntil(
-            [&] { return hidemu::memory().system[5][0] == before + 1 && hidemu::memory().system[5][6] == 1; },
+            [&] {
+                return hidemu::memory().system[5][0] == before + 1
+                    && hidemu::memory().system[5][6] == 1;
+            },
             3000));
 
         // Recall through the bar's own dialog reaches the window's recall.

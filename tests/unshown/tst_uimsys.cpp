@@ -39,7 +39,7 @@ struct Hosted {
     QString oldCwd = QDir::currentPath();
     QWidget window;
     UIMSYS *page = nullptr;
-    QStringList chosen;            // files handed to the page's choosers, in order
+    QStringList chosen; // files handed to the page's choosers, in order
     QStringList captions, folders, filters;
 
     explicit Hosted(bool amplifier = true)
@@ -56,13 +56,13 @@ struct Hosted {
         page->attachHost(fx.window());
         window.show();
         page->updateUI();
-        DialogRunner::setFileAnswer([this](const QString &caption, const QString &folder, const QString &filter,
-                                             bool) {
-            captions << caption;
-            folders << folder;
-            filters << filter;
-            return chosen.isEmpty() ? QString() : chosen.takeFirst();
-        });
+        DialogRunner::setFileAnswer(
+            [this](const QString &caption, const QString &folder, const QString &filter, bool) {
+                captions << caption;
+                folders << folder;
+                filters << filter;
+                return chosen.isEmpty() ? QString() : chosen.takeFirst();
+            });
     }
     ~Hosted()
     {
@@ -93,10 +93,7 @@ struct Hosted {
     QString path(const QString &name) const { return dir.filePath(name); }
 };
 
-int readVolume(const quint8 *record)
-{
-    return record[250] | (record[251] << 8);
-}
+int readVolume(const quint8 *record) { return record[250] | (record[251] << 8); }
 
 QByteArray fileBytes(const QString &path)
 {
@@ -145,7 +142,9 @@ private slots:
         auto *names = h.page->findChild<DialogInputStr *>();
         QVERIFY(names->isVisible());
         auto *entry = names->findChild<QLineEdit *>(QStringLiteral("leStr"));
-        QCOMPARE(entry->text(), QString::fromLatin1(reinterpret_cast<const char *>(hidemu::memory().groupName[4])));
+        QCOMPARE(
+            entry->text(),
+            QString::fromLatin1(reinterpret_cast<const char *>(hidemu::memory().groupName[4])));
         QVERIFY(!h.page->canOperate());
         entry->setText(QStringLiteral("Rock"));
         MainWindowFixture::click(names->findChild<QPushButton *>(QStringLiteral("BtnOK")));
@@ -171,8 +170,9 @@ private slots:
         QCOMPARE(h.fx.modals.last().text, QStringLiteral("是否删除此组场景！"));
         QTest::qWait(200);
         QVERIFY(kit::framesSince(mark, kit::isStatusPoll).empty());
-        QCOMPARE(h.button("btnEff_3")->text(),
-                 QString::fromLatin1(reinterpret_cast<const char *>(hidemu::memory().groupName[3])));
+        QCOMPARE(
+            h.button("btnEff_3")->text(),
+            QString::fromLatin1(reinterpret_cast<const char *>(hidemu::memory().groupName[3])));
 
         h.fx.answerNext([](QDialog *d) {
             MainWindowFixture::click(d->findChild<QPushButton *>(QStringLiteral("btnOK")));
@@ -180,7 +180,8 @@ private slots:
         h.click("btnEff_3");
         QCOMPARE(h.button("btnEff_3")->text(), QStringLiteral("预置3"));
         QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().groupName[3][0] == 0; }));
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(hidemu::memory().groupName[3]), 16), QByteArray(16, '\0'));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(hidemu::memory().groupName[3]), 16),
+                 QByteArray(16, '\0'));
 
         // The link goes while a name is being typed: said so, no transfer.
         h.click("btnEffSave");
@@ -242,7 +243,8 @@ private slots:
         QByteArray plain = fileBytes(h.path(QStringLiteral("mine.zves")));
         scramblePresetBytes(plain);
         QCOMPARE(fileBytes(copy), plain);
-        QCOMPARE(QFileInfo(copy).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+        QCOMPARE(QFileInfo(copy).permissions()
+                     & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
 
         // The chosen file itself named like the copy is never replaced.
@@ -281,12 +283,16 @@ private slots:
         h.click("btnEff_10");
         QCOMPARE(h.filters.last(), QStringLiteral("*.zvea"));
         QVERIFY(gMac.transferring);
-        QVERIFY(MainWindowFixture::waitUntil([&] { return wholeFilesWritten() != written; }, 20000));
+        QVERIFY(
+            MainWindowFixture::waitUntil([&] { return wholeFilesWritten() != written; }, 20000));
         QVERIFY(h.waitIdle());
-        QVERIFY(MainWindowFixture::waitUntil([&] { return h.messageText() == QStringLiteral("保存成功！"); }, 2000));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return h.messageText() == QStringLiteral("保存成功！"); }, 2000));
         h.dismiss();
         // The language state went to the settings through the main window.
-        QCOMPARE(QSettings(h.fx.settingsFile(), QSettings::IniFormat).value("SETTINGS_LANGUAGE").toString(),
+        QCOMPARE(QSettings(h.fx.settingsFile(), QSettings::IniFormat)
+                     .value("SETTINGS_LANGUAGE")
+                     .toString(),
                  QStringLiteral("0"));
 
         const EmuMemory before = hidemu::memory();
@@ -304,7 +310,8 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(after.output[5][2]), 296),
                  QByteArray(reinterpret_cast<const char *>(before.output[5][2]), 296));
         QVERIFY(QFileInfo::exists(h.path(QStringLiteral("whole.zvea"))));
-        QCOMPARE(h.button("btnEff_5")->text(), QString::fromLatin1(reinterpret_cast<const char *>(before.groupName[5])));
+        QCOMPARE(h.button("btnEff_5")->text(),
+                 QString::fromLatin1(reinterpret_cast<const char *>(before.groupName[5])));
     }
 
     void wholeFileWithoutLink()
@@ -350,10 +357,12 @@ private slots:
         QVERIFY(h.message()->isHidden());
         h.message()->show();
 
-        QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::upgrades() == 1 && !gMac.iapMode; }, 20000));
+        QVERIFY(MainWindowFixture::waitUntil(
+            [] { return hidemu::upgrades() == 1 && !gMac.iapMode; }, 20000));
         const std::vector<uint8_t> installed = hidemu::installedFirmware();
         // The image, padded to whole packets.
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(installed.data()), int(installed.size())).left(image.size()),
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(installed.data()), int(installed.size()))
+                     .left(image.size()),
                  image);
         // The upgrade message goes once the upgrade is over; the page works again.
         QVERIFY(MainWindowFixture::waitUntil([&] { return h.message()->isHidden(); }, 3000));
@@ -368,9 +377,11 @@ private slots:
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QString>("message");
         QTest::newRow("header only") << 8 << true << QStringLiteral("未加载程序！");
-        QTest::newRow("over the cap") << int(FirmwareFile::MaxBytes + 1) << false << QStringLiteral("固件文件过大！");
+        QTest::newRow("over the cap")
+            << int(FirmwareFile::MaxBytes + 1) << false << QStringLiteral("固件文件过大！");
         QTest::newRow("missing") << -1 << false
-                                 << QStringLiteral("抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。");
+                                 << QStringLiteral(
+                                        "抱歉!未能打开此文件, 这可能是由于没有足够的权限造成的。");
     }
 
     void firmwareFiles()
@@ -403,30 +414,20 @@ private slots:
         auto *entry = h.w<QLineEdit>("leNoise");
         struct Row {
             int start;
-            const char *action;   // "t:<text>" typed, "k:<key>", "w:<+|-|c>" wheel (c: Ctrl held)
+            const char *action; // "t:<text>" typed, "k:<key>", "w:<+|-|c>" wheel (c: Ctrl held)
             int byte;
             const char *shown;
         } rows[] = {
-            {50, "", 50, "-95dB"},
-            {50, "t:-60dB", 85, "-60dB"},
-            {50, "t:-60.5", 25, "OFF"},
-            {50, "t:-10", 125, "-20dB"},
-            {50, "t:0", 125, "-20dB"},
-            {50, "t:-119", 26, "-119dB"},
-            {70, "t:-", 70, "-75dB"},
-            {70, "t:5-3", 70, "-75dB"},
-            {25, "k:down", 25, "OFF"},
-            {25, "k:up", 26, "-119dB"},
-            {25, "w:-", 25, "OFF"},
-            {125, "k:up", 125, "-20dB"},
-            {125, "k:right", 125, "-20dB"},
-            {125, "w:+", 125, "-20dB"},
-            {100, "k:left", 99, "-46dB"},
-            {10, "", 10, "OFF"},
-            {10, "k:up", 11, "OFF"},
-            {10, "k:down", 25, "OFF"},
-            {60, "w:c", 60, "-85dB"},
-            {60, "w:+", 61, "-84dB"},
+            {50, "", 50, "-95dB"},          {50, "t:-60dB", 85, "-60dB"},
+            {50, "t:-60.5", 25, "OFF"},     {50, "t:-10", 125, "-20dB"},
+            {50, "t:0", 125, "-20dB"},      {50, "t:-119", 26, "-119dB"},
+            {70, "t:-", 70, "-75dB"},       {70, "t:5-3", 70, "-75dB"},
+            {25, "k:down", 25, "OFF"},      {25, "k:up", 26, "-119dB"},
+            {25, "w:-", 25, "OFF"},         {125, "k:up", 125, "-20dB"},
+            {125, "k:right", 125, "-20dB"}, {125, "w:+", 125, "-20dB"},
+            {100, "k:left", 99, "-46dB"},   {10, "", 10, "OFF"},
+            {10, "k:up", 11, "OFF"},        {10, "k:down", 25, "OFF"},
+            {60, "w:c", 60, "-85dB"},       {60, "w:+", 61, "-84dB"},
         };
         for (const Row &r : rows) {
             const QByteArray tag = QByteArray::number(r.start) + " " + r.action;
@@ -438,20 +439,24 @@ private slots:
                 QCOMPARE(gMac.curPage, quint16(8));
             } else if (a.startsWith(QLatin1String("k:"))) {
                 const QString k = a.mid(2);
-                QTest::keyClick(entry, k == QLatin1String("up") ? Qt::Key_Up
-                                       : k == QLatin1String("down") ? Qt::Key_Down
-                                       : k == QLatin1String("left") ? Qt::Key_Left : Qt::Key_Right);
+                QTest::keyClick(entry,
+                                k == QLatin1String("up")         ? Qt::Key_Up
+                                    : k == QLatin1String("down") ? Qt::Key_Down
+                                    : k == QLatin1String("left") ? Qt::Key_Left
+                                                                 : Qt::Key_Right);
             } else if (a.startsWith(QLatin1String("w:"))) {
                 const QChar d = a.at(2);
                 // Over an empty part of the page.
                 const QPoint at(5, h.page->height() - 5);
-                QWheelEvent ev(at, h.page->mapToGlobal(at), QPoint(), QPoint(0, d == QLatin1Char('-') ? -120 : 120),
-                               Qt::NoButton, d == QLatin1Char('c') ? Qt::ControlModifier : Qt::NoModifier,
+                QWheelEvent ev(at, h.page->mapToGlobal(at), QPoint(),
+                               QPoint(0, d == QLatin1Char('-') ? -120 : 120), Qt::NoButton,
+                               d == QLatin1Char('c') ? Qt::ControlModifier : Qt::NoModifier,
                                Qt::NoScrollPhase, false);
                 QApplication::sendEvent(h.page, &ev);
             }
             QVERIFY2(sysNoiseGateIs(r.byte), tag.constData());
-            QVERIFY2(entry->text() == QLatin1String(r.shown), (tag + " shows " + entry->text().toUtf8()).constData());
+            QVERIFY2(entry->text() == QLatin1String(r.shown),
+                     (tag + " shows " + entry->text().toUtf8()).constData());
         }
         // The last value reaches the amplifier through the compare pass.
         QVERIFY(MainWindowFixture::waitUntil([] { return hidemu::memory().system[5][5] == 61; }));
@@ -503,8 +508,8 @@ private slots:
         QVERIFY(!h.page->canOperate());
         const int modals = h.fx.modals.size();
         h.chosen << h.path(QStringLiteral("any.zves"));
-        for (const char *b : {"btnEffCall", "btnEff_1", "btnEff_7", "btnEff_9", "btnEff_10", "BtnLoad", "BtnMCU",
-                              "btnLanEn", "btnAdvFun_4"})
+        for (const char *b : {"btnEffCall", "btnEff_1", "btnEff_7", "btnEff_9", "btnEff_10",
+                              "BtnLoad", "BtnMCU", "btnLanEn", "btnAdvFun_4"})
             h.click(b);
         setNoiseGate(50);
         MainWindowFixture::typeAndReturn(h.w<QLineEdit>("leNoise"), QStringLiteral("-30"));
@@ -538,9 +543,12 @@ private slots:
         h.click("btnLanEn");
         QCOMPARE(gMac.var.language, quint16(1));
         QCOMPARE(gMac.languageAuto, quint16(0));
-        QCOMPARE(QSettings(h.fx.settingsFile(), QSettings::IniFormat).value("SETTINGS_LANGUAGE").toString(),
+        QCOMPARE(QSettings(h.fx.settingsFile(), QSettings::IniFormat)
+                     .value("SETTINGS_LANGUAGE")
+                     .toString(),
                  QStringLiteral("1"));
-        QCOMPARE(h.button("btnEffCall")->text(), QStringLiteral("调用"));   // until the host refreshes it
+        QCOMPARE(h.button("btnEffCall")->text(),
+                 QStringLiteral("调用")); // until the host refreshes it
         h.page->updateUI();
         QCOMPARE(h.button("btnEffCall")->text(), QStringLiteral("Call"));
         QCOMPARE(h.w<QLabel>("lbEffTitle")->text(), QStringLiteral("Built-in sound effects"));
@@ -551,8 +559,11 @@ private slots:
         // Automatic: follows the system locale; pressed again it stays put.
         h.click("btnLanAtuo");
         QCOMPARE(gMac.languageAuto, quint16(1));
-        QCOMPARE(gMac.var.language, quint16(QLocale::system().name() == QLatin1String("zh_CN") ? 0 : 1));
-        QCOMPARE(QSettings(h.fx.settingsFile(), QSettings::IniFormat).value("SETTINGS_LANGUAGEAUTO").toString(),
+        QCOMPARE(gMac.var.language,
+                 quint16(QLocale::system().name() == QLatin1String("zh_CN") ? 0 : 1));
+        QCOMPARE(QSettings(h.fx.settingsFile(), QSettings::IniFormat)
+                     .value("SETTINGS_LANGUAGEAUTO")
+                     .toString(),
                  QStringLiteral("1"));
         const quint16 lang = gMac.var.language;
         h.click("btnLanAtuo");
@@ -582,9 +593,10 @@ private:
     static void grab(Hosted &h, const char *tag)
     {
         const QString dir = qEnvironmentVariable("QUENDRAL_SHOTS");
-        QTest::qWait(50);   // let the layouts follow the new texts
+        QTest::qWait(50); // let the layouts follow the new texts
         if (!dir.isEmpty())
-            h.window.grab().save(QDir(dir).filePath(QStringLiteral("uimsys_%1.png").arg(QLatin1String(tag))));
+            h.window.grab().save(
+                QDir(dir).filePath(QStringLiteral("uimsys_%1.png").arg(QLatin1String(tag))));
     }
 };
 

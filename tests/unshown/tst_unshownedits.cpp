@@ -12,10 +12,9 @@ namespace {
 
 OutputChannel &out(int ch) { return gMac.workSet.output[ch]; }
 
-}  // namespace
+} // namespace
 
-class TestUnshownEdits : public QObject
-{
+class TestUnshownEdits : public QObject {
     Q_OBJECT
 
 private slots:
@@ -71,7 +70,7 @@ private slots:
         QFETCH(int, after);
         gMac.workSet.speakerTypeRec1[2] = 5;
         out(2).setU16(OutParam::Delay, quint16(stored));
-        out(0).setU16(OutParam::Delay, quint16(stored));  // an output without a type
+        out(0).setU16(OutParam::Delay, quint16(stored)); // an output without a type
         E::stepPositionDelay(pos, up);
         QCOMPARE(int(out(pos == 5 ? 2 : 0).u16(OutParam::Delay)), after);
     }

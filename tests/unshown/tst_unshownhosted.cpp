@@ -20,7 +20,7 @@ int emuDelay(int ch)
     return m.output[0][ch][248 + 4] | (m.output[0][ch][248 + 5] << 8);
 }
 int emuOn(int ch) { return hidemu::memory().output[0][ch][248]; }
-}  // namespace
+} // namespace
 
 static int outDelay(int ch)
 {
@@ -28,8 +28,7 @@ static int outDelay(int ch)
     return gMac.workSet.output[ch].u16(OutParam::Delay);
 }
 
-class TestUnshownHosted : public QObject
-{
+class TestUnshownHosted : public QObject {
     Q_OBJECT
 
 private slots:
@@ -56,7 +55,8 @@ private slots:
         dd->updateUI();
         const int before = emuOn(ch);
         dd->findChild<QPushButton *>("speak7")->click();
-        QVERIFY(MainWindowFixture::waitUntil([ch, before] { return emuOn(ch) == (before ? 0 : 1); }, 5000));
+        QVERIFY(MainWindowFixture::waitUntil([ch, before] { return emuOn(ch) == (before ? 0 : 1); },
+                                             5000));
     }
 
     // Outputs 9 and 10 change the working set only.

@@ -10,11 +10,13 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-class TestUnshownViews : public QObject
-{
+class TestUnshownViews : public QObject {
     Q_OBJECT
 
-    static QString logOf(DialogDebug &d) { return d.findChild<QTextBrowser *>("textBrowser")->toPlainText(); }
+    static QString logOf(DialogDebug &d)
+    {
+        return d.findChild<QTextBrowser *>("textBrowser")->toPlainText();
+    }
 
 private slots:
     void logClearing_data()
@@ -36,7 +38,7 @@ private slots:
         DialogDebug d(nullptr);
         const QString start(startLength, QLatin1Char('x'));
         d.setLogText(start);
-        QCOMPARE(logOf(d), start);   // a long text is shown whole; the test comes first
+        QCOMPARE(logOf(d), start); // a long text is shown whole; the test comes first
         if (viaSet) {
             d.setLogText("next");
             QCOMPARE(logOf(d), QString("next"));
@@ -75,7 +77,7 @@ private slots:
         QCOMPARE(label->text(), QString("参数"));
         QCOMPARE(label->geometry(), QRect(11, 10, 151, 20));
 
-        gMac.var.language = 1;   // the tiles never translate
+        gMac.var.language = 1; // the tiles never translate
         ViewEFFName name2;
         QCOMPARE(name2.findChild<QLineEdit *>("leName")->text(), QString("音效"));
         gMac.var.language = 0;

@@ -22,10 +22,10 @@ struct Source {
 constexpr int kChRows = 10;
 constexpr int kChColumns = 16;
 const Source kChSources[kChRows] = {
-    {"高电平1", "mainvol.png", 63},          {"高电平2", "mainvol.png", 103},
-    {"高电平3", "mainvol.png", 143},         {"高电平4", "mainvol.png", 183},
-    {"低电平左", "AuxCabel.png", 223},       {"低电平右", "AuxCabel.png", 262},
-    {"蓝牙左", "online_bt.png", 302},        {"蓝牙右", "online_bt.png", 343},
+    {"高电平1", "mainvol.png", 63},           {"高电平2", "mainvol.png", 103},
+    {"高电平3", "mainvol.png", 143},          {"高电平4", "mainvol.png", 183},
+    {"低电平左", "AuxCabel.png", 223},        {"低电平右", "AuxCabel.png", 262},
+    {"蓝牙左", "online_bt.png", 302},         {"蓝牙右", "online_bt.png", 343},
     {"播放器左", "home_local_seff.png", 383}, {"播放器右", "home_local_seff.png", 423},
 };
 
@@ -33,9 +33,9 @@ const Source kChSources[kChRows] = {
 constexpr int kSrcRows = 12;
 constexpr int kSrcColumns = 10;
 const Source kSrcSources[kSrcRows] = {
-    {"高电平1", "mainvol.png", 0}, {"高电平2", "mainvol.png", 0},  {"高电平3", "mainvol.png", 0},
-    {"高电平4", "mainvol.png", 0}, {"高电平5", "mainvol.png", 0},  {"高电平6", "mainvol.png", 0},
-    {"高电平7", "mainvol.png", 0}, {"高电平8", "mainvol.png", 0},  {"高电平9", "mainvol.png", 0},
+    {"高电平1", "mainvol.png", 0},  {"高电平2", "mainvol.png", 0},  {"高电平3", "mainvol.png", 0},
+    {"高电平4", "mainvol.png", 0},  {"高电平5", "mainvol.png", 0},  {"高电平6", "mainvol.png", 0},
+    {"高电平7", "mainvol.png", 0},  {"高电平8", "mainvol.png", 0},  {"高电平9", "mainvol.png", 0},
     {"高电平10", "mainvol.png", 0}, {"蓝牙左", "online_bt.png", 0}, {"蓝牙右", "online_bt.png", 0},
 };
 
@@ -43,10 +43,13 @@ QString cell(int row, int column) { return QStringLiteral("M%1_CH_%2").arg(row).
 QString rowButton(int row) { return QStringLiteral("btnMCH_%1").arg(row); }
 QString columnLabel(int column) { return QStringLiteral("lbch_%1").arg(column); }
 
-class Writer
-{
+class Writer {
 public:
-    explicit Writer(QIODevice *out) : x(out) { x.setAutoFormatting(true); x.setAutoFormattingIndent(1); }
+    explicit Writer(QIODevice *out) : x(out)
+    {
+        x.setAutoFormatting(true);
+        x.setAutoFormattingIndent(1);
+    }
 
     void begin(const char *cls)
     {
@@ -65,7 +68,7 @@ public:
         x.writeEndElement();
         x.writeEmptyElement("resources");
         x.writeEmptyElement("connections");
-        x.writeEndElement();  // ui
+        x.writeEndElement(); // ui
         x.writeEndDocument();
     }
     void open(const char *kind, const char *cls, const QString &name)
@@ -81,10 +84,7 @@ public:
         x.writeAttribute("row", QString::number(row));
         x.writeAttribute("column", QString::number(column));
     }
-    void openItem()
-    {
-        x.writeStartElement("item");
-    }
+    void openItem() { x.writeStartElement("item"); }
     void rect(int px, int py, int w, int h)
     {
         prop("geometry");
@@ -242,10 +242,10 @@ void writeByChannel(Writer &w)
         w.close();
         w.close();
     }
-    w.close();  // gridLayout
-    w.close();  // scrollAreaWidgetContents
-    w.close();  // scrollArea
-    w.close();  // dialog
+    w.close(); // gridLayout
+    w.close(); // scrollAreaWidgetContents
+    w.close(); // scrollArea
+    w.close(); // dialog
     w.end("UIMixChItem", "unshown/UIMixChItem.h");
 }
 
@@ -309,11 +309,11 @@ void writeBySource(Writer &w)
         w.close();
         w.close();
     }
-    w.close();  // gridLayout
-    w.close();  // gbCon
-    w.close();  // item
-    w.close();  // verticalLayout
-    w.close();  // dialog
+    w.close(); // gridLayout
+    w.close(); // gbCon
+    w.close(); // item
+    w.close(); // verticalLayout
+    w.close(); // dialog
     w.end("UIDialogTitleBar", "common/UIDialogTitleBar.h", "UIMixItemI", "mixer/UIMixItemI.h");
 }
 
@@ -329,7 +329,7 @@ bool writeFile(const char *path, void (*body)(Writer &))
     return file.commit();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
