@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools libhidapi-dev
-      libbenchmark-dev fonts-wqy-microhei)
+      libbenchmark-dev fonts-wqy-microhei clang-format)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
