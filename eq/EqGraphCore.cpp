@@ -492,10 +492,11 @@ void EqGraphCore::mouseMove(QMouseEvent *event)
     }
     host->update();
 
-    // A dragged band shows its point once the drag step has moved it.
-    if (activeHandle <= 30 && !(dragging && pressedHandle == activeHandle))
+    // A dragged band or crossover shows its value once the drag step has moved it.
+    const bool dragged = dragging && pressedHandle == activeHandle;
+    if (activeHandle <= 30 && !dragged)
         showPointInfo(activeHandle);
-    else if (activeHandle == IdPassH || activeHandle == IdPassL)
+    else if ((activeHandle == IdPassH || activeHandle == IdPassL) && !dragged)
         showPassFreq(activeHandle);
 
     if (dragging) {
@@ -593,6 +594,7 @@ void EqGraphCore::dragCrossover(char s, int x)
     refreshChannel(curCh());
     placeHighPassHandle();
     placeLowPassHandle();
+    showPassFreq(s == 'H' ? IdPassH : IdPassL);
     host->update();
     if (passChanged)
         passChanged();

@@ -240,6 +240,33 @@ private slots:
         QCOMPARE(o.u16(OutParam::HpFreq), quint16(500));
     }
 
+    // The frequency shown beside a dragged crossover handle is the one just
+    // stored, not the one of the move before.
+    void crossoverLabelFollowsDrag_data()
+    {
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QVector<int>>("xs");
+        QTest::newRow("high-pass") << "PassH" << QVector<int>{300, 420, 200};
+        QTest::newRow("low-pass") << "PassL" << QVector<int>{700, 560, 800};
+    }
+    void crossoverLabelFollowsDrag()
+    {
+        QFETCH(QString, handle);
+        QFETCH(QVector<int>, xs);
+        const bool hp = handle == "PassH";
+        OutputChannel &o = gMac.workSet.output[1];
+        o.setU16(OutParam::HpFreq, 100);
+        o.setU16(OutParam::LpFreq, 10000);
+        auto g = makeGraph<UIEQGraph>();
+        press(g.get(), centreOf(g.get(), handle));
+        for (int x : xs) {
+            moveTo(g.get(), QPoint(x, 100));
+            const int stored = o.u16(hp ? OutParam::HpFreq : OutParam::LpFreq);
+            QCOMPARE(label(g.get(), "HLFreq")->text(), QString::asprintf("%dHz", stored));
+        }
+        release(g.get(), QPoint(xs.last(), 100));
+    }
+
     // A stray word on the other filter never drags this one out of 20..20000 Hz.
     void crossoverDragPastStrayWord_data()
     {
