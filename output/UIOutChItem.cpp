@@ -144,21 +144,21 @@ void UIOutChItem::setUpEntries()
     o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
     entries.reset(new EntryGroup(o, &gMac.outItemFocus));
 
-    struct Spec {
+    struct EntryRow {
         int id;
         const char *chosenLog;
         void (UIOutChItem::*step)(bool);
         void (UIOutChItem::*commit)(bool);
         const char *typedLog;
     };
-    const Spec specs[3] = {
+    const EntryRow rows[3] = {
         {VolumeField, "调节音量", &UIOutChItem::stepVolume, &UIOutChItem::commitVolume,
          "leOutVol_textChanged:"},
         {DelayField, "调节延时", &UIOutChItem::stepDelay, &UIOutChItem::commitDelay,
          "leDelayVal_textChanged:"},
         {PhaseField, "调节相位", &UIOutChItem::stepPhase, &UIOutChItem::commitPhase, nullptr},
     };
-    for (const Spec &s : specs) {
+    for (const EntryRow &s : rows) {
         EntryGroup::Field f;
         f.entry = edit(s.id);
         f.id = s.id;

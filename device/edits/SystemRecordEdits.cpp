@@ -41,33 +41,31 @@ bool setMasterVolume(int value)
     return false;
 }
 
-int mainMuteFlag()
+namespace {
+
+int mainVolFlag(int at)
 {
     Lock lock(gMac.macMutex);
-    return gMac.workSet.mainVolumeRec[MainVol::MuteFlg];
+    return gMac.workSet.mainVolumeRec[at];
 }
 
-int toggleMainMute()
+int toggleMainVolFlag(int at)
 {
     Lock lock(gMac.macMutex);
-    quint8 &f = gMac.workSet.mainVolumeRec[MainVol::MuteFlg];
+    quint8 &f = gMac.workSet.mainVolumeRec[at];
     f = f ? 0 : 1;
     return f;
 }
 
-int loudnessFlag()
-{
-    Lock lock(gMac.macMutex);
-    return gMac.workSet.mainVolumeRec[MainVol::Flag7];
-}
+} // namespace
 
-int toggleLoudness()
-{
-    Lock lock(gMac.macMutex);
-    quint8 &f = gMac.workSet.mainVolumeRec[MainVol::Flag7];
-    f = f ? 0 : 1;
-    return f;
-}
+int mainMuteFlag() { return mainVolFlag(MainVol::MuteFlg); }
+
+int toggleMainMute() { return toggleMainVolFlag(MainVol::MuteFlg); }
+
+int loudnessFlag() { return mainVolFlag(MainVol::Flag7); }
+
+int toggleLoudness() { return toggleMainVolFlag(MainVol::Flag7); }
 
 int mainSource()
 {
