@@ -3,8 +3,11 @@
 // as the right write frames.
 #include "HidEmu.h"
 #include "MainWindowFixture.h"
+#include "device/edits/EqEdits.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "device/model/EqTables.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include "eq/UIEQ.h"
 #include "eq/UIEQInput.h"
 #include "eq/UIEQItem.h"
@@ -21,7 +24,6 @@
 #include <QStackedWidget>
 #include <QtTest>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -125,14 +127,13 @@ private slots:
         QVERIFY(fx.waitForSync());
         if (english)
             w->setLanguageEnglish();
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            for (EqBand &b : gMac.workSet.output[gMac.curOutCh].band) {
+        withModel([](MacModel &m) {
+            for (EqBand &b : m.workSet.output[m.curOutCh].band) {
                 b.freq = 20000;
                 b.q = 0;
                 b.gain = 480;
             }
-        }
+        });
         auto *page = w->findChild<UIMEQ *>();
         page->updateUI();
         QTest::qWait(50);
@@ -169,12 +170,9 @@ private slots:
         drag(page->eqEditor()->findChild<QWidget *>("eqGraph"), "F_5", QPoint(20, -40));
         typeGain(page->eqEditor(), 7, "-3.5");
 
-        EqBand dragged, typed;
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            dragged = gMac.workSet.output[2].band[4];
-            typed = gMac.workSet.output[2].band[7];
-        }
+        const OutputChannel out = outChannelCopy(2);
+        const EqBand dragged = out.band[4];
+        const EqBand typed = out.band[7];
         QVERIFY(bandBytes(dragged) != bandBytes(before));
         QCOMPARE(int(typed.gain), 565);
         for (int ch : {2, 3}) { // the output and its linked pair
@@ -200,11 +198,7 @@ private slots:
         auto *page = w->findChild<UIMinput *>();
         QVERIFY(page->isVisible());
 
-        int source;
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            source = gMac.workSet.mainSourceRec[0];
-        }
+        const int source = mainSource();
         const int base = source == 3 ? 4 : source == 2 ? 8 : 0;
         const size_t from = hidemu::frames().size();
         MainWindowFixture::click(page->findChild<QPushButton *>("btnCh_2"));
@@ -215,13 +209,10 @@ private slots:
         drag(page->editor()->findChild<QWidget *>("eqGraph"), "F_3", QPoint(-15, -30));
         typeGain(page->editor(), 1, "4");
 
-        EqBand dragged, typed;
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            dragged = gMac.workSet.input[ch].band[2];
-            typed = gMac.workSet.input[ch].band[1];
-            QCOMPARE(int(gMac.workSet.input[ch].blockA[InputChannel::EqModeByte]), 0);
-        }
+        const InputChannel in = inChannelCopy(ch);
+        const EqBand dragged = in.band[2];
+        const EqBand typed = in.band[1];
+        QCOMPARE(int(in.blockA[InputChannel::EqModeByte]), 0);
         QVERIFY(bandBytes(dragged) != bandBytes(before));
         QCOMPARE(int(typed.gain), 640);
         QVERIFY(MainWindowFixture::waitUntil(
@@ -286,12 +277,14 @@ private slots:
         QTest::keyClick(le, right ? Qt::Key_Right : Qt::Key_Left);
 
         EqBand typedBand, movedBand;
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            typedBand = input ? gMac.workSet.input[gMac.curInCh].band[typed]
-                              : gMac.workSet.output[gMac.curOutCh].band[typed];
-            movedBand = input ? gMac.workSet.input[gMac.curInCh].band[moved]
-                              : gMac.workSet.output[gMac.curOutCh].band[moved];
+        if (input) {
+            const InputChannel in = inChannelCopy(gMac.curInCh);
+            typedBand = in.band[typed];
+            movedBand = in.band[moved];
+        } else {
+            const OutputChannel out = outChannelCopy(gMac.curOutCh);
+            typedBand = out.band[typed];
+            movedBand = out.band[moved];
         }
         QCOMPARE(int(typedBand.freq), 5000);
         QCOMPARE(int(movedBand.freq) == 5000, false);

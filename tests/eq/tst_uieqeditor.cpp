@@ -6,6 +6,7 @@
 #include "device/model/EqTables.h"
 #include "device/model/MacModel.h"
 #include "device/edits/EqBandEdit.h"
+#include "device/edits/EqEdits.h"
 #include "eq/EqEditorCore.h"
 #include "eq/UIEQ.h"
 #include "eq/UIEQInput.h"
@@ -31,12 +32,11 @@ enum Side { Out, In };
 // The working-set record of the side's selected channel, as bytes.
 QByteArray record(Side side)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
     if (side == Out) {
-        const OutputChannel &o = gMac.workSet.output[gMac.curOutCh];
+        const OutputChannel o = outChannelCopy(gMac.curOutCh);
         return QByteArray(reinterpret_cast<const char *>(o.bytes()), sizeof o);
     }
-    const InputChannel &i = gMac.workSet.input[gMac.curInCh];
+    const InputChannel i = inChannelCopy(gMac.curInCh);
     return QByteArray(reinterpret_cast<const char *>(i.bytes()), sizeof i);
 }
 

@@ -8,6 +8,7 @@
 #include "device/link/COMThread.h"
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkReset.h"
+#include "device/model/ModelAccess.h"
 #include "kit/Input.h"
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -18,7 +19,6 @@
 #include <QTest>
 #include <QWindow>
 #include <cstring>
-#include <mutex>
 
 QString labelText(QWidget *dialog, const char *name)
 {
@@ -53,14 +53,15 @@ void MainWindowFixture::resetModel()
 {
     resetMacModel();
     // View state the window keeps in the model.
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    gMac.encryptionPasswordText.clear();
-    gMac.var.language = 0;
-    gMac.outLinkOn = 0;
-    gMac.outConfigLocked = 0;
-    gMac.curPage = 0;
-    gMac.voltage = gMac.shownVoltage = 0;
-    gMac.statusBits = gMac.shownStatusBits = 0;
+    withModel([](MacModel &m) {
+        m.encryptionPasswordText.clear();
+        m.var.language = 0;
+        m.outLinkOn = 0;
+        m.outConfigLocked = 0;
+        m.curPage = 0;
+        m.voltage = m.shownVoltage = 0;
+        m.statusBits = m.shownStatusBits = 0;
+    });
 }
 
 bool MainWindowFixture::waitUntil(const std::function<bool()> &pred, int timeoutMs)

@@ -17,6 +17,7 @@
 #include "device/link/COMThread.h"
 #include "device/link/USBThread.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include "device/model/OutputChannel.h"
 #include "eq/UIEQ.h"
 #include "eq/UIEQInput.h"
@@ -39,7 +40,6 @@
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -486,10 +486,7 @@ private slots:
             QStringLiteral("encryption password"), [&] { t.press(t.button("btnEncrypt")); },
             typePasswords("123456", "654321"));
         t.checkMessage(QStringLiteral("password mismatch message"));
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            gMac.workSet.output[0].param[OutParam::EncMarker] = 0;
-        }
+        withModel([](MacModel &m) { m.workSet.output[0].param[OutParam::EncMarker] = 0; });
         t.checkModal(
             QStringLiteral("deciphering password"), [&] { t.press(t.button("btnEncrypt")); },
             typePasswords("000000"));

@@ -8,6 +8,7 @@
 #include "common/DialogRunner.h"
 #include "device/link/FrameCodec.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include "device/model/OutputChannel.h"
 #include "kit/Frames.h"
 #include "output/UIOutCh.h"
@@ -22,7 +23,6 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -54,14 +54,15 @@ struct Snapshot {
     quint16 curOutCh = 0;
     Snapshot()
     {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        *set = gMac.workSet;
-        curOutCh = gMac.curOutCh;
+        withModel([this](MacModel &m) {
+            *set = m.workSet;
+            curOutCh = m.curOutCh;
+        });
     }
     bool unchanged() const
     {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        return gMac.workSet.sameAs(*set) && gMac.curOutCh == curOutCh;
+        return withModel(
+            [this](MacModel &m) { return m.workSet.sameAs(*set) && m.curOutCh == curOutCh; });
     }
 };
 
@@ -103,10 +104,7 @@ private slots:
         speakers.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
         QVERIFY(QTest::qWaitForWindowExposed(&speakers));
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            gMac.curOutCh = 0;
-        }
+        withModel([](MacModel &m) { m.curOutCh = 0; });
         if (dialog == QLatin1String("decipher")) {
             fx.answerNext([](QDialog *d) {
                 d->findChild<QLineEdit *>(QStringLiteral("lePW"))

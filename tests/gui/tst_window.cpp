@@ -9,11 +9,11 @@
 #include "presets/DialogEffSave.h"
 #include "presets/DialogInputStr.h"
 #include <QRadioButton>
-#include <mutex>
 #include "app/RateOfProgressQW.h"
 #include "app/UITitleBar.h"
 #include "common/Setting.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -337,10 +337,7 @@ private slots:
         QTest::qWait(50);
 
         MacData before;
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            before = gMac.workSet;
-        }
+        withModel([&](MacModel &m) { before = m.workSet; });
         const size_t mark = hidemu::frames().size();
         QStringList wrongFocus;
         const auto conn =
@@ -360,10 +357,7 @@ private slots:
         QVERIFY2(wrongFocus.isEmpty(), qPrintable(wrongFocus.join(QStringLiteral(", "))));
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(!focus || (focus->isVisible() && stack->currentWidget()->isAncestorOf(focus)));
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            QVERIFY(gMac.workSet.sameAs(before));
-        }
+        QVERIFY(withModel([&](MacModel &m) { return m.workSet.sameAs(before); }));
         QCOMPARE(int(kit::framesSince(mark, kit::isStatusPoll).size()), 0);
     }
 
@@ -371,11 +365,10 @@ private slots:
     {
         MainWindowFixture fx;
         MainWindow *w = fx.start();
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        withModel([](MacModel &m) {
             for (int ch = 0; ch < 8; ++ch)
-                gMac.workSet.output[ch].band[3].gain = quint16(600 + ch);
-        }
+                m.workSet.output[ch].band[3].gain = quint16(600 + ch);
+        });
         w->recUITitleBar_Signals_MenuOpt(MenuCommand::Link);
         auto *dlg = fx.dialog<DialogOutLink>();
         QVERIFY(dlg->isVisible());
@@ -385,12 +378,10 @@ private slots:
         QVERIFY(gMac.outConfigLocked);
         QCOMPARE(fx.find<QPushButton>(QStringLiteral("btnLink"))->text(),
                  QStringLiteral("取消联调"));
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            for (int k = 0; k < 4; ++k) {
-                QCOMPARE(int(gMac.workSet.output[2 * k].band[3].gain), 600 + 2 * k + 1);
-                QCOMPARE(int(gMac.workSet.output[2 * k + 1].band[3].gain), 600 + 2 * k + 1);
-            }
+        const MacData linked = withModel([](MacModel &m) { return m.workSet; });
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(int(linked.output[2 * k].band[3].gain), 600 + 2 * k + 1);
+            QCOMPARE(int(linked.output[2 * k + 1].band[3].gain), 600 + 2 * k + 1);
         }
         // Pressed again: unlinked at once, no dialog.
         dlg->hide();

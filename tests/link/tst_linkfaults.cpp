@@ -6,7 +6,10 @@
 #include "LinkController.h"
 #include "device/link/CommandBuilders.h"
 #include "device/link/FrameCodec.h"
+#include "device/edits/SystemRecordEdits.h"
 #include "device/link/LinkReset.h"
+#include "device/link/LinkStatus.h"
+#include "device/model/ModelAccess.h"
 #include "LinkTiming.h"
 #include "kit/Frames.h"
 #include <QElapsedTimer>
@@ -16,8 +19,6 @@
 #include <mutex>
 
 namespace {
-
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 int nonPollFrames()
 {
@@ -30,11 +31,10 @@ int nonPollFrames()
 QString diffAll(int amp = 0)
 {
     MacData work, image;
-    {
-        Lock lock(gMac.macMutex);
-        work = gMac.workSet;
-        image = gMac.devImage;
-    }
+    withModel([&](MacModel &m) {
+        work = m.workSet;
+        image = m.devImage;
+    });
     QString d = diffAmplifier(hidemu::memory(amp), work);
     if (!d.isEmpty())
         return "amplifier/working set: " + d;
@@ -118,9 +118,10 @@ void expectFactorySource()
 
 void editOutputVolume(int ch)
 {
-    Lock lock(gMac.macMutex);
-    OutputChannel &o = gMac.workSet.output[ch];
-    o.setU16(OutParam::Volume, quint16(o.u16(OutParam::Volume) ^ 0x3C));
+    withModel([ch](MacModel &m) {
+        OutputChannel &o = m.workSet.output[ch];
+        o.setU16(OutParam::Volume, quint16(o.u16(OutParam::Volume) ^ 0x3C));
+    });
 }
 
 // Debug lines written from any thread while it lives.
@@ -320,10 +321,7 @@ private slots:
                 QCOMPARE(int(e.dataType), int(SYSTEM_TYPE));
                 QCOMPARE(int(e.channelId), int(LED_DATA));
             }
-        {
-            Lock lock(gMac.macMutex);
-            QCOMPARE(int(gMac.workSet.mainSourceRec[0]), 3);
-        }
+        QCOMPARE(mainSource(), 3);
         expectInStep();
     }
 
@@ -402,10 +400,7 @@ private slots:
         QCOMPARE(ctl->count(WorkerEvent::Answer), 33);
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
         QCOMPARE(ctl->count(WorkerEvent::VersionRejected), 0);
-        {
-            Lock lock(gMac.macMutex);
-            QCOMPARE(gMac.mcuVersionText, version);
-        }
+        QCOMPARE(LinkStatus::firmwareVersionText(), version);
         expectInStep();
     }
 

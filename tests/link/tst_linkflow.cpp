@@ -9,6 +9,7 @@
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkReset.h"
 #include "device/model/ChannelRecords.h"
+#include "device/model/ModelAccess.h"
 #include "LinkTiming.h"
 #include "kit/Frames.h"
 #include <QFileInfo>
@@ -20,21 +21,17 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace {
-
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 // Amplifier vs working set, then working set vs device image.
 QString diffAll()
 {
     MacData work, image;
-    {
-        Lock lock(gMac.macMutex);
-        work = gMac.workSet;
-        image = gMac.devImage;
-    }
+    withModel([&](MacModel &m) {
+        work = m.workSet;
+        image = m.devImage;
+    });
     QString d = diffAmplifier(hidemu::memory(), work);
     if (!d.isEmpty())
         return "amplifier/working set: " + d;
@@ -49,19 +46,20 @@ struct EditCase {
 
 EditCase applyEdit(int kind)
 {
-    Lock lock(gMac.macMutex);
-    MacData &w = gMac.workSet;
-    switch (kind) {
-    case 0:
-        w.output[3].setU16(OutParam::Volume, quint16(w.output[3].u16(OutParam::Volume) ^ 0x55));
-        return {OUTPUT_TYPE, 3, 31};
-    case 1: w.output[0].band[20].gain ^= 0x11; return {OUTPUT_TYPE, 0, 20};
-    case 2: w.output[7].param[OutParam::Threshold] ^= 0x0F; return {OUTPUT_TYPE, 7, 35};
-    case 3: w.input[2].band[5].q ^= 0x07; return {INPUT_TYPE, 2, 5};
-    case 4: w.input[9].blockB[0] ^= 0x40; return {INPUT_TYPE, 9, 16};
-    case 5: w.input[0].blockA[4] ^= 0x03; return {INPUT_TYPE, 0, 15};
-    default: w.mainVolumeRec[0] ^= 0x05; return {SYSTEM_TYPE, MAIN_VOLUME_DATA, 0};
-    }
+    return withModel([kind](MacModel &m) -> EditCase {
+        MacData &w = m.workSet;
+        switch (kind) {
+        case 0:
+            w.output[3].setU16(OutParam::Volume, quint16(w.output[3].u16(OutParam::Volume) ^ 0x55));
+            return {OUTPUT_TYPE, 3, 31};
+        case 1: w.output[0].band[20].gain ^= 0x11; return {OUTPUT_TYPE, 0, 20};
+        case 2: w.output[7].param[OutParam::Threshold] ^= 0x0F; return {OUTPUT_TYPE, 7, 35};
+        case 3: w.input[2].band[5].q ^= 0x07; return {INPUT_TYPE, 2, 5};
+        case 4: w.input[9].blockB[0] ^= 0x40; return {INPUT_TYPE, 9, 16};
+        case 5: w.input[0].blockA[4] ^= 0x03; return {INPUT_TYPE, 0, 15};
+        default: w.mainVolumeRec[0] ^= 0x05; return {SYSTEM_TYPE, MAIN_VOLUME_DATA, 0};
+        }
+    });
 }
 
 using Clock = std::chrono::steady_clock;
@@ -195,15 +193,22 @@ private slots:
 
         const EmuMemory amp = hidemu::memory();
         {
-            Lock lock(gMac.macMutex);
+            MacData work;
+            QString mcuVersion;
+            int group = 0;
+            withModel([&](MacModel &m) {
+                work = m.workSet;
+                mcuVersion = m.mcuVersionText;
+                group = m.curGroup;
+            });
             for (int g = 1; g <= 6; ++g) {
-                QVERIFY(std::memcmp(gMac.workSet.groupNameRaw[g], amp.groupName[g], 16) == 0);
-                QCOMPARE(gMac.workSet.groupName[g], QString("Emu 1/%1").arg(g));
+                QVERIFY(std::memcmp(work.groupNameRaw[g], amp.groupName[g], 16) == 0);
+                QCOMPARE(work.groupName[g], QString("Emu 1/%1").arg(g));
             }
-            QVERIFY(std::memcmp(gMac.workSet.softwarePassword, amp.softwarePassword, 8) == 0);
-            QVERIFY(std::memcmp(gMac.workSet.lockPassword, amp.lockPassword, 8) == 0);
-            QCOMPARE(gMac.mcuVersionText, QString("KEVU-EV1.00"));
-            QCOMPARE(gMac.curGroup, 1);
+            QVERIFY(std::memcmp(work.softwarePassword, amp.softwarePassword, 8) == 0);
+            QVERIFY(std::memcmp(work.lockPassword, amp.lockPassword, 8) == 0);
+            QCOMPARE(mcuVersion, QString("KEVU-EV1.00"));
+            QCOMPARE(group, 1);
         }
         QCOMPARE(int(gMac.firmwareOk), 1);
         QCOMPARE(ctl->count(WorkerEvent::CommFailure), 0);
@@ -282,15 +287,17 @@ private slots:
         ctl->start();
         QVERIFY(LinkController::waitUntil(
             [] {
-                Lock lock(gMac.macMutex);
-                return gMac.workSet.output[0].u16(OutParam::Volume) == 123;
+                return withModel(
+                    [](MacModel &m) { return m.workSet.output[0].u16(OutParam::Volume) == 123; });
             },
             linktime::syncMs));
-        {
-            Lock lock(gMac.macMutex);
-            QVERIFY(!gMac.syncDone);
-            gMac.workSet.output[0].setU16(OutParam::Volume, 321);
-        }
+        // Still syncing when the edit lands: checked and edited under one lock.
+        const bool syncedAtEdit = withModel([](MacModel &m) {
+            const bool synced = m.syncDone;
+            m.workSet.output[0].setU16(OutParam::Volume, 321);
+            return synced;
+        });
+        QVERIFY(!syncedAtEdit);
         *holdLast = false;
         QVERIFY(LinkController::waitUntil([this] { return ctl->count(WorkerEvent::SyncDone) >= 1; },
                                           linktime::syncMs));
@@ -409,13 +416,12 @@ private slots:
         QVERIFY(connectAndSync());
 
         // Store: the edited current sound under a new name as group 2.
-        {
-            Lock lock(gMac.macMutex);
-            gMac.workSet.output[1].band[4].gain ^= 0x21;
-            gMac.workSet.input[6].blockA[5] ^= 0x0C;
-            std::memset(gMac.workSet.groupNameRaw[2], 0, 16);
-            std::memcpy(gMac.workSet.groupNameRaw[2], "Stored two", 10);
-        }
+        withModel([](MacModel &m) {
+            m.workSet.output[1].band[4].gain ^= 0x21;
+            m.workSet.input[6].blockA[5] ^= 0x0C;
+            std::memset(m.workSet.groupNameRaw[2], 0, 16);
+            std::memcpy(m.workSet.groupNameRaw[2], "Stored two", 10);
+        });
         QString d;
         QVERIFY2(LinkController::waitUntil(
                      [&] {
@@ -446,14 +452,14 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(amp.groupName[2])),
                  QByteArray("Stored two"));
         {
-            Lock lock(gMac.macMutex);
+            const MacData work = withModel([](MacModel &m) { return m.workSet; });
             for (int i = 0; i < 10; ++i) {
                 quint8 wire[136];
-                inputSlotToWire(gMac.workSet.input[i], wire);
+                inputSlotToWire(work.input[i], wire);
                 QVERIFY(std::memcmp(amp.input[2][i], wire, 136) == 0);
             }
             for (int j = 0; j < 8; ++j)
-                QVERIFY(std::memcmp(amp.output[2][j], gMac.workSet.output[j].bytes(), 296) == 0);
+                QVERIFY(std::memcmp(amp.output[2][j], work.output[j].bytes(), 296) == 0);
         }
 
         // Recall group 3: its records become the working set and the
@@ -461,11 +467,10 @@ private slots:
         ctl->clearLog();
         mark = hidemu::frames().size();
         quint8 volume[8];
-        {
-            Lock lock(gMac.macMutex);
-            gMac.workSet.mainVolumeRec[MainVol::MuteFlg] = 1;
-            std::memcpy(volume, gMac.workSet.mainVolumeRec, 8);
-        }
+        withModel([&](MacModel &m) {
+            m.workSet.mainVolumeRec[MainVol::MuteFlg] = 1;
+            std::memcpy(volume, m.workSet.mainVolumeRec, 8);
+        });
         sendCallEff(3);
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil([&] { return ctl->count(WorkerEvent::SyncDone) >= 1; },
@@ -490,9 +495,9 @@ private slots:
                      },
                      linktime::failMs),
                  qPrintable(d));
-        Lock lock(gMac.macMutex);
+        const MacData work = withModel([](MacModel &m) { return m.workSet; });
         for (int j = 0; j < 8; ++j)
-            QVERIFY(std::memcmp(amp.output[3][j], gMac.workSet.output[j].bytes(), 296) == 0);
+            QVERIFY(std::memcmp(amp.output[3][j], work.output[j].bytes(), 296) == 0);
     }
 
     void wholeDeviceRead()
@@ -502,10 +507,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("whole-device.preset");
         QVERIFY(connectAndSync());
-        {
-            Lock lock(gMac.macMutex);
-            gMac.wholeSavePath = path;
-        }
+        withModel([&](MacModel &m) { m.wholeSavePath = path; });
         const size_t mark = hidemu::frames().size();
         readWholeDevice();
         ctl->showProgress();
@@ -519,9 +521,10 @@ private slots:
 
         const EmuMemory amp = hidemu::memory();
         {
-            Lock lock(gMac.macMutex);
+            auto buffer = std::make_unique<WholeDeviceBuffer>();
+            withModel([&](MacModel &m) { *buffer = m.wholeDeviceBuf; });
             for (int g = 1; g <= 6; ++g) {
-                const GroupImage &img = gMac.wholeDeviceBuf.group[g];
+                const GroupImage &img = buffer->group[g];
                 QVERIFY(std::memcmp(img.name, amp.groupName[g], 16) == 0);
                 for (int i = 0; i < 10; ++i)
                     QVERIFY(std::memcmp(img.input[i], amp.input[g][i], 136) == 0);
@@ -579,17 +582,11 @@ private slots:
         QByteArray image(100, '\0');
         for (int i = 0; i < image.size(); ++i)
             image[i] = char(i * 37 + 5);
-        {
-            Lock lock(gMac.macMutex);
-            gMac.firmwareImage = image;
-        }
+        withModel([&](MacModel &m) { m.firmwareImage = image; });
         syncProgramPackage(56);
-        {
-            // The worker may have taken the preamble already; the count it
-            // was queued with stays.
-            Lock lock(gMac.macMutex);
-            QCOMPARE(gMac.iapPacketCount, 7);
-        }
+        // The worker may have taken the preamble already; the count it was
+        // queued with stays.
+        QCOMPARE(withModel([](MacModel &m) { return m.iapPacketCount; }), 7);
 
         // Preamble, enter, restart, erase, three packets, end, restart.
         QVERIFY(LinkController::waitUntil(
@@ -653,10 +650,7 @@ private slots:
             return enters->fetch_add(1) > 0; // the first one stays unanswered
         });
         ctl->clearLog();
-        {
-            Lock lock(gMac.macMutex);
-            gMac.firmwareImage = QByteArray(48, '\x33');
-        }
+        withModel([](MacModel &m) { m.firmwareImage = QByteArray(48, '\x33'); });
         syncProgramPackage(56);
         QVERIFY(LinkController::waitUntil([&] { return enters->load() >= 1; }, linktime::failMs));
         // An ordinary frame would have been sent again after 1.01 s.
@@ -681,10 +675,7 @@ private slots:
         QVERIFY(connectAndSync());
         hidemu::setLatencyMs(30);
         ctl->clearLog();
-        {
-            Lock lock(gMac.macMutex);
-            gMac.firmwareImage = QByteArray(96, '\x5A');
-        }
+        withModel([](MacModel &m) { m.firmwareImage = QByteArray(96, '\x5A'); });
         syncProgramPackage(56);
         QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; },
                                           linktime::failMs));
@@ -713,10 +704,7 @@ private slots:
     {
         hidemu::setRestartMs(100);
         QVERIFY(connectAndSync());
-        {
-            Lock lock(gMac.macMutex);
-            gMac.firmwareImage = QByteArray(48, '\x11');
-        }
+        withModel([](MacModel &m) { m.firmwareImage = QByteArray(48, '\x11'); });
         syncProgramPackage(56);
         QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_ENTER) == 1; },
                                           linktime::failMs));
@@ -734,10 +722,7 @@ private slots:
         hidemu::setRestartMs(100);
         QVERIFY(connectAndSync());
         ctl->clearLog();
-        {
-            Lock lock(gMac.macMutex);
-            gMac.firmwareImage = QByteArray(65536 * 48, '\x22');
-        }
+        withModel([](MacModel &m) { m.firmwareImage = QByteArray(65536 * 48, '\x22'); });
         syncProgramPackage(56);
         ctl->showProgress();
         QVERIFY(LinkController::waitUntil([&] { return ctl->countAck(IAP_PROGRAM) >= 2; },
@@ -776,9 +761,8 @@ private slots:
         t.start();
         int edits = 0;
         while (t.elapsed() < 1500) {
-            {
-                Lock lock(gMac.macMutex);
-                MacData &w = gMac.workSet;
+            withModel([&](MacModel &m) {
+                MacData &w = m.workSet;
                 const quint8 v = quint8(rng.bounded(256));
                 switch (rng.bounded(3)) {
                 case 0: {
@@ -795,7 +779,7 @@ private slots:
                     break;
                 }
                 }
-            }
+            });
             ++edits;
             QTest::qWait(1 + rng.bounded(4));
         }

@@ -8,6 +8,7 @@
 #include "device/link/COMThread.h"
 #include "device/link/FrameCodec.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include "kit/Frames.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
@@ -19,7 +20,6 @@
 #include <QTimer>
 #include <QtTest>
 #include <chrono>
-#include <mutex>
 
 namespace {
 
@@ -168,11 +168,8 @@ private slots:
         QVERIFY(vol);
         MainWindowFixture::click(vol);
         QTest::qWait(linktime::quietMs(2));
-        quint16 before = 0;
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            before = gMac.workSet.output[2].u16(OutParam::Volume);
-        }
+        const quint16 before =
+            withModel([](MacModel &m) { return m.workSet.output[2].u16(OutParam::Volume); });
         const Ms pause(COMThread::IdlePauseMs);
         for (int attempt = 0; attempt < 5; ++attempt) {
             const int seen = hidemu::stats().frames;

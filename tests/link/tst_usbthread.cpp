@@ -4,11 +4,11 @@
 #include "LinkController.h"
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkReset.h"
+#include "device/link/LinkStatus.h"
 #include "device/link/USBThread.h"
 #include "LinkTiming.h"
 #include <QtTest>
 #include <cwchar>
-#include <mutex>
 
 namespace {
 
@@ -249,8 +249,7 @@ private slots:
             const FrameHead h = lastRxHead();
             QCOMPARE(h.frameType, int(FRAME_DATA));
             QCOMPARE(h.channelId, int(SOFTWARE_VERSION));
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            QCOMPARE(gMac.mcuVersionText, QString("KEVU-EV1.00"));
+            QCOMPARE(LinkStatus::firmwareVersionText(), QString("KEVU-EV1.00"));
         }
         t.stopUsbThread();
         t.wait();

@@ -3,11 +3,11 @@
 #include "device/link/CommandBuilders.h"
 #include "device/link/FrameCodec.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QVector>
-#include <mutex>
 
 // Helpers of the panel and dialog tests: a fresh model whose device image
 // equals the working set, and the frames the compare pass queues for an edit.
@@ -27,12 +27,13 @@ inline Frame decode(const QByteArray &f)
 
 inline QVector<Frame> takeQueue()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    QVector<Frame> out;
-    for (const QByteArray &f : gMac.sendQueue)
-        out << decode(f);
-    clearSendQueue();
-    return out;
+    return withModel([](MacModel &m) {
+        QVector<Frame> out;
+        for (const QByteArray &f : m.sendQueue)
+            out << decode(f);
+        clearSendQueue();
+        return out;
+    });
 }
 
 // What the worker's idle pass would send for the edits made since the last call.
@@ -45,15 +46,14 @@ inline QVector<Frame> changedFrames()
 inline void freshModel()
 {
     initMacData();
-    {
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+    withModel([](MacModel &m) {
         for (int g = 0; g < 21; ++g) {
-            gMac.workSet.groupName[g].clear();
-            gMac.devImage.groupName[g].clear();
-            std::memset(gMac.workSet.groupNameRaw[g], 0, 16);
-            std::memset(gMac.devImage.groupNameRaw[g], 0, 16);
+            m.workSet.groupName[g].clear();
+            m.devImage.groupName[g].clear();
+            std::memset(m.workSet.groupNameRaw[g], 0, 16);
+            std::memset(m.devImage.groupNameRaw[g], 0, 16);
         }
-    }
+    });
     sendChangedData(0);
     clearSendQueue();
     gMac.usbConnected = 0;

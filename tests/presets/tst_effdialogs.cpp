@@ -44,8 +44,9 @@ void releaseOver(QWidget *dlg, int g, Qt::MouseButton button)
 
 QByteArray rawName(int g)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    return QByteArray(reinterpret_cast<const char *>(gMac.workSet.groupNameRaw[g]), 16);
+    return withModel([g](MacModel &m) {
+        return QByteArray(reinterpret_cast<const char *>(m.workSet.groupNameRaw[g]), 16);
+    });
 }
 
 struct AnswerScope {

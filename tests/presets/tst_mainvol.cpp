@@ -28,24 +28,25 @@ namespace {
 
 QByteArray volumeRecord()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    return QByteArray(reinterpret_cast<const char *>(gMac.workSet.mainVolumeRec), 8);
+    return withModel([](MacModel &m) {
+        return QByteArray(reinterpret_cast<const char *>(m.workSet.mainVolumeRec), 8);
+    });
 }
 
 void setSubwoofers(std::initializer_list<std::pair<int, int>> outVolumes)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    int type = 27;
-    for (auto [out, vol] : outVolumes) {
-        gMac.workSet.speakerTypeRec1[out] = quint8(type++);
-        gMac.workSet.output[out].setU16(OutParam::Volume, quint16(vol));
-    }
+    withModel([&](MacModel &m) {
+        int type = 27;
+        for (auto [out, vol] : outVolumes) {
+            m.workSet.speakerTypeRec1[out] = quint8(type++);
+            m.workSet.output[out].setU16(OutParam::Volume, quint16(vol));
+        }
+    });
 }
 
 quint16 outVolume(int n)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    return gMac.workSet.output[n].u16(OutParam::Volume);
+    return withModel([n](MacModel &m) { return m.workSet.output[n].u16(OutParam::Volume); });
 }
 
 } // namespace

@@ -171,10 +171,7 @@ private slots:
 
     void oneGroupSaveThenLoad()
     {
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            gMac.workSet.output[3].setU16(OutParam::Volume, 512);
-        }
+        withModel([](MacModel &m) { m.workSet.output[3].setU16(OutParam::Volume, 512); });
         answer = path(QStringLiteral("car.zves"));
         cmds->saveLocalScene();
         QCOMPARE(msgs.size(), 1);
@@ -192,10 +189,8 @@ private slots:
         QCOMPARE(msgs.last().type, int(MessageKind::Success));
         QCOMPARE(refreshes, 1);
         QCOMPARE(progress, 0);
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            QCOMPARE(gMac.workSet.output[3].u16(OutParam::Volume), quint16(512));
-        }
+        QCOMPARE(withModel([](MacModel &m) { return m.workSet.output[3].u16(OutParam::Volume); }),
+                 quint16(512));
         // The plain copy is the unscrambled file, for the owner only.
         QByteArray plain = saved;
         scramblePresetBytes(plain);
@@ -247,10 +242,7 @@ private slots:
         cmds->saveLocalScene();
         const QByteArray users = readAll(answer);
         QVERIFY(!users.isEmpty());
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            gMac.workSet.output[1].setU16(OutParam::Volume, 77);
-        }
+        withModel([](MacModel &m) { m.workSet.output[1].setU16(OutParam::Volume, 77); });
         answer = path(QStringLiteral("other.zves"));
         cmds->saveLocalScene();
         cmds->loadLocalScene();
@@ -360,10 +352,7 @@ private slots:
         QCOMPARE(progress, 1);
         QVERIFY(cmds->wholeSavePending());
         QVERIFY(!takeQueue().isEmpty()); // the reads of every group
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            QCOMPARE(gMac.wholeSavePath, answer);
-        }
+        QCOMPARE(withModel([](MacModel &m) { return m.wholeSavePath; }), answer);
         // The link goes before the last answer.
         gMac.usbConnected = 0;
         QTRY_VERIFY(!cmds->wholeSavePending());

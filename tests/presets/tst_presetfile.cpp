@@ -1,6 +1,7 @@
 // Preset files: scramble, number rule, writers, readers, apply and refusals.
 #include "device/model/ChannelRecords.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include "presets/PresetFile.h"
 
 #include <QDir>
@@ -19,8 +20,6 @@
 #include <mutex>
 
 namespace {
-
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 // The engine logs a lot; keep the lines for assertions instead of printing.
 QStringList gLog;
@@ -117,19 +116,20 @@ void fillBytes(quint8 *p, int n, quint32 seed)
 
 void fillWorkingSet(quint32 seed)
 {
-    Lock lock(gMac.macMutex);
-    MacData &w = gMac.workSet;
-    for (int c = 0; c < 16; ++c) {
-        fillBytes(w.input[c].bytes(), InputChannel::SlotSize, seed + c);
-        fillBytes(w.output[c].bytes(), 296, seed + 100 + c);
-    }
-    fillBytes(w.mainSourceRec, 8, seed + 200);
-    fillBytes(w.mainVolumeRec, 8, seed + 201);
-    fillBytes(w.speakerTypeRec1, 8, seed + 202);
-    fillBytes(w.speakerTypeRec2, 8, seed + 203);
-    fillBytes(w.auxRec, 8, seed + 204);
-    static const quint8 name[16] = {178, 226, 202, 212}; // "测试" in GBK
-    std::memcpy(w.groupNameRaw[0], name, 16);
+    withModel([seed](MacModel &m) {
+        MacData &w = m.workSet;
+        for (int c = 0; c < 16; ++c) {
+            fillBytes(w.input[c].bytes(), InputChannel::SlotSize, seed + c);
+            fillBytes(w.output[c].bytes(), 296, seed + 100 + c);
+        }
+        fillBytes(w.mainSourceRec, 8, seed + 200);
+        fillBytes(w.mainVolumeRec, 8, seed + 201);
+        fillBytes(w.speakerTypeRec1, 8, seed + 202);
+        fillBytes(w.speakerTypeRec2, 8, seed + 203);
+        fillBytes(w.auxRec, 8, seed + 204);
+        static const quint8 name[16] = {178, 226, 202, 212}; // "测试" in GBK
+        std::memcpy(w.groupNameRaw[0], name, 16);
+    });
 }
 
 // The working-set bytes that a file carries: wire inputs, outputs, system block.
@@ -187,37 +187,39 @@ struct ModelSnapshot {
 
     void take()
     {
-        Lock lock(gMac.macMutex);
-        notes.clear();
-        for (const QString &n : gMac.notes)
-            notes << n;
-        notes << gMac.noteCar;
-        work = gMac.workSet;
-        dev = gMac.devImage;
-        singleHeader = headerTexts(gMac.singleFile.header);
-        singleGroup = groupBytes(gMac.singleFile.group);
-        singleSystem = QByteArray(reinterpret_cast<const char *>(gMac.singleFile.system), 40);
-        wholeHeader = headerTexts(gMac.wholeFile);
-        wholeGroups.clear();
-        for (const GroupImage &g : gMac.wholeDeviceBuf.group)
-            wholeGroups += groupBytes(g);
-        wholeSystem = QByteArray(reinterpret_cast<const char *>(gMac.wholeDeviceBuf.system), 40);
-        maxGroup = gMac.maxGroup;
+        withModel([this](MacModel &m) {
+            notes.clear();
+            for (const QString &n : m.notes)
+                notes << n;
+            notes << m.noteCar;
+            work = m.workSet;
+            dev = m.devImage;
+            singleHeader = headerTexts(m.singleFile.header);
+            singleGroup = groupBytes(m.singleFile.group);
+            singleSystem = QByteArray(reinterpret_cast<const char *>(m.singleFile.system), 40);
+            wholeHeader = headerTexts(m.wholeFile);
+            wholeGroups.clear();
+            for (const GroupImage &g : m.wholeDeviceBuf.group)
+                wholeGroups += groupBytes(g);
+            wholeSystem = QByteArray(reinterpret_cast<const char *>(m.wholeDeviceBuf.system), 40);
+            maxGroup = m.maxGroup;
+        });
     }
 };
 
 void resetFileImages()
 {
-    Lock lock(gMac.macMutex);
-    std::memset(static_cast<void *>(&gMac.singleFile.group), 0, sizeof(GroupImage));
-    std::memset(gMac.singleFile.system, 0, 40);
-    for (GroupImage &g : gMac.wholeDeviceBuf.group)
-        std::memset(static_cast<void *>(&g), 0, sizeof g);
-    std::memset(gMac.wholeDeviceBuf.system, 0, 40);
-    gMac.maxGroup = 0;
-    for (QString &n : gMac.notes)
-        n.clear();
-    gMac.noteCar.clear();
+    withModel([](MacModel &m) {
+        std::memset(static_cast<void *>(&m.singleFile.group), 0, sizeof(GroupImage));
+        std::memset(m.singleFile.system, 0, 40);
+        for (GroupImage &g : m.wholeDeviceBuf.group)
+            std::memset(static_cast<void *>(&g), 0, sizeof g);
+        std::memset(m.wholeDeviceBuf.system, 0, 40);
+        m.maxGroup = 0;
+        for (QString &n : m.notes)
+            n.clear();
+        m.noteCar.clear();
+    });
 }
 
 } // namespace
@@ -328,10 +330,10 @@ private slots:
             + literal.toLatin1() + "," + literal.toLatin1() + "]]},\"output\":{\"output\":[["
             + literal.toLatin1() + "]]}}}";
         QVERIFY(readSingleFile(text));
-        Lock lock(gMac.macMutex);
-        QCOMPARE(int(gMac.singleFile.group.input[0][0]), byte);
-        QCOMPARE(int(gMac.singleFile.group.input[0][1]), byte);
-        QCOMPARE(int(gMac.singleFile.group.output[0].bytes()[0]), byte);
+        const GroupImage g = withModel([](MacModel &m) { return m.singleFile.group; });
+        QCOMPARE(int(g.input[0][0]), byte);
+        QCOMPARE(int(g.input[0][1]), byte);
+        QCOMPARE(int(g.output[0].bytes()[0]), byte);
     }
 
     void wholeNumbersInHeader()
@@ -344,10 +346,10 @@ private slots:
             root.insert("data_info", info);
         });
         QVERIFY(readWholeFile(text));
-        Lock lock(gMac.macMutex);
-        QCOMPARE(gMac.wholeFile.data_head_data, -5);
-        QCOMPARE(gMac.wholeFile.data_group_num, 0);
-        QCOMPARE(gMac.wholeFile.data_encryption_byte, 0);
+        const PresetHeader h = withModel([](MacModel &m) { return m.wholeFile; });
+        QCOMPARE(h.data_head_data, -5);
+        QCOMPARE(h.data_group_num, 0);
+        QCOMPARE(h.data_encryption_byte, 0);
     }
 
     // Factory sound, no file read: the layout of a one-group file.
@@ -424,46 +426,42 @@ private slots:
     void roundTripSingle()
     {
         fillWorkingSet(1000);
-        QByteArray sent;
-        {
-            Lock lock(gMac.macMutex);
-            sent = soundBytes(gMac.workSet, 10, 8);
-        }
+        const QByteArray sent = withModel([](MacModel &m) { return soundBytes(m.workSet, 10, 8); });
         const QString first = path("trip1.zves");
         QVERIFY(writeSingleFile(first));
 
         initMacData(); // back to factory sound
-        {
-            Lock lock(gMac.macMutex);
-            QVERIFY(soundBytes(gMac.workSet, 10, 8) != sent);
-        }
+        QVERIFY(withModel([](MacModel &m) { return soundBytes(m.workSet, 10, 8); }) != sent);
         QVERIFY(readSingleFile(readPlain(first)));
         applySingleFile();
         {
-            Lock lock(gMac.macMutex);
+            QByteArray got, gotDev;
+            GroupImage group;
+            withModel([&](MacModel &m) {
+                got = soundBytes(m.workSet, 10, 8);
+                gotDev = soundBytes(m.devImage, 10, 8);
+                group = m.singleFile.group;
+            });
             // The system block of a one-group file is not applied.
-            QByteArray got = soundBytes(gMac.workSet, 10, 8);
             QCOMPARE(got.left(10 * 136 + 8 * 296), sent.left(10 * 136 + 8 * 296));
-            QCOMPARE(soundBytes(gMac.devImage, 10, 8).left(10 * 136 + 8 * 296),
-                     sent.left(10 * 136 + 8 * 296));
+            QCOMPARE(gotDev.left(10 * 136 + 8 * 296), sent.left(10 * 136 + 8 * 296));
             static const quint8 name[4] = {178, 226, 202, 212};
-            QCOMPARE(std::memcmp(gMac.singleFile.group.name, name, 4), 0);
-            QCOMPARE(int(gMac.singleFile.group.musicCount), 10);
-            QCOMPARE(int(gMac.singleFile.group.outputCount), 8);
+            QCOMPARE(std::memcmp(group.name, name, 4), 0);
+            QCOMPARE(int(group.musicCount), 10);
+            QCOMPARE(int(group.outputCount), 8);
         }
 
         // The same sound written again gives the same file but for the time.
         const QString second = path("trip2.zves");
-        {
-            Lock lock(gMac.macMutex);
-            std::memcpy(gMac.workSet.groupNameRaw[0], gMac.singleFile.group.name, 16);
+        withModel([](MacModel &m) {
+            std::memcpy(m.workSet.groupNameRaw[0], m.singleFile.group.name, 16);
             // The system block is not applied from a one-group file; put it
             // back by hand so the second file can match the first.
             const int recs[5] = {MAIN_SOURCE_DATA, MAIN_VOLUME_DATA, SPEAKER_TYPE_DATA_1,
                                  SPEAKER_TYPE_DATA_2, AUX_DATA};
             for (int i = 0; i < 5; ++i)
-                applyRecord(SYSTEM_TYPE, recs[i], gMac.singleFile.system + 8 * i);
-        }
+                applyRecord(SYSTEM_TYPE, recs[i], m.singleFile.system + 8 * i);
+        });
         initMacInfo(); // header defaults again, as before the first write
         QVERIFY(writeSingleFile(second));
         const QByteArray a = readPlain(first);
@@ -475,40 +473,44 @@ private slots:
     void roundTripWhole()
     {
         fillWorkingSet(2000);
-        {
-            Lock lock(gMac.macMutex);
+        withModel([](MacModel &m) {
             for (int g = 1; g < 7; ++g) {
-                GroupImage &img = gMac.wholeDeviceBuf.group[g];
+                GroupImage &img = m.wholeDeviceBuf.group[g];
                 fillBytes(reinterpret_cast<quint8 *>(img.input), sizeof img.input, 3000 + g);
                 fillBytes(reinterpret_cast<quint8 *>(img.output), sizeof img.output, 4000 + g);
                 fillBytes(img.name, 15, 5000 + g);
                 img.name[15] = 0;
             }
-        }
+        });
         const QString first = path("trip1.zvea");
         QVERIFY(writeWholeFile(first));
 
         QByteArray sent;
         QByteArray bufferBefore;
         QByteArray systemBefore;
-        {
-            Lock lock(gMac.macMutex);
-            sent = soundBytes(gMac.workSet, 16, 8);
-            for (const GroupImage &g : gMac.wholeDeviceBuf.group)
+        withModel([&](MacModel &m) {
+            sent = soundBytes(m.workSet, 16, 8);
+            for (const GroupImage &g : m.wholeDeviceBuf.group)
                 bufferBefore += QByteArray(reinterpret_cast<const char *>(&g.input), sizeof g.input)
                     + QByteArray(reinterpret_cast<const char *>(&g.output), sizeof g.output)
                     + QByteArray(reinterpret_cast<const char *>(&g.name), 16);
-            systemBefore =
-                QByteArray(reinterpret_cast<const char *>(gMac.wholeDeviceBuf.system), 40);
-        }
+            systemBefore = QByteArray(reinterpret_cast<const char *>(m.wholeDeviceBuf.system), 40);
+        });
 
         initMacData();
         resetFileImages();
         QVERIFY(readWholeFile(readPlain(first)));
         {
-            Lock lock(gMac.macMutex);
+            auto buffer = std::make_unique<WholeDeviceBuffer>();
+            qint32 maxGroup = 0;
+            QString name0;
+            withModel([&](MacModel &m) {
+                *buffer = m.wholeDeviceBuf;
+                maxGroup = m.maxGroup;
+                name0 = m.workSet.groupName[0];
+            });
             QByteArray bufferAfter;
-            for (const GroupImage &g : gMac.wholeDeviceBuf.group) {
+            for (const GroupImage &g : buffer->group) {
                 bufferAfter += QByteArray(reinterpret_cast<const char *>(&g.input), sizeof g.input)
                     + QByteArray(reinterpret_cast<const char *>(&g.output), sizeof g.output)
                     + QByteArray(reinterpret_cast<const char *>(&g.name), 16);
@@ -516,24 +518,26 @@ private slots:
                 QCOMPARE(int(g.outputCount), 16);
             }
             QCOMPARE(bufferAfter, bufferBefore);
-            QCOMPARE(QByteArray(reinterpret_cast<const char *>(gMac.wholeDeviceBuf.system), 40),
-                     systemBefore);
-            QCOMPARE(gMac.maxGroup, 7);
-            QCOMPARE(gMac.workSet.groupName[0], QStringLiteral("测试"));
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(buffer->system), 40), systemBefore);
+            QCOMPARE(maxGroup, 7);
+            QCOMPARE(name0, QStringLiteral("测试"));
         }
 
         applyWholeFile();
         {
-            Lock lock(gMac.macMutex);
-            QCOMPARE(soundBytes(gMac.workSet, 16, 8), sent);
-            QCOMPARE(soundBytes(gMac.devImage, 16, 8), sent);
+            QByteArray work, dev;
+            withModel([&](MacModel &m) {
+                work = soundBytes(m.workSet, 16, 8);
+                dev = soundBytes(m.devImage, 16, 8);
+            });
+            QCOMPARE(work, sent);
+            QCOMPARE(dev, sent);
         }
 
         const QString second = path("trip2.zvea");
-        {
-            Lock lock(gMac.macMutex);
-            std::memcpy(gMac.workSet.groupNameRaw[0], gMac.wholeDeviceBuf.group[0].name, 16);
-        }
+        withModel([](MacModel &m) {
+            std::memcpy(m.workSet.groupNameRaw[0], m.wholeDeviceBuf.group[0].name, 16);
+        });
         initMacInfo();
         QVERIFY(writeWholeFile(second));
         QCOMPARE(dropUploadTime(readPlain(second)), dropUploadTime(readPlain(first)));
@@ -543,21 +547,16 @@ private slots:
     void shortSingleFileKeepsOtherChannels()
     {
         fillWorkingSet(77);
-        MacData before;
-        {
-            Lock lock(gMac.macMutex);
-            before = gMac.workSet;
-        }
+        const MacData before = withModel([](MacModel &m) { return m.workSet; });
         QVERIFY(readSingleFile(fixture("single_small.json")));
         {
-            Lock lock(gMac.macMutex);
-            QCOMPARE(int(gMac.singleFile.group.musicCount), 2);
-            QCOMPARE(int(gMac.singleFile.group.outputCount), 1);
+            const GroupImage g = withModel([](MacModel &m) { return m.singleFile.group; });
+            QCOMPARE(int(g.musicCount), 2);
+            QCOMPARE(int(g.outputCount), 1);
         }
         applySingleFile();
 
-        Lock lock(gMac.macMutex);
-        const MacData &w = gMac.workSet;
+        const MacData w = withModel([](MacModel &m) { return m.workSet; });
         quint8 wire[136], wireBefore[136];
         inputSlotToWire(w.input[0], wire);
         inputSlotToWire(before.input[0], wireBefore);
@@ -580,29 +579,24 @@ private slots:
     // Connected, loading a file also queues it to the amplifier.
     void applyQueuesWhenConnected()
     {
-        {
-            Lock lock(gMac.macMutex);
-            gMac.sendQueue.clear();
-        }
+        withModel([](MacModel &m) { m.sendQueue.clear(); });
         gMac.usbConnected = 1;
         QVERIFY(readSingleFile(fixture("single_small.json")));
         applySingleFile();
-        int queued = 0;
-        {
-            Lock lock(gMac.macMutex);
-            queued = gMac.sendQueue.size();
-            gMac.sendQueue.clear();
-        }
+        const auto takeQueued = [] {
+            return withModel([](MacModel &m) {
+                const int n = m.sendQueue.size();
+                m.sendQueue.clear();
+                return n;
+            });
+        };
+        int queued = takeQueued();
         // Name of group 0, every input and every output of the device.
         QCOMPARE(queued, 1 + gMac.InMaxCh + gMac.OutMaxCh);
 
         QVERIFY(readWholeFile(fixture("whole_small.json")));
         applyWholeFile();
-        {
-            Lock lock(gMac.macMutex);
-            queued = gMac.sendQueue.size();
-            gMac.sendQueue.clear();
-        }
+        queued = takeQueued();
         gMac.usbConnected = 0;
         // Six names, every input of seven groups, the one output each group
         // gives, five system records.
@@ -754,17 +748,16 @@ private slots:
         QFETCH(QString, logLine);
 
         fillWorkingSet(4242);
-        {
-            Lock lock(gMac.macMutex);
-            gMac.devImage = gMac.workSet;
-            fillBytes(gMac.singleFile.group.input[0], 288, 9);
-            fillBytes(gMac.wholeDeviceBuf.group[3].output[2].bytes(), 296, 10);
-            gMac.singleFile.header.data_user_name = QStringLiteral("kept-single");
-            gMac.wholeFile.data_user_name = QStringLiteral("kept-whole");
-            gMac.maxGroup = 3;
-            gMac.notes[5] = QStringLiteral("kept-note");
-            gMac.noteCar = QStringLiteral("kept-car");
-        }
+        withModel([](MacModel &m) {
+            m.devImage = m.workSet;
+            fillBytes(m.singleFile.group.input[0], 288, 9);
+            fillBytes(m.wholeDeviceBuf.group[3].output[2].bytes(), 296, 10);
+            m.singleFile.header.data_user_name = QStringLiteral("kept-single");
+            m.wholeFile.data_user_name = QStringLiteral("kept-whole");
+            m.maxGroup = 3;
+            m.notes[5] = QStringLiteral("kept-note");
+            m.noteCar = QStringLiteral("kept-car");
+        });
         ModelSnapshot before;
         before.take();
 
@@ -838,12 +831,15 @@ private slots:
         QCOMPARE(info.value("noteCar").toString(), QStringLiteral("car-s"));
         {
             // The writer takes the notes into the image but keeps its upload time.
-            Lock lock(gMac.macMutex);
-            QCOMPARE(gMac.singleFile.header.data_upload_time,
-                     QStringLiteral("2001/01/01-00:00:00.000"));
-            QCOMPARE(gMac.singleFile.header.noteArr[1], QStringLiteral("n2"));
-            QCOMPARE(gMac.wholeFile.noteCar, QStringLiteral("car-s"));
-            QVERIFY(gMac.wholeFile.data_upload_time.isEmpty());
+            PresetHeader singleHeader, wholeHeader;
+            withModel([&](MacModel &m) {
+                singleHeader = m.singleFile.header;
+                wholeHeader = m.wholeFile;
+            });
+            QCOMPARE(singleHeader.data_upload_time, QStringLiteral("2001/01/01-00:00:00.000"));
+            QCOMPARE(singleHeader.noteArr[1], QStringLiteral("n2"));
+            QCOMPARE(wholeHeader.noteCar, QStringLiteral("car-s"));
+            QVERIFY(wholeHeader.data_upload_time.isEmpty());
         }
         QCOMPARE(whole.value("com").toObject().value("company_name").toString(),
                  QStringLiteral("某某音响电子有限公司"));
@@ -888,11 +884,18 @@ private slots:
     void wholeFileGroupsAndNames()
     {
         QVERIFY(readWholeFile(fixture("whole_small.json")));
-        Lock lock(gMac.macMutex);
+        auto buffer = std::make_unique<WholeDeviceBuffer>();
+        MacData work;
+        qint32 maxGroup = 0;
+        withModel([&](MacModel &m) {
+            *buffer = m.wholeDeviceBuf;
+            work = m.workSet;
+            maxGroup = m.maxGroup;
+        });
         static const char *names[7] = {"ABC", "流行", "摇滚", "爵士", "古典", "人声", "测试"};
         for (int g = 0; g < 7; ++g) {
-            const GroupImage &img = gMac.wholeDeviceBuf.group[g];
-            QCOMPARE(gMac.workSet.groupName[g], QString::fromUtf8(names[g]));
+            const GroupImage &img = buffer->group[g];
+            QCOMPARE(work.groupName[g], QString::fromUtf8(names[g]));
             QCOMPARE(int(img.input[0][0]), g);
             QCOMPARE(int(img.input[1][1]), 2);
             QCOMPARE(int(img.output[0].bytes()[1]), 3);
@@ -900,15 +903,15 @@ private slots:
             QCOMPARE(int(img.outputCount), 1);
             QCOMPARE(int(img.name[4]), 0);
         }
-        QCOMPARE(int(gMac.wholeDeviceBuf.system[0]), 3);
-        QCOMPARE(int(gMac.wholeDeviceBuf.system[8]), 20);
+        QCOMPARE(int(buffer->system[0]), 3);
+        QCOMPARE(int(buffer->system[8]), 20);
         // Bytes the file does not give keep the current system records.
-        QCOMPARE(std::memcmp(gMac.wholeDeviceBuf.system + 16, gMac.workSet.speakerTypeRec1, 8), 0);
-        QCOMPARE(gMac.maxGroup, 7);
+        QCOMPARE(std::memcmp(buffer->system + 16, work.speakerTypeRec1, 8), 0);
+        QCOMPARE(maxGroup, 7);
         // Group 0 records the file does not give start from the working set.
         quint8 wire[136];
-        inputSlotToWire(gMac.workSet.input[5], wire);
-        QCOMPARE(std::memcmp(gMac.wholeDeviceBuf.group[0].input[5], wire, 136), 0);
+        inputSlotToWire(work.input[5], wire);
+        QCOMPARE(std::memcmp(buffer->group[0].input[5], wire, 136), 0);
     }
 
     void acceptedSingleFiles_data()
@@ -949,15 +952,19 @@ private slots:
 
         fillWorkingSet(31);
         QVERIFY(readSingleFile(text));
-        Lock lock(gMac.macMutex);
-        const GroupImage &g = gMac.singleFile.group;
+        GroupImage g;
+        MacData work;
+        withModel([&](MacModel &m) {
+            g = m.singleFile.group;
+            work = m.workSet;
+        });
         QCOMPARE(int(g.musicCount), musicCount);
         if (nameFromFile)
             QCOMPARE(int(g.name[0]), 206);
         else
-            QCOMPARE(std::memcmp(g.name, gMac.workSet.groupNameRaw[0], 16), 0);
+            QCOMPARE(std::memcmp(g.name, work.groupNameRaw[0], 16), 0);
         quint8 wire[136];
-        inputSlotToWire(gMac.workSet.input[0], wire);
+        inputSlotToWire(work.input[0], wire);
         if (slot0FromFile)
             QCOMPARE(QByteArray(reinterpret_cast<const char *>(g.input[0]), 4),
                      QByteArray("\x01\x02\x03\x04", 4));
@@ -1067,8 +1074,7 @@ private slots:
     void packChannelRecordLayout()
     {
         fillWorkingSet(55);
-        Lock lock(gMac.macMutex);
-        const MacData &w = gMac.workSet;
+        const MacData w = withModel([](MacModel &m) { return m.workSet; });
         quint8 slot[288];
         std::memset(slot, 0xAB, sizeof slot);
         packChannelRecord(INPUT_TYPE, 3, slot);

@@ -10,6 +10,7 @@
 #include "device/link/FrameCodec.h"
 #include "device/model/ChannelRecords.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include "kit/Frames.h"
 #include "kit/Input.h"
 #include "presets/DialogEffCall.h"
@@ -31,7 +32,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -49,17 +49,18 @@ bool idle() { return sendQueueLength() == 0 && !gMac.transferring; }
 // The amplifier's group `g` equals the working set's channels.
 QString groupDiff(const EmuMemory &m, int g)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    for (int i = 0; i < kInputs; ++i) {
-        quint8 wire[136];
-        inputSlotToWire(gMac.workSet.input[i], wire);
-        if (std::memcmp(wire, m.input[g][i], 136) != 0)
-            return QStringLiteral("input %1").arg(i);
-    }
-    for (int k = 0; k < kOutputs; ++k)
-        if (std::memcmp(gMac.workSet.output[k].bytes(), m.output[g][k], 296) != 0)
-            return QStringLiteral("output %1").arg(k);
-    return QString();
+    return withModel([&](MacModel &model) {
+        for (int i = 0; i < kInputs; ++i) {
+            quint8 wire[136];
+            inputSlotToWire(model.workSet.input[i], wire);
+            if (std::memcmp(wire, m.input[g][i], 136) != 0)
+                return QStringLiteral("input %1").arg(i);
+        }
+        for (int k = 0; k < kOutputs; ++k)
+            if (std::memcmp(model.workSet.output[k].bytes(), m.output[g][k], 296) != 0)
+                return QStringLiteral("output %1").arg(k);
+        return QString();
+    });
 }
 
 void releaseOver(QWidget *dlg, int g, Qt::MouseButton button)
@@ -108,10 +109,17 @@ private slots:
         fx.find<QComboBox>(QStringLiteral("cbInputSource"))->setCurrentIndex(2);
         QVERIFY(fx.waitUntil([] { return hidemu::memory().system[2][0] == 3; }));
         // Each edit went out as a write of its whole record.
-        std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-        const EmuMemory m = hidemu::memory();
-        QCOMPARE(std::memcmp(m.system[5], gMac.workSet.mainVolumeRec, 8), 0);
-        QCOMPARE(std::memcmp(m.system[2], gMac.workSet.mainSourceRec, 8), 0);
+        // The amplifier's records and the working set's, taken together.
+        QByteArray amp[2], work[2];
+        withModel([&](MacModel &model) {
+            const EmuMemory m = hidemu::memory();
+            amp[0] = QByteArray(reinterpret_cast<const char *>(m.system[5]), 8);
+            amp[1] = QByteArray(reinterpret_cast<const char *>(m.system[2]), 8);
+            work[0] = QByteArray(reinterpret_cast<const char *>(model.workSet.mainVolumeRec), 8);
+            work[1] = QByteArray(reinterpret_cast<const char *>(model.workSet.mainSourceRec), 8);
+        });
+        QCOMPARE(amp[0], work[0]);
+        QCOMPARE(amp[1], work[1]);
     }
 
     void subwooferModeWritesTheSubwoofers()
@@ -119,13 +127,12 @@ private slots:
         MainWindowFixture fx;
         fx.start();
         QVERIFY(fx.waitForSync());
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            gMac.workSet.speakerTypeRec1[1] = 27;
-            gMac.workSet.speakerTypeRec1[4] = 31;
-            gMac.workSet.output[1].setU16(OutParam::Volume, 595);
-            gMac.workSet.output[4].setU16(OutParam::Volume, 600);
-        }
+        withModel([](MacModel &m) {
+            m.workSet.speakerTypeRec1[1] = 27;
+            m.workSet.speakerTypeRec1[4] = 31;
+            m.workSet.output[1].setU16(OutParam::Volume, 595);
+            m.workSet.output[4].setU16(OutParam::Volume, 600);
+        });
         QVERIFY(fx.waitUntil([] {
             const EmuMemory m = hidemu::memory();
             return m.system[6][4] == 31 && emuOutVolume(m, 0, 1) == 595;
@@ -278,11 +285,10 @@ private slots:
         QVERIFY(QFile::exists(file));
 
         // Another sound reaches the amplifier, then the file brings the first back.
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            gMac.workSet.output[2].setU16(OutParam::Volume, 123);
-            gMac.workSet.output[2].band[4].gain = 700;
-        }
+        withModel([](MacModel &m) {
+            m.workSet.output[2].setU16(OutParam::Volume, 123);
+            m.workSet.output[2].band[4].gain = 700;
+        });
         QVERIFY(fx.waitUntil([] { return emuOutVolume(hidemu::memory(), 0, 2) == 123; }));
         fx.answerFile(file);
         fx.window()->recUITitleBar_Signals_MenuOpt(MenuCommand::LoadLocalScene);

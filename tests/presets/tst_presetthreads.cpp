@@ -1,6 +1,7 @@
 // The whole-device writer runs on the transport thread while the GUI thread
 // loads and saves files and edits the working set.
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include "presets/PresetFile.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QTest>
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -54,11 +54,10 @@ private slots:
             ok = readSingleFile(single) && ok;
             ok = readWholeFile(whole) && ok;
             ok = writeSingleFile(singlePath) && ok;
-            {
-                std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-                gMac.notes[i] = QStringLiteral("edit %1").arg(i);
-                gMac.workSet.output[0].setU16(2, quint16(500 + i));
-            }
+            withModel([i](MacModel &m) {
+                m.notes[i] = QStringLiteral("edit %1").arg(i);
+                m.workSet.output[0].setU16(2, quint16(500 + i));
+            });
         }
         transport.join();
         QVERIFY(ok);

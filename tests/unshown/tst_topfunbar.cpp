@@ -4,6 +4,7 @@
 #include "common/DialogRunner.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include "output/DialogOutLink.h"
 #include "presets/DialogEffCall.h"
 #include "HidEmu.h"
@@ -24,14 +25,15 @@ namespace {
 // Speaker types of the first outputs: a left/right pair, one unpaired type, or none.
 void setSpeakers(const QString &kind)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    memset(gMac.workSet.speakerTypeRec1, 0, 8);
-    if (kind == QLatin1String("pair")) {
-        gMac.workSet.speakerTypeRec1[0] = 1;
-        gMac.workSet.speakerTypeRec1[1] = 6;
-    } else if (kind == QLatin1String("single")) {
-        gMac.workSet.speakerTypeRec1[0] = 21;
-    }
+    withModel([&](MacModel &m) {
+        memset(m.workSet.speakerTypeRec1, 0, 8);
+        if (kind == QLatin1String("pair")) {
+            m.workSet.speakerTypeRec1[0] = 1;
+            m.workSet.speakerTypeRec1[1] = 6;
+        } else if (kind == QLatin1String("single")) {
+            m.workSet.speakerTypeRec1[0] = 21;
+        }
+    });
 }
 
 QString messageOf(QDialog *d)
@@ -150,11 +152,10 @@ private slots:
 
     void ownsItsDialogsAndTheirRefreshWritesNothing()
     {
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
+        withModel([](MacModel &m) {
             for (int ch = 0; ch < 16; ++ch)
-                std::memset(gMac.workSet.output[ch].param + 16, 160, 16);
-        }
+                std::memset(m.workSet.output[ch].param + 16, 160, 16);
+        });
         const QByteArray before(reinterpret_cast<const char *>(gMac.workSet.output),
                                 sizeof gMac.workSet.output);
         UITopFun bar(nullptr);

@@ -8,6 +8,7 @@
 #include "device/edits/ServiceEdits.h"
 #include "device/link/FirmwareFile.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include "kit/Frames.h"
 #include "presets/DialogInputStr.h"
 #include "presets/PresetFile.h"
@@ -28,7 +29,6 @@
 #include <QWheelEvent>
 #include <QtTest>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -131,10 +131,10 @@ private slots:
         QCOMPARE(gMac.curGroup, 2);
         QVERIFY(gMac.transferring);
         QVERIFY(h.waitIdle());
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            QCOMPARE(readVolume(reinterpret_cast<const quint8 *>(&gMac.workSet.output[0])), 0x221);
-        }
+        QCOMPARE(withModel([](MacModel &m) {
+                     return readVolume(reinterpret_cast<const quint8 *>(&m.workSet.output[0]));
+                 }),
+                 0x221);
 
         // Save under a name: the dialog opens with the current name.
         h.click("btnEffSave");
@@ -212,10 +212,11 @@ private slots:
         QVERIFY(h.fx.waitForSync());
         QVERIFY(h.waitIdle());
         const auto setVolume = [](int v) {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            auto *r = reinterpret_cast<quint8 *>(&gMac.workSet.output[3]);
-            r[250] = quint8(v);
-            r[251] = quint8(v >> 8);
+            withModel([v](MacModel &m) {
+                auto *r = reinterpret_cast<quint8 *>(&m.workSet.output[3]);
+                r[250] = quint8(v);
+                r[251] = quint8(v >> 8);
+            });
         };
         setVolume(480);
         QVERIFY(h.waitIdle());

@@ -2,8 +2,10 @@
 // edits reach the emulated amplifier for outputs 1-8 only.
 #include "MainWindowFixture.h"
 #include "delay/UIDelayItemI.h"
+#include "device/edits/SpeakerPositionEdits.h"
 #include "device/edits/SpeakerTypes.h"
 #include "device/model/MacModel.h"
+#include "device/model/ModelAccess.h"
 #include "emulator/HidEmu.h"
 #include "unshown/DialogDelayI.h"
 #include "unshown/DialogOutSettings.h"
@@ -11,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <mutex>
 
 namespace {
 int emuDelay(int ch)
@@ -22,11 +23,7 @@ int emuDelay(int ch)
 int emuOn(int ch) { return hidemu::memory().output[0][ch][248]; }
 } // namespace
 
-static int outDelay(int ch)
-{
-    std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-    return gMac.workSet.output[ch].u16(OutParam::Delay);
-}
+static int outDelay(int ch) { return SpeakerPositionEdits::outDelay(ch); }
 
 class TestUnshownHosted : public QObject {
     Q_OBJECT
@@ -68,22 +65,17 @@ private slots:
         auto *dd = new DialogDelayI(w);
         dd->updateUI();
         const int emu9 = emuDelay(8);
-        int ws9 = 0;
-        {
-            // The worker compares the working set meanwhile.
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            gMac.workSet.output[8].setU16(OutParam::Delay, quint16(emu9 == 100 ? 200 : 100));
-            ws9 = gMac.workSet.output[8].u16(OutParam::Delay);
-        }
+        // The worker compares the working set meanwhile.
+        const int ws9 = withModel([emu9](MacModel &m) {
+            m.workSet.output[8].setU16(OutParam::Delay, quint16(emu9 == 100 ? 200 : 100));
+            return int(m.workSet.output[8].u16(OutParam::Delay));
+        });
         dd->findChild<UIDelayItemI *>("delayCH_9")->findChild<QPushButton *>("btnInc")->click();
         QCOMPARE(int(outDelay(8)), ws9 + 1);
         // Something sent afterwards still arrives; output 9 does not.
         for (int n = 0; n < 16; ++n)
             setOutSpeakerType(n, n == 0 ? 7 : 0);
-        {
-            std::lock_guard<std::recursive_mutex> lock(gMac.macMutex);
-            gMac.workSet.output[0].setU16(OutParam::Delay, 0);
-        }
+        withModel([](MacModel &m) { m.workSet.output[0].setU16(OutParam::Delay, 0); });
         auto *d = new DialogOutSettings(w);
         d->findChild<QLineEdit *>("leSpeakDelay7")->setText("1");
         QTest::keyClick(d->findChild<QLineEdit *>("leSpeakDelay7"), Qt::Key_Return);
