@@ -8,8 +8,11 @@
 #            link/ or edits/, and link/ and edits/ include nothing of each other
 # A form's custom widget headers count as includes of the source that uses
 # the form. Also, nothing in device/ names a field of the GUI-only part of the
-# model (device/model/GuiState.h). Prints every break of a rule; fails if
-# there is one.
+# model (device/model/GuiState.h); no source outside device/ (product code,
+# tests, benchmarks, tools) names the model's lock macMutex; and product code
+# does not take the whole-model accessor of tests and tools
+# (device/model/ModelAccess.h). Prints every break of a rule; fails if there
+# is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -68,6 +71,21 @@ if [ -n "$fields" ] &&
    git ls-files -- 'device/*.cpp' 'device/*.h' | grep -v '^device/model/GuiState\.h$' |
      xargs -r grep -nE '\bgMac\.('"$fields"')\b'; then
   echo "check-structure: device/ touches the GUI-only part of the model (GuiState)" >&2
+  status=1
+fi
+
+# The model's lock belongs to device/: the rest reads and edits through the
+# snapshot reads and named edits, tests and tools through withModel.
+OUTSIDE=(app common eq output delay mixer presets unshown tests bench tools)
+if git ls-files -- $(for f in "${OUTSIDE[@]}"; do echo "$f/*.cpp" "$f/*.h"; done) |
+     xargs -r grep -nw 'macMutex'; then
+  echo "check-structure: the model's lock (macMutex) named outside device/" >&2
+  status=1
+fi
+PRODUCT=(app common eq output delay mixer presets unshown)
+if git ls-files -- $(for f in "${PRODUCT[@]}"; do echo "$f/*.cpp" "$f/*.h"; done) |
+     xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"device/model/ModelAccess\.h"'; then
+  echo "check-structure: product code takes the whole-model accessor (ModelAccess.h)" >&2
   status=1
 fi
 exit "$status"
