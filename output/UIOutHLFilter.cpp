@@ -20,9 +20,6 @@
 
 namespace {
 
-// curPage while this panel owns the arrow keys and the wheel.
-constexpr quint16 kPanelPage = 3;
-
 const char *const kGroup =
     "QGroupBox{border:1px solid #888888;border-radius:3px;background-color:#0026282b;margin-top:10px;}"
     "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;padding:1px 1px 1px 1px;"
@@ -280,7 +277,7 @@ void UIOutHLFilter::setUpEntries()
 {
     EntryGroup::Options o;
     o.keyArrived = [](int key) { qDebug() << "UIOutHLFilter KeyPress:" << key; };
-    o.keysAllowed = [] { return gMac.curPage == kPanelPage; };
+    o.keysAllowed = [] { return gMac.curPage == PAGE_FUN_CROSSOVER; };
     o.keysRefused = [] { qDebug() << "curPage:" << gMac.curPage; };
     o.focusAfterKey = true;
     o.wheelAllowed = o.keysAllowed;
@@ -304,7 +301,7 @@ void UIOutHLFilter::setUpEntries()
                 edited[e] = false;
         };
         f.focused = [this, hp] {
-            gMac.curPage = kPanelPage;
+            gMac.curPage = PAGE_FUN_CROSSOVER;
             const OutputEdits::Crossover c = OutputEdits::crossover(gMac.curOutCh);
             if (hp)
                 hpStepPos = OutputEdits::freqToIndex(c.hpFreq);

@@ -30,9 +30,6 @@
 #include <QWheelEvent>
 
 namespace {
-// curPage while the user types in the noise-gate entry.
-constexpr quint16 kNoiseEntryPage = 8;
-
 // The page always offers the first family's preset-file extensions.
 const char *const kSingleExt = "zves";
 const char *const kWholeExt = "zvea";
@@ -739,7 +736,7 @@ void UIMSYS::setUpNoiseEntry()
     f.commit = [this](bool fromFocusOut) { fromFocusOut ? commitNoise() : leNoise_returnPress(); };
     f.typed = [](const QString &text) {
         qDebug() << "leNoise_textChanged:" << text;
-        gMac.curPage = kNoiseEntryPage; // the arrow keys leave the other panels alone
+        gMac.curPage = PAGE_FUN_NOISE_ENTRY; // the arrow keys leave the other panels alone
     };
     noiseEntry->add(f);
 }

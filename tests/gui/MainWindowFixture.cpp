@@ -58,7 +58,7 @@ void MainWindowFixture::resetModel()
     gMac.var.language = 0;
     gMac.outLinkOn = 0;
     gMac.outConfigLocked = 0;
-    gMac.curPage = 0;
+    gMac.curPage = PAGE_FUN_NONE;
     gMac.voltage = gMac.shownVoltage = 0;
     gMac.statusBits = gMac.shownStatusBits = 0;
 }

@@ -283,7 +283,7 @@ private slots:
             w->showPage(Page(c.first));
             QCOMPARE(w->currentFunId(), c.second);
         }
-        QCOMPARE(gMac.curPage, quint16(4));
+        QCOMPARE(gMac.curPage, quint16(PAGE_FUN_OUTPUT));
     }
     // Every switch between the four pages with the keyboard in an entry of
     // the page being left: only a widget shown on the page now current may

@@ -78,7 +78,7 @@ private slots:
         gMac.linkDirection = 0; // the link dialogs share it and no longer reset it
         gMac.curOutCh = 0;
         gMac.curPage = PAGE_FUN_OUTPUT;
-        gMac.focusOwner = 0;
+        gMac.focusOwner = PAGE_FUN_NONE;
         gMac.outItemFocus = 0;
         gMac.delayUnit = 0;
         gMac.outLinkOn = 0;
@@ -415,7 +415,7 @@ private slots:
     void arrowKeysStepOnlyWhilePanelOwnsThem()
     {
         QTest::mouseClick(freqH(), Qt::LeftButton); // 100 Hz: grid position 53
-        QCOMPARE(int(gMac.curPage), 3);
+        QCOMPARE(int(gMac.curPage), int(PAGE_FUN_CROSSOVER));
         QTest::keyClick(freqH(), Qt::Key_Up);
         const int up1 = out(0).u16(OutParam::HpFreq);
         QVERIFY(up1 > 100 && up1 < 105);

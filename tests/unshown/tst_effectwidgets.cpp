@@ -85,8 +85,8 @@ private slots:
         std::memset(block(), 0, EffectBlock::Size);
         gMac.var.language = 0;
         gMac.curSurroundCh = 0;
-        gMac.focusOwner = 0;
-        gMac.curPage = 0;
+        gMac.focusOwner = PAGE_FUN_NONE;
+        gMac.curPage = PAGE_FUN_NONE;
         gMac.delayUnit = 0;
     }
 
@@ -438,7 +438,7 @@ private slots:
         else if (p[0] == "slider")
             kit::child<QSlider>(&item, "sbOutVol")->setValue(p[1].toInt());
         else if (p[0] == "nokeys") {
-            gMac.curPage = 8; // the system page's noise-gate entry took the keys
+            gMac.curPage = PAGE_FUN_NOISE_ENTRY; // the system page's noise-gate entry took the keys
             QTest::keyClick(vol, Qt::Key_Up);
         } else if (p[0] == "eqowner") {
             gMac.focusOwner = PAGE_FUN_EQ;
@@ -481,7 +481,7 @@ private slots:
         QTest::mouseClick(phase, Qt::LeftButton);
         QCOMPARE(byteAt(52), 1);
         QCOMPARE(phase->text(), QString("反相"));
-        gMac.curPage = 0;
+        gMac.curPage = PAGE_FUN_NONE;
         QTest::mouseClick(kit::child<QPushButton>(&item, "btnCH"), Qt::LeftButton);
         QCOMPARE(gMac.curPage, quint16(PAGE_FUN_INPUT));
         QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{1, 6}, {1, 6}, {1, 6}, {1, 6}}));

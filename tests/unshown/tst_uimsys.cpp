@@ -436,7 +436,7 @@ private slots:
             const QString a = QString::fromLatin1(r.action);
             if (a.startsWith(QLatin1String("t:"))) {
                 MainWindowFixture::typeAndReturn(entry, a.mid(2));
-                QCOMPARE(gMac.curPage, quint16(8));
+                QCOMPARE(gMac.curPage, quint16(PAGE_FUN_NOISE_ENTRY));
             } else if (a.startsWith(QLatin1String("k:"))) {
                 const QString k = a.mid(2);
                 QTest::keyClick(entry,
@@ -477,7 +477,7 @@ private slots:
         QCOMPARE(int(EffectEdits::atomsChannel(0).volume), 601);
 
         MainWindowFixture::typeAndReturn(h.w<QLineEdit>("leNoise"), QStringLiteral("-30"));
-        QCOMPARE(gMac.curPage, quint16(8));
+        QCOMPARE(gMac.curPage, quint16(PAGE_FUN_NOISE_ENTRY));
         QTest::keyClick(vol, Qt::Key_Up);
         QCOMPARE(int(EffectEdits::atomsChannel(0).volume), 601);
 
