@@ -51,6 +51,7 @@ QString tr8(const char *zh) { return translateText(QString::fromUtf8(zh)); }
 
 UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutHLFilter)
 {
+    qRegisterMetaType<Report>(); // known by name to queued connections and signal spies
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
 
@@ -327,21 +328,21 @@ void UIOutHLFilter::on_btnMS_clicked()
 {
     gMac.delayUnit = 0;
     updateDelayUnitButtons();
-    emit sendUIOutHLFilter_singals_Update(3, gMac.curOutCh);
+    emit sendUIOutHLFilter_singals_Update(Report::DelayUnit, gMac.curOutCh);
 }
 
 void UIOutHLFilter::on_btnCM_clicked()
 {
     gMac.delayUnit = 1;
     updateDelayUnitButtons();
-    emit sendUIOutHLFilter_singals_Update(3, gMac.curOutCh);
+    emit sendUIOutHLFilter_singals_Update(Report::DelayUnit, gMac.curOutCh);
 }
 
 void UIOutHLFilter::on_btnINCH_clicked()
 {
     gMac.delayUnit = 2;
     updateDelayUnitButtons();
-    emit sendUIOutHLFilter_singals_Update(3, gMac.curOutCh);
+    emit sendUIOutHLFilter_singals_Update(Report::DelayUnit, gMac.curOutCh);
 }
 
 void UIOutHLFilter::updateDelayUnitButtons()

@@ -498,7 +498,8 @@ private slots:
         }
         QCOMPARE(shown, (QStringList{"692", "273", "20.000"}));
         QCOMPARE(int(gMac.delayUnit), 0);
-        QCOMPARE(spy.last().at(0).toInt(), 3);
+        QCOMPARE(spy.last().at(0).value<UIInputMixerItem::Report>(),
+                 UIInputMixerItem::Report::DelayUnit);
 
         gMac.var.language = 1;
         item.updateUI();
@@ -640,8 +641,9 @@ private slots:
         page.updateUI();
         block()[0] = 100; // channel 0's volume changes behind the page's back
         const QByteArray before = snapshot();
-        QVERIFY(QMetaObject::invokeMethod(&page, "RecOutItem_singals_Update", Q_ARG(int, type),
-                                          Q_ARG(int, ch)));
+        QVERIFY(QMetaObject::invokeMethod(
+            &page, "RecOutItem_singals_Update",
+            Q_ARG(UIInputMixerItem::Report, UIInputMixerItem::Report(type)), Q_ARG(int, ch)));
         QCOMPARE(int(gMac.curSurroundCh), ch);
         for (int c = 0; c < 7; ++c) {
             auto *btn = kit::child<QPushButton>(
