@@ -126,7 +126,7 @@ private slots:
 
         // Call: group 2 comes into the working set.
         h.click("btnEffCall");
-        QCOMPARE(h.page->groupOperation(), 0);
+        QCOMPARE(h.page->groupOperation(), UIMSYS::GroupOp::Call);
         h.click("btnEff_2");
         QCOMPARE(gMac.curGroup, 2);
         QVERIFY(gMac.transferring);
@@ -513,7 +513,7 @@ private slots:
             h.click(b);
         setNoiseGate(50);
         MainWindowFixture::typeAndReturn(h.w<QLineEdit>("leNoise"), QStringLiteral("-30"));
-        QCOMPARE(h.page->groupOperation(), 1);
+        QCOMPARE(h.page->groupOperation(), UIMSYS::GroupOp::Save);
         QCOMPARE(h.page->selectedGroupId(), 0);
         QVERIFY(h.captions.isEmpty());
         QCOMPARE(gMac.var.language, quint16(0));
@@ -530,7 +530,7 @@ private slots:
         gMac.iapMode = 0;
         h.dismiss();
         h.click("btnEffCall");
-        QCOMPARE(h.page->groupOperation(), 0);
+        QCOMPARE(h.page->groupOperation(), UIMSYS::GroupOp::Call);
     }
 
     void languages()
