@@ -35,7 +35,7 @@ DialogDeciphering::DialogDeciphering(QWidget *parent)
 
 DialogDeciphering::~DialogDeciphering() { delete ui; }
 
-void DialogDeciphering::setup(int newMode, const QString &title, const QString &msg)
+void DialogDeciphering::setup(Mode newMode, const QString &title, const QString &msg)
 {
     mode = newMode;
     ui->titleBar->setTitle(title);
@@ -59,7 +59,7 @@ void DialogDeciphering::on_BtnOK_clicked()
         return;
     }
     switch (mode) {
-    case 0:
+    case Mode::Sound:
         if (encryptionPasswordMatches(typed)) {
             clearSoundEncryption();
             gMac.dataEncrypted = 0;
@@ -68,7 +68,7 @@ void DialogDeciphering::on_BtnOK_clicked()
             return;
         }
         break;
-    case 1:
+    case Mode::Lock:
         if ((!unlockMasterCode.isEmpty() && typed == unlockMasterCode)
             || lockPasswordMatches(typed)) {
             clearLockPassword();

@@ -7,19 +7,20 @@ namespace Ui {
 class DialogDeciphering;
 }
 
-// Asks once for a password and checks it: the sound-data password (mode 0,
-// clears the encryption mark) or the device-lock password (mode 1, also
-// accepting the configured master code, clears the lock password).
+// Asks once for a password and checks it: the sound-data password (clears
+// the encryption mark) or the device-lock password (also accepting the
+// configured master code, clears the lock password).
 class DialogDeciphering : public QDialog {
     Q_OBJECT
 
 public:
     enum Result { ResultCancelled = 0, ResultSoundCleared = 6, ResultLockCleared = 8 };
+    enum class Mode { Sound = 0, Lock = 1 }; // which password is asked for
 
     explicit DialogDeciphering(QWidget *parent = nullptr);
     ~DialogDeciphering() override;
 
-    void setup(int mode, const QString &title, const QString &msg);
+    void setup(Mode mode, const QString &title, const QString &msg);
     void setUnlockMasterCode(const QString &code) { unlockMasterCode = code; }
 
 signals:
@@ -32,7 +33,7 @@ private slots:
 
 private:
     Ui::DialogDeciphering *ui;
-    int mode = 0;
+    Mode mode = Mode::Sound;
     int lastLanguage = 255;
     QString unlockMasterCode;
 };

@@ -34,7 +34,7 @@ DialogEncryption::DialogEncryption(QWidget *parent) : QDialog(parent), ui(new Ui
 
 DialogEncryption::~DialogEncryption() { delete ui; }
 
-void DialogEncryption::setup(int newMode, const QString &title, const QString &msg)
+void DialogEncryption::setup(Mode newMode, const QString &title, const QString &msg)
 {
     mode = newMode;
     ui->titleBar->setTitle(title);
@@ -70,11 +70,11 @@ void DialogEncryption::on_BtnOK_clicked()
         return;
     }
     switch (mode) {
-    case 0:
+    case Mode::Sound:
         setSoundPassword(first);
         done(ResultSoundSet);
         break;
-    case 1:
+    case Mode::Lock:
         setLockPassword(first);
         done(ResultLockSet);
         break;

@@ -7,18 +7,19 @@ namespace Ui {
 class DialogEncryption;
 }
 
-// Asks twice for a new six-character password: the sound-data password
-// (mode 0) or the device-lock password (mode 1). Only edits the model.
+// Asks twice for a new six-character password: the sound-data password or
+// the device-lock password. Only edits the model.
 class DialogEncryption : public QDialog {
     Q_OBJECT
 
 public:
     enum Result { ResultCancelled = 0, ResultSoundSet = 5, ResultLockSet = 7 };
+    enum class Mode { Sound = 0, Lock = 1 }; // which password is set
 
     explicit DialogEncryption(QWidget *parent = nullptr);
     ~DialogEncryption() override;
 
-    void setup(int mode, const QString &title, const QString &msg);
+    void setup(Mode mode, const QString &title, const QString &msg);
 
 signals:
     void sendSignals_ShowMsg(MessageKind type, QString title, QString msg);
@@ -30,6 +31,6 @@ private slots:
 
 private:
     Ui::DialogEncryption *ui;
-    int mode = 0;
+    Mode mode = Mode::Sound;
     int lastLanguage = 255;
 };

@@ -11,10 +11,6 @@
 #include <QRegularExpressionValidator>
 #include <QWheelEvent>
 
-namespace {
-constexpr int kNoisePage = 8; // curPage while the user types here
-}
-
 DialogNoiseT::DialogNoiseT(QWidget *parent) : QDialog(parent), ui(new Ui::DialogNoiseT)
 {
     ui->setupUi(this);
@@ -53,7 +49,7 @@ void DialogNoiseT::setUpEntry()
     f.commit = [this](bool) { leNoise_returnPress(); };
     f.typed = [](const QString &text) {
         qDebug() << "leNoise_textChanged:" << text;
-        gMac.curPage = kNoisePage;
+        gMac.curPage = PAGE_FUN_NOISE_ENTRY;
     };
     entries->add(f);
 }

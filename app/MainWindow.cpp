@@ -339,19 +339,19 @@ void MainWindow::flashCurPage()
     switch (curFunId) {
     case Page::Input:
         mUIMinput->updateUI();
-        gMac.curPage = 0;
+        gMac.curPage = PAGE_FUN_NONE;
         break;
     case Page::Mixer:
         mUIMMIX->updateUI();
-        gMac.curPage = 0;
+        gMac.curPage = PAGE_FUN_NONE;
         break;
     case Page::Eq:
         mUIMEQ->updateUI();
-        gMac.curPage = 4;
+        gMac.curPage = PAGE_FUN_OUTPUT;
         break;
     case Page::Delay:
         mUIMDelay->updateUI();
-        gMac.curPage = 2;
+        gMac.curPage = PAGE_FUN_DELAY;
         break;
     default: break;
     }

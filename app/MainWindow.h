@@ -70,7 +70,8 @@ public:
     void showAboutDialog();
     void showNoiseGateDialog();
     void lockMenu();
-    void showBanner(bool show, int type);
+    enum class Banner { Encrypted = 1, Locked = 2 }; // what the banner over the pages says
+    void showBanner(bool show, Banner type = Banner::Encrypted);
 
     void loadLocalScene();
     void saveLocalScene();

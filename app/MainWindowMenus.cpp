@@ -74,13 +74,15 @@ void MainWindow::encryptionMenu()
         return;
     }
     if (!soundDataEncrypted()) {
-        mDialogEncryption->setup(0, translateText(QStringLiteral("输入加密密码")),
+        mDialogEncryption->setup(DialogEncryption::Mode::Sound,
+                                 translateText(QStringLiteral("输入加密密码")),
                                  translateText(QStringLiteral("请输入6位数字密码！")));
         if (DialogRunner::exec(mDialogEncryption) == DialogEncryption::ResultSoundSet)
             applyEncryptionResult();
         return;
     }
-    mDialogDeciphering->setup(0, translateText(QStringLiteral("输入解密密码")),
+    mDialogDeciphering->setup(DialogDeciphering::Mode::Sound,
+                              translateText(QStringLiteral("输入解密密码")),
                               translateText(QStringLiteral("请输入6位数字密码解密！")));
     if (DialogRunner::exec(mDialogDeciphering) == DialogDeciphering::ResultSoundCleared)
         applyEncryptionResult();
@@ -169,16 +171,16 @@ void MainWindow::setOutLink(bool on)
     mUIMEQ->updateUI();
 }
 
-void MainWindow::showBanner(bool show, int type)
+void MainWindow::showBanner(bool show, Banner type)
 {
     if (!show) {
         if (encryptedBanner->isVisible())
             encryptedBanner->hide();
         return;
     }
-    if (type == 2)
+    if (type == Banner::Locked)
         encryptedBanner->setText(translateText(QStringLiteral("设备已锁定!")));
-    else if (type == 1)
+    else if (type == Banner::Encrypted)
         encryptedBanner->setText(translateText(QStringLiteral("数据已加密!")));
     if (encryptedBanner->isHidden()) {
         encryptedBanner->setGeometry(2, 72, lastWidth - 4, lastHeight - 74);
@@ -197,13 +199,15 @@ void MainWindow::lockMenu()
 {
     int result = 0;
     if (deviceLocked()) {
-        mDialogDeciphering->setup(1, translateText(QStringLiteral("输入解锁密码")),
+        mDialogDeciphering->setup(DialogDeciphering::Mode::Lock,
+                                  translateText(QStringLiteral("输入解锁密码")),
                                   translateText(QStringLiteral("请输入6位数字密码！")));
         result = DialogRunner::exec(mDialogDeciphering);
         if (result == DialogDeciphering::ResultLockCleared)
             setDeviceLocked(false);
     } else {
-        mDialogEncryption->setup(1, translateText(QStringLiteral("输入锁定密码")),
+        mDialogEncryption->setup(DialogEncryption::Mode::Lock,
+                                 translateText(QStringLiteral("输入锁定密码")),
                                  translateText(QStringLiteral("请输入6位数字密码！")));
         result = DialogRunner::exec(mDialogEncryption);
         if (result == DialogEncryption::ResultLockSet)

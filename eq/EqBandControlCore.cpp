@@ -32,6 +32,7 @@ const char *const kEditedLog[4] = {"", "leF_textChanged:", "leQ_textChanged:", "
 EqBandControlCore::EqBandControlCore(const Target &target, const Widgets &widgets)
     : target(target), ui(widgets)
 {
+    qRegisterMetaType<Report>(); // known by name to queued connections and signal spies
     iconZero = IconCache::icon(QStringLiteral(":/images/eq_reset_normal1.png"));
     iconSet = IconCache::icon(QStringLiteral(":/images/eq_reset_press1.png"));
     styleSelected =
@@ -88,7 +89,7 @@ bool EqBandControlCore::hasKeys() const
 void EqBandControlCore::announceSelection()
 {
     if (!target.selectedBand || *target.selectedBand != bandIndex)
-        sendUpdate(0, bandIndex);
+        sendUpdate(Report::Selected, bandIndex);
 }
 
 void EqBandControlCore::setIndex(int band)
@@ -206,7 +207,7 @@ bool EqBandControlCore::mayTakeFocus() const
 void EqBandControlCore::changed(int column)
 {
     showColumn(column);
-    sendUpdate(column, bandIndex);
+    sendUpdate(Report(column), bandIndex);
 }
 
 void EqBandControlCore::commit(int column)
@@ -245,7 +246,7 @@ void EqBandControlCore::sliderMoved(int value)
     setEqBandSlider(target.side, target.channel(), bandIndex, value);
     showGainView();
     announceSelection();
-    sendUpdate(3, bandIndex);
+    sendUpdate(Report::Gain, bandIndex);
 }
 
 void EqBandControlCore::resetClicked()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QIcon>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -22,7 +23,20 @@ enum class EqSide;
 // three entries of one band. The widgets own the form and forward to it; what
 // differs between their sides is described by a Target.
 class EqBandControlCore {
+    Q_GADGET
+
 public:
+    // What the controls tell their host. A change of a column is reported
+    // under the column's number (1 frequency, 2 Q, 3 gain).
+    enum class Report {
+        Selected = 0,      // the band was chosen
+        Freq = 1,          // its frequency changed
+        Q = 2,             // its Q changed
+        Gain = 3,          // its gain changed
+        KeysToOutputs = 4, // past the last column: the output strips take the keys
+    };
+    Q_ENUM(Report)
+
     // Where one side's controls read and write: the side's bands, through
     // the EQ edits, of the side's current channel.
     struct Target {
@@ -53,8 +67,8 @@ public:
     EqBandControlCore(const Target &target, const Widgets &widgets);
     ~EqBandControlCore();
 
-    std::function<void(int type, int band)> sendUpdate; // the host's update signal
-    std::function<void(bool right)> moveSideways;       // Left / Right in an entry
+    std::function<void(Report type, int band)> sendUpdate; // the host's update signal
+    std::function<void(bool right)> moveSideways;          // Left / Right in an entry
 
     // Styles the form and hooks its entries to the host. Called once the
     // callbacks are set: from here on the entries' events reach the core.

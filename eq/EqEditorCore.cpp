@@ -178,12 +178,13 @@ void EqEditorCore::selectBand(int band)
 // Only a move re-points the selection. A change report names the band it
 // wrote, and that may be an entry committing as the keyboard leaves it for
 // another band, by key or by a press on the graph.
-void EqEditorCore::bandReported(int type, int band)
+void EqEditorCore::bandReported(EqBandControlCore::Report type, int band)
 {
-    if (type != 0 && type != 4)
+    using Report = EqBandControlCore::Report;
+    if (type != Report::Selected && type != Report::KeysToOutputs)
         return;
     (side == Side::Output ? gMac.curOutBand : gMac.curInBand) = quint16(band);
-    if (type == 0)
+    if (type == Report::Selected)
         selectBand(band);
 }
 

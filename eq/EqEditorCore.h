@@ -1,5 +1,6 @@
 #pragma once
 #include "common/MessageKind.h"
+#include "eq/EqBandControlCore.h"
 #include <QIcon>
 #include <QString>
 #include <QtGlobal>
@@ -55,7 +56,7 @@ public:
     void selectBand(int band);
     // A band control's report (type 0 select, 1..3 changed, 4 keys to the
     // output strips): moves the selection where the report asks for it.
-    void bandReported(int type, int band);
+    void bandReported(EqBandControlCore::Report type, int band);
 
     void toggleChannel(int n); // 1..16
     void resetClicked();

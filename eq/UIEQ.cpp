@@ -43,8 +43,8 @@ UIEQ::UIEQ(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQ)
 
     for (int b = 0; b < 31; ++b) {
         items[b]->setIndex(b);
-        connect(items[b], SIGNAL(sendEQItem_singals_Update(int, int)), this,
-                SLOT(RecEQItem_singals_Update(int, int)));
+        connect(items[b], SIGNAL(sendEQItem_singals_Update(EqBandControlCore::Report, int)), this,
+                SLOT(RecEQItem_singals_Update(EqBandControlCore::Report, int)));
     }
 
     connect(ui->eqGraph, SIGNAL(sendEQGraphDataChangeFun()), this, SLOT(recEQGraphDataChangeFun()));
@@ -145,10 +145,10 @@ void UIEQ::recEQGraphDataChangeFun()
 
 void UIEQ::recEQGraphChChangeFun() { core->selectBand(gMac.curOutBand); }
 
-void UIEQ::RecEQItem_singals_Update(int type, int eqCh)
+void UIEQ::RecEQItem_singals_Update(EqBandControlCore::Report type, int eqCh)
 {
     core->bandReported(type, eqCh);
-    if (type == 4)
+    if (type == EqBandControlCore::Report::KeysToOutputs)
         emit sendEQGraphOutputDataChange();
     core->updateBypassButton();
     ui->eqGraph->updateCurve();

@@ -44,8 +44,8 @@ UIEQInput::UIEQInput(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQInput)
 
     for (int b = 0; b < 31; ++b) {
         items[b]->setIndex(b);
-        connect(items[b], SIGNAL(sendEQItem_singals_Update(int, int)), this,
-                SLOT(RecEQItem_singals_Update(int, int)));
+        connect(items[b], SIGNAL(sendEQItem_singals_Update(EqBandControlCore::Report, int)), this,
+                SLOT(RecEQItem_singals_Update(EqBandControlCore::Report, int)));
     }
     for (int b = 15; b < 31; ++b)
         items[b]->hide();
@@ -153,7 +153,7 @@ void UIEQInput::recEQGraphDataChangeFun()
 
 void UIEQInput::recEQGraphChChangeFun() { core->selectBand(gMac.curInBand); }
 
-void UIEQInput::RecEQItem_singals_Update(int type, int eqCh)
+void UIEQInput::RecEQItem_singals_Update(EqBandControlCore::Report type, int eqCh)
 {
     core->bandReported(type, eqCh);
     core->updateBypassButton();

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/MessageKind.h"
+#include "eq/EqBandControlCore.h"
 #include <QWidget>
 #include <memory>
 
@@ -59,7 +60,7 @@ public slots:
     void recEQGraphHLPassDataChange();
     void recEQGraphDataChangeFun();
     void recEQGraphChChangeFun();
-    void RecEQItem_singals_Update(int type, int eqCh);
+    void RecEQItem_singals_Update(EqBandControlCore::Report type, int eqCh);
 
 private:
     Ui::UIEQInput *ui;

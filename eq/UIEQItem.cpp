@@ -33,7 +33,9 @@ UIEQItem::UIEQItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQItem)
     ui->setupUi(this);
     core.reset(new EqBandControlCore(outputTarget(),
                                      {ui->lbId, ui->leF, ui->leQ, ui->leG, ui->sbG, ui->btnRG}));
-    core->sendUpdate = [this](int type, int band) { emit sendEQItem_singals_Update(type, band); };
+    core->sendUpdate = [this](EqBandControlCore::Report type, int band) {
+        emit sendEQItem_singals_Update(type, band);
+    };
     core->moveSideways = [this](bool right) { moveSideways(right); };
     core->setUp(this);
 }
@@ -73,12 +75,12 @@ void UIEQItem::moveSideways(bool right)
             gMac.eqItemFocus = 3;
         } else if (f == 3) {
             gMac.focusOwner = PAGE_FUN_OUTPUT;
-            emit sendEQItem_singals_Update(4, 0);
+            emit sendEQItem_singals_Update(EqBandControlCore::Report::KeysToOutputs, 0);
         }
     }
     for (QLineEdit *le : findChildren<QLineEdit *>())
         le->deselect();
-    emit sendEQItem_singals_Update(0, target);
+    emit sendEQItem_singals_Update(EqBandControlCore::Report::Selected, target);
 }
 
 void UIEQItem::wheelEvent(QWheelEvent *event) { core->wheel(event); }

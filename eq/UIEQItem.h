@@ -1,11 +1,12 @@
 #pragma once
+#include "eq/EqBandControlCore.h"
+
 #include <QWidget>
 #include <memory>
 
 namespace Ui {
 class UIEQItem;
 }
-class EqBandControlCore;
 
 // One column of the output EQ band table: frequency, Q and gain of one band of
 // output curOutCh in the working set.
@@ -21,8 +22,7 @@ public:
     void updateUI();
 
 signals:
-    // 0 select band, 1 frequency, 2 Q, 3 gain changed, 4 keys to the output strips.
-    void sendEQItem_singals_Update(int type, int eqCh);
+    void sendEQItem_singals_Update(EqBandControlCore::Report type, int eqCh);
 
 private slots:
     void on_sbG_valueChanged(int value);

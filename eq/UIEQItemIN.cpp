@@ -32,7 +32,9 @@ UIEQItemIN::UIEQItemIN(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQItemIN
     ui->setupUi(this);
     core.reset(new EqBandControlCore(inputTarget(),
                                      {ui->lbId, ui->leF, ui->leQ, ui->leG, ui->sbG, ui->btnRG}));
-    core->sendUpdate = [this](int type, int band) { emit sendEQItem_singals_Update(type, band); };
+    core->sendUpdate = [this](EqBandControlCore::Report type, int band) {
+        emit sendEQItem_singals_Update(type, band);
+    };
     core->moveSideways = [this](bool right) { moveSideways(right); };
     core->setUp(this);
 }
@@ -63,7 +65,7 @@ void UIEQItemIN::moveSideways(bool right)
     else
         sel = sel - 1 < 0 ? maxBand - 1 : std::min(sel - 1, maxBand - 1);
     gMac.curInBand = quint16(sel);
-    emit sendEQItem_singals_Update(0, sel);
+    emit sendEQItem_singals_Update(EqBandControlCore::Report::Selected, sel);
 }
 
 void UIEQItemIN::wheelEvent(QWheelEvent *event) { core->wheel(event); }

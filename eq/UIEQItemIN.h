@@ -1,11 +1,12 @@
 #pragma once
+#include "eq/EqBandControlCore.h"
+
 #include <QWidget>
 #include <memory>
 
 namespace Ui {
 class UIEQItemIN;
 }
-class EqBandControlCore;
 
 // One column of the input EQ band table: frequency, Q and gain of one band of
 // input curInCh in the working set. Keys and wheel work whoever owns the
@@ -22,8 +23,7 @@ public:
     void updateUI();
 
 signals:
-    // 0 select band, 1 frequency, 2 Q, 3 gain changed.
-    void sendEQItem_singals_Update(int type, int eqCh);
+    void sendEQItem_singals_Update(EqBandControlCore::Report type, int eqCh);
 
 private slots:
     void on_sbG_valueChanged(int value);

@@ -22,8 +22,8 @@ UIMEQ::UIMEQ(QWidget *parent) : QWidget(parent), ui(new Ui::UIMEQ)
     ui->OutCHQW->setStyleSheet(child);
 
     connect(ui->OutHLFilterQW, SIGNAL(sendDataChange()), this, SLOT(recDataChange_OutHLFilterQW()));
-    connect(ui->OutHLFilterQW, SIGNAL(sendUIOutHLFilter_singals_Update(int, int)), this,
-            SLOT(recUIOutHLFilter_singals_Update(int, int)));
+    connect(ui->OutHLFilterQW, SIGNAL(sendUIOutHLFilter_singals_Update(UIOutHLFilter::Report, int)),
+            this, SLOT(recUIOutHLFilter_singals_Update(UIOutHLFilter::Report, int)));
     connect(ui->OutCHQW, SIGNAL(sendUIOutCh_Signals_Fun_UpdateChannelUI()), this,
             SLOT(recUIOutCh_Signals_Fun_UpdateChannelUI()));
     connect(ui->OutCHQW, SIGNAL(sendUIOutCh_Signals_Fun_UpdateChannelData()), this,
@@ -61,9 +61,9 @@ void UIMEQ::recDataChange_OutHLFilterQW()
     ui->OutCHQW->updateUI();
 }
 
-void UIMEQ::recUIOutHLFilter_singals_Update(int type, int ch)
+void UIMEQ::recUIOutHLFilter_singals_Update(UIOutHLFilter::Report type, int ch)
 {
-    if (type == 3)
+    if (type == UIOutHLFilter::Report::DelayUnit)
         ui->OutCHQW->updateDelay();
     qDebug() << "UIOutHLFilter update, ch:" << ch;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/UIOutHLFilter.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -7,7 +9,6 @@ class UIMEQ;
 }
 class UIEQ;
 class UIOutCh;
-class UIOutHLFilter;
 
 // Output EQ page: the crossover panel, the output EQ editor and the row of
 // output strips, with the relays that keep them showing the same output.
@@ -28,7 +29,7 @@ public:
 
 private slots:
     void recDataChange_OutHLFilterQW();
-    void recUIOutHLFilter_singals_Update(int type, int ch);
+    void recUIOutHLFilter_singals_Update(UIOutHLFilter::Report type, int ch);
     void recUIOutCh_Signals_Fun_UpdateChannelUI();
     void recUIOutCh_Signals_Fun_UpdateChannelData();
     void recEQGraphHLPassDataChange();

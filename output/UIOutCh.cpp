@@ -23,8 +23,8 @@ UIOutCh::UIOutCh(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutCh)
     for (int i = 8; i < 16; ++i)
         strips[i]->hide();
     for (UIOutChItem *s : strips)
-        connect(s, SIGNAL(sendOutItem_singals_Update(int, int)), this,
-                SLOT(RecOutItem_singals_Update(int, int)));
+        connect(s, SIGNAL(sendOutItem_singals_Update(UIOutChItem::Report, int)), this,
+                SLOT(RecOutItem_singals_Update(UIOutChItem::Report, int)));
 }
 
 UIOutCh::~UIOutCh() { delete ui; }
@@ -84,12 +84,12 @@ void UIOutCh::highlightLinkPartner(int ch)
         s->setLinkHighlight(true);
 }
 
-void UIOutCh::RecOutItem_singals_Update(int signalsType, int ch)
+void UIOutCh::RecOutItem_singals_Update(UIOutChItem::Report type, int ch)
 {
     if (ch < 0 || ch > 15)
         return;
-    switch (signalsType) {
-    case 0:
+    switch (type) {
+    case UIOutChItem::Report::SpeakerType:
         gMac.curOutCh = quint16(ch);
         updateSelection();
         for (int i = 0; i < 16; ++i)
@@ -97,18 +97,18 @@ void UIOutCh::RecOutItem_singals_Update(int signalsType, int ch)
                 strips[i]->updateUI();
         emit sendUIOutCh_Signals_Fun_UpdateChannelData();
         break;
-    case 1:
+    case UIOutChItem::Report::Used:
         gMac.curOutCh = quint16(ch);
         updateSelection();
         emit sendUIOutCh_Signals_Fun_UpdateChannelUI();
         break;
-    case 3:
+    case UIOutChItem::Report::DelayUnit:
         gMac.curOutCh = quint16(ch);
         for (int i = 0; i < 16; ++i)
             if (i != gMac.curOutCh)
                 strips[i]->updateDelay();
         break;
-    case 5:
+    case UIOutChItem::Report::SyncedVolumes:
         // Only the volumes move: a commit that ran when the focus left this
         // strip must not take the selection back from the output just chosen.
         for (int i = 0; i < 16; ++i)

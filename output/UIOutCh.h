@@ -1,11 +1,12 @@
 #pragma once
 
+#include "output/UIOutChItem.h"
+
 #include <QWidget>
 
 namespace Ui {
 class UIOutCh;
 }
-class UIOutChItem;
 
 // The row of sixteen output strips (eight in use, four on the second device
 // variant). Keeps one strip showing the selected output, highlights its
@@ -32,7 +33,7 @@ signals:
     void sendUIOutCh_Signals_Fun_UpdateChannelData();
 
 public slots:
-    void RecOutItem_singals_Update(int signalsType, int ch);
+    void RecOutItem_singals_Update(UIOutChItem::Report type, int ch);
 
 private:
     Ui::UIOutCh *ui;

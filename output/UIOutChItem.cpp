@@ -91,6 +91,7 @@ int outputsInUse() { return qBound(1, int(gMac.OutMaxCh), 16); }
 
 UIOutChItem::UIOutChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutChItem)
 {
+    qRegisterMetaType<Report>(); // known by name to queued connections and signal spies
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
 
@@ -189,7 +190,7 @@ void UIOutChItem::moveToNeighbour(bool right)
         gMac.curOutCh = gMac.curOutCh == 0 ? quint16(outs - 1) : quint16(gMac.curOutCh - 1);
         qDebug() << "UIOutChItem Key_Left";
     }
-    emit sendOutItem_singals_Update(1, gMac.curOutCh);
+    emit sendOutItem_singals_Update(Report::Used, gMac.curOutCh);
 }
 
 void UIOutChItem::wheelEvent(QWheelEvent *event) { entries->wheel(event); }
@@ -350,7 +351,7 @@ void UIOutChItem::showSync()
 void UIOutChItem::reportSelected()
 {
     if (gMac.curOutCh != ch)
-        emit sendOutItem_singals_Update(1, ch);
+        emit sendOutItem_singals_Update(Report::Used, ch);
 }
 
 void UIOutChItem::actionsSlot()
@@ -362,13 +363,13 @@ void UIOutChItem::actionsSlot()
     if (k >= 0)
         setOutSpeakerType(ch, k);
     ui->btnSpeakType->setText(t);
-    emit sendOutItem_singals_Update(0, ch);
+    emit sendOutItem_singals_Update(Report::SpeakerType, ch);
 }
 
 void UIOutChItem::on_btnCH_clicked()
 {
     gMac.focusOwner = PAGE_FUN_OUTPUT;
-    emit sendOutItem_singals_Update(1, ch);
+    emit sendOutItem_singals_Update(Report::Used, ch);
 }
 
 void UIOutChItem::on_btnMute_clicked()
@@ -376,7 +377,7 @@ void UIOutChItem::on_btnMute_clicked()
     gMac.focusOwner = PAGE_FUN_OUTPUT;
     const bool on = OutputEdits::toggleOn(ch);
     showMute(on);
-    emit sendOutItem_singals_Update(1, ch);
+    emit sendOutItem_singals_Update(Report::Used, ch);
 }
 
 void UIOutChItem::on_btnSpeakType_clicked() {}
@@ -387,7 +388,7 @@ void UIOutChItem::on_btnLink_clicked()
     if (ch >= 0 && ch < 16)
         gMac.outVolLink[ch] = gMac.outVolLink[ch] ? 0 : 1;
     showSync();
-    emit sendOutItem_singals_Update(1, ch);
+    emit sendOutItem_singals_Update(Report::Used, ch);
 }
 
 void UIOutChItem::on_btnPhase_clicked()
@@ -395,7 +396,7 @@ void UIOutChItem::on_btnPhase_clicked()
     gMac.focusOwner = PAGE_FUN_OUTPUT;
     qDebug() << "on_btnPhase_clicked";
     showPolarity(OutputEdits::togglePolarity(ch));
-    emit sendOutItem_singals_Update(1, ch);
+    emit sendOutItem_singals_Update(Report::Used, ch);
 }
 
 void UIOutChItem::on_sbOutVol_valueChanged(int value)
@@ -410,7 +411,7 @@ void UIOutChItem::on_sbOutVol_valueChanged(int value)
     shiftSyncedVolumes(now - old);
     reportSelected();
     if (gMac.outVolLink[ch])
-        emit sendOutItem_singals_Update(5, ch);
+        emit sendOutItem_singals_Update(Report::SyncedVolumes, ch);
 }
 
 void UIOutChItem::on_btnDelayType_clicked()
@@ -418,7 +419,7 @@ void UIOutChItem::on_btnDelayType_clicked()
     gMac.outItemFocus = 4;
     gMac.delayUnit = quint16((gMac.delayUnit + 1) % 3);
     updateDelay();
-    emit sendOutItem_singals_Update(3, ch);
+    emit sendOutItem_singals_Update(Report::DelayUnit, ch);
 }
 
 void UIOutChItem::commitVolume(bool fromFocusOut)
@@ -437,7 +438,7 @@ void UIOutChItem::commitVolume(bool fromFocusOut)
     if (!fromFocusOut)
         reportSelected();
     if (gMac.outVolLink[ch])
-        emit sendOutItem_singals_Update(5, ch);
+        emit sendOutItem_singals_Update(Report::SyncedVolumes, ch);
 }
 
 void UIOutChItem::commitDelay(bool fromFocusOut)
@@ -451,7 +452,7 @@ void UIOutChItem::commitDelay(bool fromFocusOut)
     OutputEdits::setDelay(ch, samples);
     updateDelay();
     if (!fromFocusOut)
-        emit sendOutItem_singals_Update(1, ch);
+        emit sendOutItem_singals_Update(Report::Used, ch);
 }
 
 void UIOutChItem::commitPhase(bool fromFocusOut)
@@ -475,7 +476,7 @@ void UIOutChItem::stepVolume(bool up)
     updateVolume();
     reportSelected();
     if (gMac.outVolLink[ch])
-        emit sendOutItem_singals_Update(5, ch);
+        emit sendOutItem_singals_Update(Report::SyncedVolumes, ch);
 }
 
 void UIOutChItem::stepDelay(bool up)

@@ -18,6 +18,15 @@ class UIOutChItem : public QWidget {
     Q_OBJECT
 
 public:
+    // What the strip tells the row; ch may be a neighbour for Left/Right.
+    enum class Report {
+        SpeakerType = 0,   // a speaker type was chosen
+        Used = 1,          // the strip was used: ch becomes the selected output
+        DelayUnit = 3,     // the delay unit changed
+        SyncedVolumes = 5, // the volumes of the synced outputs moved
+    };
+    Q_ENUM(Report)
+
     explicit UIOutChItem(QWidget *parent = nullptr);
     ~UIOutChItem() override;
 
@@ -39,9 +48,7 @@ public:
     bool isFrameSelected() const;
 
 signals:
-    // 0 speaker type chosen, 1 the strip was used (ch may be a neighbour for
-    // Left/Right), 3 delay unit changed, 5 synced volumes moved.
-    void sendOutItem_singals_Update(int type, int ch);
+    void sendOutItem_singals_Update(UIOutChItem::Report type, int ch);
 
 private slots:
     void actionsSlot();

@@ -20,9 +20,6 @@
 
 namespace {
 
-// curPage while this panel owns the arrow keys and the wheel.
-constexpr quint16 kPanelPage = 3;
-
 const char *const kGroup =
     "QGroupBox{border:1px solid #888888;border-radius:3px;background-color:#0026282b;margin-top:10px;}"
     "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;padding:1px 1px 1px 1px;"
@@ -54,6 +51,7 @@ QString tr8(const char *zh) { return translateText(QString::fromUtf8(zh)); }
 
 UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutHLFilter)
 {
+    qRegisterMetaType<Report>(); // known by name to queued connections and signal spies
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
 
@@ -280,7 +278,7 @@ void UIOutHLFilter::setUpEntries()
 {
     EntryGroup::Options o;
     o.keyArrived = [](int key) { qDebug() << "UIOutHLFilter KeyPress:" << key; };
-    o.keysAllowed = [] { return gMac.curPage == kPanelPage; };
+    o.keysAllowed = [] { return gMac.curPage == PAGE_FUN_CROSSOVER; };
     o.keysRefused = [] { qDebug() << "curPage:" << gMac.curPage; };
     o.focusAfterKey = true;
     o.wheelAllowed = o.keysAllowed;
@@ -304,7 +302,7 @@ void UIOutHLFilter::setUpEntries()
                 edited[e] = false;
         };
         f.focused = [this, hp] {
-            gMac.curPage = kPanelPage;
+            gMac.curPage = PAGE_FUN_CROSSOVER;
             const OutputEdits::Crossover c = OutputEdits::crossover(gMac.curOutCh);
             if (hp)
                 hpStepPos = OutputEdits::freqToIndex(c.hpFreq);
@@ -330,21 +328,21 @@ void UIOutHLFilter::on_btnMS_clicked()
 {
     gMac.delayUnit = 0;
     updateDelayUnitButtons();
-    emit sendUIOutHLFilter_singals_Update(3, gMac.curOutCh);
+    emit sendUIOutHLFilter_singals_Update(Report::DelayUnit, gMac.curOutCh);
 }
 
 void UIOutHLFilter::on_btnCM_clicked()
 {
     gMac.delayUnit = 1;
     updateDelayUnitButtons();
-    emit sendUIOutHLFilter_singals_Update(3, gMac.curOutCh);
+    emit sendUIOutHLFilter_singals_Update(Report::DelayUnit, gMac.curOutCh);
 }
 
 void UIOutHLFilter::on_btnINCH_clicked()
 {
     gMac.delayUnit = 2;
     updateDelayUnitButtons();
-    emit sendUIOutHLFilter_singals_Update(3, gMac.curOutCh);
+    emit sendUIOutHLFilter_singals_Update(Report::DelayUnit, gMac.curOutCh);
 }
 
 void UIOutHLFilter::updateDelayUnitButtons()

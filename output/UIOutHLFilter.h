@@ -24,6 +24,12 @@ class UIOutHLFilter : public QWidget {
     Q_OBJECT
 
 public:
+    // What the panel tells the page.
+    enum class Report {
+        DelayUnit = 3, // the delay unit changed
+    };
+    Q_ENUM(Report)
+
     explicit UIOutHLFilter(QWidget *parent = nullptr);
     ~UIOutHLFilter() override;
 
@@ -31,7 +37,7 @@ public:
 
 signals:
     void sendDataChange();
-    void sendUIOutHLFilter_singals_Update(int type, int ch);
+    void sendUIOutHLFilter_singals_Update(UIOutHLFilter::Report type, int ch);
 
 public slots:
     void recDataChange();

@@ -44,6 +44,7 @@ const char *const kChannelNames[EffectBlock::ChannelCount] = {
 
 UIInputMixerItem::UIInputMixerItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIInputMixerItem)
 {
+    qRegisterMetaType<Report>(); // known by name to queued connections and signal spies
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
     ui->btnCH->setStyleSheet(kChNormal);
@@ -88,7 +89,7 @@ void UIInputMixerItem::setUpEntries()
                 --gMac.curSurroundCh;
             qDebug() << "Key_Left";
         }
-        emit sendAtomsItem_singals_Update(1, gMac.curSurroundCh);
+        emit sendAtomsItem_singals_Update(Report::Used, gMac.curSurroundCh);
     };
     o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
     entries.reset(new EntryGroup(o, &editTarget));
@@ -124,7 +125,7 @@ bool UIInputMixerItem::isSelectedChannel() const { return channel == int(gMac.cu
 void UIInputMixerItem::announceIfNotSelected()
 {
     if (!isSelectedChannel())
-        emit sendAtomsItem_singals_Update(1, channel);
+        emit sendAtomsItem_singals_Update(Report::Used, channel);
 }
 
 // The effects page owns the arrow keys through curPage, like the other panels
@@ -211,7 +212,7 @@ void UIInputMixerItem::stepDelay(bool up)
 void UIInputMixerItem::on_btnCH_clicked()
 {
     takeKeys();
-    emit sendAtomsItem_singals_Update(1, channel);
+    emit sendAtomsItem_singals_Update(Report::Used, channel);
 }
 
 void UIInputMixerItem::on_btnMute_clicked()
@@ -219,7 +220,7 @@ void UIInputMixerItem::on_btnMute_clicked()
     takeKeys();
     EffectEdits::toggleAtomsSound(channel);
     showMute(EffectEdits::atomsChannel(channel).soundOn);
-    emit sendAtomsItem_singals_Update(1, channel);
+    emit sendAtomsItem_singals_Update(Report::Used, channel);
 }
 
 void UIInputMixerItem::on_btnPhase_clicked()
@@ -228,7 +229,7 @@ void UIInputMixerItem::on_btnPhase_clicked()
     qDebug() << "on_btnPhase_clicked";
     EffectEdits::toggleAtomsPhase(channel);
     showPhase(EffectEdits::atomsChannel(channel).phase);
-    emit sendAtomsItem_singals_Update(1, channel);
+    emit sendAtomsItem_singals_Update(Report::Used, channel);
 }
 
 void UIInputMixerItem::on_sbOutVol_valueChanged(int value)
@@ -246,7 +247,7 @@ void UIInputMixerItem::on_btnDelayType_clicked()
     takeKeys();
     gMac.delayUnit = gMac.delayUnit >= 2 ? 0 : gMac.delayUnit + 1;
     updateDelay();
-    emit sendAtomsItem_singals_Update(3, channel);
+    emit sendAtomsItem_singals_Update(Report::DelayUnit, channel);
 }
 
 void UIInputMixerItem::leOutVol_returnPress()
@@ -272,7 +273,7 @@ void UIInputMixerItem::leDelayVal_returnPress()
     }
     EffectEdits::setAtomsDelay(channel, samples);
     updateDelay();
-    emit sendAtomsItem_singals_Update(1, channel);
+    emit sendAtomsItem_singals_Update(Report::Used, channel);
 }
 
 void UIInputMixerItem::wheelEvent(QWheelEvent *event) { entries->wheel(event); }

@@ -14,6 +14,14 @@ class UIInputMixerItem : public QWidget {
     Q_OBJECT
 
 public:
+    // What the strip tells the page.
+    enum class Report {
+        Refresh = 0,   // ch becomes selected and the other strips show again (page only)
+        Used = 1,      // the strip was used: ch is to become the selected channel
+        DelayUnit = 3, // the delay unit changed
+    };
+    Q_ENUM(Report)
+
     explicit UIInputMixerItem(QWidget *parent = nullptr);
     ~UIInputMixerItem() override;
 
@@ -26,8 +34,7 @@ public:
     void stepDelay(bool up);
 
 signals:
-    // 1 operated: ch is to become the selected channel; 3 delay unit changed.
-    void sendAtomsItem_singals_Update(int type, int ch);
+    void sendAtomsItem_singals_Update(UIInputMixerItem::Report type, int ch);
 
 private slots:
     void on_btnCH_clicked();

@@ -64,8 +64,8 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
     for (int c = 0; c < 7; ++c) {
         items[c] = list[c];
         items[c]->setChannel(c);
-        connect(items[c], SIGNAL(sendAtomsItem_singals_Update(int, int)), this,
-                SLOT(RecOutItem_singals_Update(int, int)));
+        connect(items[c], SIGNAL(sendAtomsItem_singals_Update(UIInputMixerItem::Report, int)), this,
+                SLOT(RecOutItem_singals_Update(UIInputMixerItem::Report, int)));
     }
 
     ui->lbBg->setPixmap(QPixmap(":images/atoms_car.png"));
@@ -172,15 +172,15 @@ void UIMSKYATOMS::updateUI()
         ui->cbAtomsEff->setItemText(i, translateText(kEffects[i]));
 }
 
-void UIMSKYATOMS::RecOutItem_singals_Update(int signalsType, int ch)
+void UIMSKYATOMS::RecOutItem_singals_Update(UIInputMixerItem::Report type, int ch)
 {
     gMac.curSurroundCh = quint16(ch);
-    if (signalsType == 0) {
+    if (type == UIInputMixerItem::Report::Refresh) {
         showSelection();
         for (int c = 0; c < 7; ++c)
             if (c != int(gMac.curSurroundCh))
                 items[c]->updateUI();
-    } else if (signalsType == 1) {
+    } else if (type == UIInputMixerItem::Report::Used) {
         showSelection();
     }
 }

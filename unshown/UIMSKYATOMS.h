@@ -1,4 +1,6 @@
 #pragma once
+#include "unshown/UIInputMixerItem.h"
+
 #include <QIcon>
 #include <QWidget>
 
@@ -9,7 +11,6 @@ class UIMSKYATOMS;
 }
 class EntryGroup;
 class QLineEdit;
-class UIInputMixerItem;
 
 // Surround, loudness and subwoofer effects page: edits the working set's
 // effect block, which stays in the program (never sent or saved).
@@ -23,7 +24,7 @@ public:
     void updateUI();
 
 private slots:
-    void RecOutItem_singals_Update(int signalsType, int ch);
+    void RecOutItem_singals_Update(UIInputMixerItem::Report type, int ch);
     void on_cbAtomsEff_currentIndexChanged(int index);
     void on_btnAtomsStr_clicked();
     void on_btnSubSW_clicked();

@@ -30,9 +30,6 @@
 #include <QWheelEvent>
 
 namespace {
-// curPage while the user types in the noise-gate entry.
-constexpr quint16 kNoiseEntryPage = 8;
-
 // The page always offers the first family's preset-file extensions.
 const char *const kSingleExt = "zves";
 const char *const kWholeExt = "zvea";
@@ -191,7 +188,7 @@ UIMSYS::UIMSYS(QWidget *parent) : QWidget(parent), ui(new Ui::UIMSYS)
     ui->hsProgress->setValue(0);
     ui->hsProgress->setEnabled(true);
 
-    groupOpt = 1;
+    groupOpt = GroupOp::Save;
     updateOptButtons();
 
     timer = new QTimer(this);
@@ -416,7 +413,7 @@ QPushButton *UIMSYS::presetButton(int group) const
     }
 }
 
-void UIMSYS::selectGroupOperation(int op)
+void UIMSYS::selectGroupOperation(GroupOp op)
 {
     if (!canOperate())
         return;
@@ -424,19 +421,19 @@ void UIMSYS::selectGroupOperation(int op)
     updateOptButtons();
 }
 
-void UIMSYS::on_btnEffCall_clicked() { selectGroupOperation(0); }
+void UIMSYS::on_btnEffCall_clicked() { selectGroupOperation(GroupOp::Call); }
 
-void UIMSYS::on_btnEffSave_clicked() { selectGroupOperation(1); }
+void UIMSYS::on_btnEffSave_clicked() { selectGroupOperation(GroupOp::Save); }
 
-void UIMSYS::on_btnEffDelete_clicked() { selectGroupOperation(2); }
+void UIMSYS::on_btnEffDelete_clicked() { selectGroupOperation(GroupOp::Delete); }
 
 void UIMSYS::updateOptButtons()
 {
     for (int g = 1; g <= 6; ++g)
         presetButton(g)->setStyleSheet(presetNormal);
-    ui->btnEffCall->setStyleSheet(groupOpt == 0 ? optHeadSelected : optHeadNormal);
-    ui->btnEffSave->setStyleSheet(groupOpt == 1 ? optMidSelected : optMidNormal);
-    ui->btnEffDelete->setStyleSheet(groupOpt == 2 ? optTailSelected : optTailNormal);
+    ui->btnEffCall->setStyleSheet(groupOpt == GroupOp::Call ? optHeadSelected : optHeadNormal);
+    ui->btnEffSave->setStyleSheet(groupOpt == GroupOp::Save ? optMidSelected : optMidNormal);
+    ui->btnEffDelete->setStyleSheet(groupOpt == GroupOp::Delete ? optTailSelected : optTailNormal);
 }
 
 void UIMSYS::updateGroupNames()
@@ -459,7 +456,7 @@ void UIMSYS::effOptWithId(int id)
     if (!canOperate() || id < 1 || id > 6)
         return;
     selectedGroup = id;
-    qDebug() << "effOptWithId:" << id << ",OPT:" << groupOpt << ",group:" << id;
+    qDebug() << "effOptWithId:" << id << ",OPT:" << int(groupOpt) << ",group:" << id;
     if (!gMac.usbConnected) {
         showMsg(MessageKind::Usb, tips(), translateText(QStringLiteral("设备未连接！")));
         return;
@@ -467,13 +464,13 @@ void UIMSYS::effOptWithId(int id)
     for (int g = 1; g <= 6; ++g)
         presetButton(g)->setStyleSheet(g == id ? presetSelected : presetNormal);
     switch (groupOpt) {
-    case 0:
+    case GroupOp::Call:
         sendCallEff(id);
         startProgress();
         LinkStatus::setCurrentGroup(id);
         break;
-    case 1: openNameDialog(id); break;
-    case 2:
+    case GroupOp::Save: openNameDialog(id); break;
+    case GroupOp::Delete:
         ackDialog->setMsg(MessageKind::Alarm, tips(),
                           translateText(QStringLiteral("是否删除此组场景！")));
         if (DialogRunner::exec(ackDialog) == 1) {
@@ -739,7 +736,7 @@ void UIMSYS::setUpNoiseEntry()
     f.commit = [this](bool fromFocusOut) { fromFocusOut ? commitNoise() : leNoise_returnPress(); };
     f.typed = [](const QString &text) {
         qDebug() << "leNoise_textChanged:" << text;
-        gMac.curPage = kNoiseEntryPage; // the arrow keys leave the other panels alone
+        gMac.curPage = PAGE_FUN_NOISE_ENTRY; // the arrow keys leave the other panels alone
     };
     noiseEntry->add(f);
 }

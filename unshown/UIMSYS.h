@@ -25,6 +25,10 @@ class UIMSYS : public QWidget {
     Q_OBJECT
 
 public:
+    // What a press on a preset-group button does.
+    enum class GroupOp { Call = 0, Save = 1, Delete = 2 };
+    Q_ENUM(GroupOp)
+
     explicit UIMSYS(QWidget *parent = nullptr);
     ~UIMSYS() override;
 
@@ -40,7 +44,7 @@ public:
     void setProgress(int value);
     void upgradeFinished();
 
-    int groupOperation() const { return groupOpt; }
+    GroupOp groupOperation() const { return groupOpt; }
     int selectedGroupId() const { return selectedGroup; }
     bool programReady() const { return programLoaded; }
 
@@ -96,7 +100,7 @@ private:
     void setUpNoiseEntry();
     void commitNoise();
     void appendProgramInfo(bool clear, const QString &text);
-    void selectGroupOperation(int op);
+    void selectGroupOperation(GroupOp op);
     void languageChosen();
     QPushButton *presetButton(int group) const;
 
@@ -109,7 +113,7 @@ private:
     std::unique_ptr<EntryGroup> noiseEntry;
     int msgCountdown = 0;
     int selectedGroup = 0;
-    int groupOpt = 0;
+    GroupOp groupOpt = GroupOp::Call;
     int lastLanguage = 255;
     bool programLoaded = false;
     int transferWatchTicks = 0; // ticks of an empty queue before the page's transfer counts as over

@@ -3,9 +3,13 @@
 
 // Panels that own the arrow keys (curPage / focusOwner values).
 enum : int {
-    PAGE_FUN_EQ = 1,
-    PAGE_FUN_OUTPUT = 4,
-    PAGE_FUN_INPUT = 6,
+    PAGE_FUN_NONE = 0,        // the input and mixer pages: no panel
+    PAGE_FUN_EQ = 1,          // the output or input EQ band entries
+    PAGE_FUN_DELAY = 2,       // the delay page
+    PAGE_FUN_CROSSOVER = 3,   // the output page's crossover panel
+    PAGE_FUN_OUTPUT = 4,      // the output strips
+    PAGE_FUN_INPUT = 6,       // the effect block's surround strips
+    PAGE_FUN_NOISE_ENTRY = 8, // the noise-gate entry (system page or dialog)
 };
 
 // What the views share about themselves: the selections, the delay unit,

@@ -49,7 +49,7 @@ private slots:
         UIMDelay *page = fx.find<UIMDelay>(QStringLiteral("UIMDelay"));
         QVERIFY(page);
         QCOMPARE(w->findChild<QStackedWidget *>()->currentWidget(), page);
-        QCOMPARE(gMac.curPage, quint16(2));
+        QCOMPARE(gMac.curPage, quint16(PAGE_FUN_DELAY));
 
         UIDelayItemI *strip = fx.find<UIDelayItemI>(QStringLiteral("delayCH_3"), page);
         const size_t from = hidemu::frames().size();

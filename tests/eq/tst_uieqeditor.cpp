@@ -143,7 +143,7 @@ private slots:
         gMac.curInCh = 3;
         gMac.curInBand = 0;
         gMac.outLinkOn = 0;
-        gMac.focusOwner = 0;
+        gMac.focusOwner = PAGE_FUN_NONE;
         gMac.deviceVariant = 0;
         for (int ch = 0; ch < 16; ++ch)
             gMac.workSet.input[ch].blockA[InputChannel::EqModeByte] = 0;

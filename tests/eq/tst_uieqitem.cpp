@@ -48,7 +48,7 @@ private slots:
         gMac.curOutCh = 2;
         gMac.curInCh = 3;
         gMac.curInBand = 0;
-        gMac.focusOwner = 0;
+        gMac.focusOwner = PAGE_FUN_NONE;
         gMac.eqItemFocus = 0;
         gMac.eqInItemFocus = 0;
     }
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(int(outBand(2, 7).q), qAfter);
         QCOMPARE(int(outBand(2, 7).gain), gainAfter);
 
-        gMac.focusOwner = 0; // the input controls ignore it
+        gMac.focusOwner = PAGE_FUN_NONE; // the input controls ignore it
         UIEQItemIN in;
         in.setIndex(7);
         QTest::keyClick(in.findChild<QLineEdit *>(entry), Qt::Key(key));
@@ -377,7 +377,7 @@ private slots:
         item.findChild<QSlider *>("sbG")->setValue(101);
         QTest::mouseClick(item.findChild<QLineEdit *>("leG"), Qt::LeftButton);
         QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{0, 3}, {3, 3}, {0, 3}}));
-        QCOMPARE(gMac.focusOwner, 0);
+        QCOMPARE(gMac.focusOwner, qint32(PAGE_FUN_NONE));
     }
 
     void inputTypedValuesAndReset()

@@ -58,7 +58,7 @@ void MainWindowFixture::resetModel()
         m.var.language = 0;
         m.outLinkOn = 0;
         m.outConfigLocked = 0;
-        m.curPage = 0;
+        m.curPage = PAGE_FUN_NONE;
         m.voltage = m.shownVoltage = 0;
         m.statusBits = m.shownStatusBits = 0;
     });

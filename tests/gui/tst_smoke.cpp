@@ -24,7 +24,7 @@ private slots:
         // Output EQ page first, its button highlighted, no button with focus.
         QCOMPARE(w->currentFunId(), 2);
         QCOMPARE(w->findChild<QStackedWidget *>()->currentIndex(), 2);
-        QCOMPARE(gMac.curPage, quint16(4));
+        QCOMPARE(gMac.curPage, quint16(PAGE_FUN_OUTPUT));
         for (QPushButton *b : w->findChildren<QPushButton *>())
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         QVERIFY(!qobject_cast<QPushButton *>(QApplication::focusWidget()));

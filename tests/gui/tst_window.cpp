@@ -283,7 +283,7 @@ private slots:
             w->showPage(Page(c.first));
             QCOMPARE(w->currentFunId(), c.second);
         }
-        QCOMPARE(gMac.curPage, quint16(4));
+        QCOMPARE(gMac.curPage, quint16(PAGE_FUN_OUTPUT));
     }
     // Every switch between the four pages with the keyboard in an entry of
     // the page being left: only a widget shown on the page now current may
@@ -437,16 +437,16 @@ private slots:
         MainWindow *w = fx.start();
         auto *banner = fx.find<QPushButton>(QStringLiteral("encryptedBanner"));
         QVERIFY(banner->isHidden());
-        w->showBanner(true, 1);
+        w->showBanner(true, MainWindow::Banner::Encrypted);
         QVERIFY(banner->isVisible());
         w->resize(w->width() + 100, w->height() + 50);
         QVERIFY(MainWindowFixture::waitUntil(
             [&] { return banner->geometry() == QRect(2, 72, w->width() - 4, w->height() - 74); },
             1000));
         QCOMPARE(banner->text(), QStringLiteral("数据已加密!"));
-        w->showBanner(true, 2);
+        w->showBanner(true, MainWindow::Banner::Locked);
         QCOMPARE(banner->text(), QStringLiteral("设备已锁定!"));
-        w->showBanner(false, 0);
+        w->showBanner(false);
         QVERIFY(banner->isHidden());
     }
     void closeButtonFadesThenCloses()

@@ -57,7 +57,7 @@ private slots:
         QVERIFY(fx.waitForSync());
         UIMMIX *page = openMixerPage(fx);
         QVERIFY(page);
-        QCOMPARE(gMac.curPage, quint16(0));
+        QCOMPARE(gMac.curPage, quint16(PAGE_FUN_NONE));
 
         // The page shows what the amplifier holds.
         const EmuMemory before = hidemu::memory();

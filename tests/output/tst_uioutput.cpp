@@ -78,7 +78,7 @@ private slots:
         gMac.linkDirection = 0; // the link dialogs share it and no longer reset it
         gMac.curOutCh = 0;
         gMac.curPage = PAGE_FUN_OUTPUT;
-        gMac.focusOwner = 0;
+        gMac.focusOwner = PAGE_FUN_NONE;
         gMac.outItemFocus = 0;
         gMac.delayUnit = 0;
         gMac.outLinkOn = 0;
@@ -118,7 +118,7 @@ private slots:
 
     void typedVolumeSelectsAndStores()
     {
-        QSignalSpy spy(strip(2), SIGNAL(sendOutItem_singals_Update(int, int)));
+        QSignalSpy spy(strip(2), &UIOutChItem::sendOutItem_singals_Update);
         kit::typeInto(vol(2), "-12.15");
         QTest::keyClick(vol(2), Qt::Key_Return);
         QCOMPARE(volume(2), 478);
@@ -139,7 +139,7 @@ private slots:
         out(2).setU16(OutParam::Volume, 590);
         out(3).setU16(OutParam::Volume, 10);
         page->updateUI();
-        QSignalSpy spy(strip(1), SIGNAL(sendOutItem_singals_Update(int, int)));
+        QSignalSpy spy(strip(1), &UIOutChItem::sendOutItem_singals_Update);
         in<QSlider>(strip(1), "sbOutVol")->setValue(520);
         QCOMPARE(volume(1), 520);
         QCOMPARE(volume(2), 600);
@@ -259,11 +259,12 @@ private slots:
         QFETCH(QString, shown);
         QPushButton *units[3] = {in<QPushButton>(panel, "btnMS"), in<QPushButton>(panel, "btnCM"),
                                  in<QPushButton>(panel, "btnINCH")};
-        QSignalSpy spy(panel, SIGNAL(sendUIOutHLFilter_singals_Update(int, int)));
+        QSignalSpy spy(panel, &UIOutHLFilter::sendUIOutHLFilter_singals_Update);
         units[unit]->click();
         QCOMPARE(int(gMac.delayUnit), unit);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.first().at(0).toInt(), 3);
+        QCOMPARE(spy.first().at(0).value<UIOutHLFilter::Report>(),
+                 UIOutHLFilter::Report::DelayUnit);
         QVERIFY(selectedLook(units[unit]));
         kit::typeInto(delay(4), text);
         QTest::keyClick(delay(4), Qt::Key_Return);
@@ -415,7 +416,7 @@ private slots:
     void arrowKeysStepOnlyWhilePanelOwnsThem()
     {
         QTest::mouseClick(freqH(), Qt::LeftButton); // 100 Hz: grid position 53
-        QCOMPARE(int(gMac.curPage), 3);
+        QCOMPARE(int(gMac.curPage), int(PAGE_FUN_CROSSOVER));
         QTest::keyClick(freqH(), Qt::Key_Up);
         const int up1 = out(0).u16(OutParam::HpFreq);
         QVERIFY(up1 > 100 && up1 < 105);

@@ -85,8 +85,8 @@ private slots:
         std::memset(block(), 0, EffectBlock::Size);
         gMac.var.language = 0;
         gMac.curSurroundCh = 0;
-        gMac.focusOwner = 0;
-        gMac.curPage = 0;
+        gMac.focusOwner = PAGE_FUN_NONE;
+        gMac.curPage = PAGE_FUN_NONE;
         gMac.delayUnit = 0;
     }
 
@@ -438,7 +438,7 @@ private slots:
         else if (p[0] == "slider")
             kit::child<QSlider>(&item, "sbOutVol")->setValue(p[1].toInt());
         else if (p[0] == "nokeys") {
-            gMac.curPage = 8; // the system page's noise-gate entry took the keys
+            gMac.curPage = PAGE_FUN_NOISE_ENTRY; // the system page's noise-gate entry took the keys
             QTest::keyClick(vol, Qt::Key_Up);
         } else if (p[0] == "eqowner") {
             gMac.focusOwner = PAGE_FUN_EQ;
@@ -481,7 +481,7 @@ private slots:
         QTest::mouseClick(phase, Qt::LeftButton);
         QCOMPARE(byteAt(52), 1);
         QCOMPARE(phase->text(), QString("反相"));
-        gMac.curPage = 0;
+        gMac.curPage = PAGE_FUN_NONE;
         QTest::mouseClick(kit::child<QPushButton>(&item, "btnCH"), Qt::LeftButton);
         QCOMPARE(gMac.curPage, quint16(PAGE_FUN_INPUT));
         QCOMPARE(signalsOf(spy), (QList<QPair<int, int>>{{1, 6}, {1, 6}, {1, 6}, {1, 6}}));
@@ -498,7 +498,8 @@ private slots:
         }
         QCOMPARE(shown, (QStringList{"692", "273", "20.000"}));
         QCOMPARE(int(gMac.delayUnit), 0);
-        QCOMPARE(spy.last().at(0).toInt(), 3);
+        QCOMPARE(spy.last().at(0).value<UIInputMixerItem::Report>(),
+                 UIInputMixerItem::Report::DelayUnit);
 
         gMac.var.language = 1;
         item.updateUI();
@@ -640,8 +641,9 @@ private slots:
         page.updateUI();
         block()[0] = 100; // channel 0's volume changes behind the page's back
         const QByteArray before = snapshot();
-        QVERIFY(QMetaObject::invokeMethod(&page, "RecOutItem_singals_Update", Q_ARG(int, type),
-                                          Q_ARG(int, ch)));
+        QVERIFY(QMetaObject::invokeMethod(
+            &page, "RecOutItem_singals_Update",
+            Q_ARG(UIInputMixerItem::Report, UIInputMixerItem::Report(type)), Q_ARG(int, ch)));
         QCOMPARE(int(gMac.curSurroundCh), ch);
         for (int c = 0; c < 7; ++c) {
             auto *btn = kit::child<QPushButton>(

@@ -126,7 +126,7 @@ private slots:
 
         // Call: group 2 comes into the working set.
         h.click("btnEffCall");
-        QCOMPARE(h.page->groupOperation(), 0);
+        QCOMPARE(h.page->groupOperation(), UIMSYS::GroupOp::Call);
         h.click("btnEff_2");
         QCOMPARE(gMac.curGroup, 2);
         QVERIFY(gMac.transferring);
@@ -437,7 +437,7 @@ private slots:
             const QString a = QString::fromLatin1(r.action);
             if (a.startsWith(QLatin1String("t:"))) {
                 MainWindowFixture::typeAndReturn(entry, a.mid(2));
-                QCOMPARE(gMac.curPage, quint16(8));
+                QCOMPARE(gMac.curPage, quint16(PAGE_FUN_NOISE_ENTRY));
             } else if (a.startsWith(QLatin1String("k:"))) {
                 const QString k = a.mid(2);
                 QTest::keyClick(entry,
@@ -478,7 +478,7 @@ private slots:
         QCOMPARE(int(EffectEdits::atomsChannel(0).volume), 601);
 
         MainWindowFixture::typeAndReturn(h.w<QLineEdit>("leNoise"), QStringLiteral("-30"));
-        QCOMPARE(gMac.curPage, quint16(8));
+        QCOMPARE(gMac.curPage, quint16(PAGE_FUN_NOISE_ENTRY));
         QTest::keyClick(vol, Qt::Key_Up);
         QCOMPARE(int(EffectEdits::atomsChannel(0).volume), 601);
 
@@ -514,7 +514,7 @@ private slots:
             h.click(b);
         setNoiseGate(50);
         MainWindowFixture::typeAndReturn(h.w<QLineEdit>("leNoise"), QStringLiteral("-30"));
-        QCOMPARE(h.page->groupOperation(), 1);
+        QCOMPARE(h.page->groupOperation(), UIMSYS::GroupOp::Save);
         QCOMPARE(h.page->selectedGroupId(), 0);
         QVERIFY(h.captions.isEmpty());
         QCOMPARE(gMac.var.language, quint16(0));
@@ -531,7 +531,7 @@ private slots:
         gMac.iapMode = 0;
         h.dismiss();
         h.click("btnEffCall");
-        QCOMPARE(h.page->groupOperation(), 0);
+        QCOMPARE(h.page->groupOperation(), UIMSYS::GroupOp::Call);
     }
 
     void languages()
