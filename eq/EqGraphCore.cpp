@@ -554,22 +554,6 @@ void EqGraphCore::mouseMove(QMouseEvent *event)
     } else if (!dragging) {
         setCursorShape(Qt::ArrowCursor);
     }
-    if (dragging) {
-        host->update();
-    } else {
-        // A hover repaints only what it changes: the guide here, the readouts
-        // and Q handles where they are set.
-        const int guideAfter = hoverGuideX();
-        if (guideAfter != guideBefore) {
-            updateGuide(guideBefore);
-            updateGuide(guideAfter);
-        }
-        if (onceGuideX >= 0 && !selGuideOnce) {
-            updateGuide(onceGuideX);
-            onceGuideX = -1;
-        }
-    }
-
     // A dragged band or crossover shows its value once the drag step has moved it.
     const bool dragged = dragging && pressedHandle == activeHandle;
     if (activeHandle <= 30 && !dragged)
@@ -581,6 +565,18 @@ void EqGraphCore::mouseMove(QMouseEvent *event)
         mouseX = std::max(tr(plotLeft), std::min(mouseX, tr(plotLeft + plotWidth + 2)));
         mouseY = std::max(tr(plotTop), std::min(mouseY, tr(plotTop + plotHeight)));
         applyDrag();
+    }
+
+    // A move repaints only what it changed: the guide here; the curve, the
+    // handles and the readouts where they are set.
+    const int guideAfter = hoverGuideX();
+    if (guideAfter != guideBefore) {
+        updateGuide(guideBefore);
+        updateGuide(guideAfter);
+    }
+    if (onceGuideX >= 0 && !selGuideOnce) {
+        updateGuide(onceGuideX);
+        onceGuideX = -1;
     }
 }
 
@@ -650,10 +646,9 @@ void EqGraphCore::dragBand(int b, int x, int y)
     const int freq = geqMode() ? backupFreq(b) : xToFreq(x);
     const int gain = gainMin() + yToGain(y);
     setEqBandFreqGain(eqSide(), curCh(), b, freq, gain);
-    refreshChannel(curCh());
     selectBand(b);
     showPointInfo(b);
-    host->update();
+    updateCurveArea();
     if (dataChanged)
         dataChanged();
     linkCopy();
@@ -669,11 +664,10 @@ void EqGraphCore::dragCrossover(char s, int x)
         OutputEdits::setHpFreq(curCh(), f);
     else
         OutputEdits::setLpFreq(curCh(), f);
-    refreshChannel(curCh());
     placeHighPassHandle();
     placeLowPassHandle();
     showPassFreq(s == 'H' ? IdPassH : IdPassL);
-    host->update();
+    updateCurveArea();
     if (passChanged)
         passChanged();
     linkCopy();
@@ -706,8 +700,7 @@ void EqGraphCore::dragQ(char s, int x)
         setHandleShown(IdQR, true);
     }
     setEqBandQ(eqSide(), curCh(), curBand(), q);
-    refreshChannel(curCh());
-    host->update();
+    updateCurveArea();
     if (dataChanged)
         dataChanged();
     linkCopy();
@@ -830,7 +823,7 @@ int EqGraphCore::buildFill(int count)
     return n;
 }
 
-void EqGraphCore::drawChannel(QPainter &p, int ch)
+void EqGraphCore::drawChannel(QPainter &p, int ch, const QRect &area)
 {
     const int span = gainSpan();
     const double yScale = span > 0 ? 10 * plotHeight / span : 0.0;
@@ -850,11 +843,16 @@ void EqGraphCore::drawChannel(QPainter &p, int ch)
     QColor colour = kChannelColour[ch];
     p.setPen(QPen(colour, curvePenWidth));
     p.setBrush(Qt::NoBrush);
+    // Steps wholly left or right of the painted area would draw nothing.
+    const double areaLeft = area.left() - 3.0;
+    const double areaRight = area.right() + 4.0;
     lineBuf.clear();
     for (int i = 1; i < EQ_GRID_COUNT; ++i) {
         if (pointY[i - 1] == bottom && pointY[i] == bottom)
             continue;
         if (!(pointX[i] >= pointX[i - 1]))
+            continue;
+        if (pointX[i] < areaLeft || pointX[i - 1] > areaRight)
             continue;
         lineBuf.append(QLineF(pointX[i - 1], pointY[i - 1], pointX[i], pointY[i]));
     }
@@ -862,15 +860,23 @@ void EqGraphCore::drawChannel(QPainter &p, int ch)
 
     // The fill: one column per pixel from the 0 dB line to the curve, in a
     // translucent shade, drawn as a single step outline.
+    // Columns outside the painted area are left out: the outline then runs
+    // down to the 0 dB line beside the area, and what it covers inside the
+    // area stays the same.
     const int cols = buildFill(n);
-    if (cols > 0) {
+    int from = 0, to = cols;
+    while (from < to && colX[from] < areaLeft)
+        ++from;
+    while (to > from && colX[to - 1] > areaRight)
+        --to;
+    if (from < to) {
         polyBuf.clear();
-        polyBuf.append(QPointF(colX[0] - 0.5, mid));
-        for (int k = 0; k < cols; ++k) {
+        polyBuf.append(QPointF(colX[from] - 0.5, mid));
+        for (int k = from; k < to; ++k) {
             polyBuf.append(QPointF(colX[k] - 0.5, colY[k]));
             polyBuf.append(QPointF(colX[k] + 0.5, colY[k]));
         }
-        polyBuf.append(QPointF(colX[cols - 1] + 0.5, mid));
+        polyBuf.append(QPointF(colX[to - 1] + 0.5, mid));
         colour.setAlpha(50);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
@@ -910,13 +916,15 @@ void EqGraphCore::drawLayer(QPainter &p, Layer &layer, int from, int to, qreal r
         lp.setRenderHint(QPainter::Antialiasing, true);
         for (int ch = from; ch < to; ++ch) {
             if (overlayOn[ch])
-                drawChannel(lp, ch);
+                drawChannel(lp, ch, QRect(QPoint(0, 0), key.size));
         }
     }
     p.drawImage(QPointF(0, 0), layer.image);
 }
 
-void EqGraphCore::paint(QPainter &p)
+void EqGraphCore::paint(QPainter &p) { paint(p, host->rect()); }
+
+void EqGraphCore::paint(QPainter &p, const QRect &area)
 {
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QSize size(std::max(1, tr(totalWidth)), std::max(1, tr(totalHeight)));
@@ -940,7 +948,12 @@ void EqGraphCore::paint(QPainter &p)
     const int cur = curCh();
     drawLayer(p, layerBelow, 0, cur, ratio);
     refreshChannel(cur);
-    drawChannel(p, cur);
+    drawChannel(p, cur, area);
+    painted.valid = true;
+    painted.ch = cur;
+    painted.plot = QRectF(plotLeft, plotTop, plotWidth, plotHeight);
+    painted.span = gainSpan();
+    std::copy(pointY, pointY + EQ_GRID_COUNT, painted.y);
     drawLayer(p, layerAbove, cur + 1, 16, ratio);
 
     const double bottom = plotTop + plotHeight;
@@ -972,7 +985,7 @@ void EqGraphCore::paint(QPainter &p)
             onceGuideX = tr(handleCentreX(curBand()));
         }
     }
-    paintHandles(p, ratio);
+    paintHandles(p, ratio, area);
 }
 
 // The guide a hover or drag draws at the active handle, -1 for none.
@@ -987,6 +1000,50 @@ void EqGraphCore::updateGuide(int x)
 {
     if (x >= 0)
         host->update(QRect(x - 2, tr(plotTop) - 2, 5, tr(plotHeight) + 5));
+}
+
+// After an edit of the selected channel: repaints the columns where its
+// curve moved since the last paint, or the whole graph when more may have
+// changed (another channel shown, the geometry, the scale). A step of the
+// curve between two unmoved grid points draws the same pixels again.
+void EqGraphCore::updateCurveArea()
+{
+    const int ch = curCh();
+    refreshChannel(ch);
+    bool whole = !painted.valid || painted.ch != ch || painted.span != gainSpan()
+        || painted.plot != QRectF(plotLeft, plotTop, plotWidth, plotHeight);
+    for (int other = 0; other < 16 && !whole; ++other) {
+        if (other == ch || !overlayOn[other])
+            continue;
+        const quint64 version = curveVersion[other];
+        refreshChannel(other); // a linked output may have taken the edit
+        whole = curveVersion[other] != version;
+    }
+    if (whole) {
+        host->update();
+        return;
+    }
+    const int span = gainSpan();
+    const double yScale = span > 0 ? 10 * plotHeight / span : 0.0;
+    const double mid = plotTop + plotHeight / 2;
+    const double bottom = plotTop + plotHeight;
+    const EqCurve &curve = curveCache[ch];
+    int first = -1, last = -1;
+    for (int i = 0; i < EQ_GRID_COUNT; ++i) {
+        const double y = std::max(plotTop, std::min(mid - curve[i] * yScale, bottom));
+        if (std::memcmp(&y, &painted.y[i], sizeof y) != 0) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return;
+    const double x1 = plotLeft + std::max(first - 1, 0) * plotWidth / 240;
+    const double x2 = plotLeft + std::min(last + 1, EQ_GRID_COUNT - 1) * plotWidth / 240;
+    const int left = tr(std::floor(x1)) - 3;
+    const int right = tr(std::ceil(x2)) + 3;
+    host->update(QRect(left, tr(plotTop) - 3, right - left + 1, tr(plotHeight) + 7));
 }
 
 // What a handle's label paints under its number, drawn once per look. The
@@ -1012,7 +1069,7 @@ const QImage &EqGraphCore::handleImage(int id, qreal ratio)
 }
 
 // The handles in id order, then the readouts, over everything else.
-void EqGraphCore::paintHandles(QPainter &p, qreal ratio)
+void EqGraphCore::paintHandles(QPainter &p, qreal ratio, const QRect &area)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -1021,7 +1078,7 @@ void EqGraphCore::paintHandles(QPainter &p, qreal ratio)
     const QFont handleFont = bandLook->font();
     const QColor handleText = bandLook->palette().color(QPalette::WindowText);
     for (int id = 0; id < HandleCount; ++id) {
-        if (!handles[id].shown)
+        if (!handles[id].shown || !area.intersects(handleRect(id)))
             continue;
         p.drawImage(handles[id].pos, handleImage(id, ratio));
         if (id >= IdQL)
@@ -1039,9 +1096,9 @@ void EqGraphCore::paintHandles(QPainter &p, qreal ratio)
     const Qt::Alignment aligns[2] = {Qt::AlignLeft | Qt::AlignVCenter, look.passFreqAlign};
     for (int k = 0; k < 2; ++k) {
         const Readout &r = *readouts[k];
-        if (!r.shown || r.text.isEmpty())
-            continue;
         const QRect rect(r.pos, r.size);
+        if (!r.shown || r.text.isEmpty() || !area.intersects(rect))
+            continue;
         p.save();
         p.setClipRect(rect, Qt::IntersectClip);
         p.drawText(rect, int(aligns[k]) | Qt::TextForceLeftToRight, r.text);

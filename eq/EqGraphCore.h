@@ -60,6 +60,8 @@ public:
     void leave();
     void resize(int width, int height);
     void paint(QPainter &painter);
+    // Paints what lies in `area`; the rest of the graph is left as it was.
+    void paint(QPainter &painter, const QRect &area);
 
     // Shows or hides a handle (bands an input does not have, its crossover).
     void setHandleShown(int id, bool on);
@@ -117,7 +119,7 @@ private:
     void refreshChannel(int ch);
     void sizeBuffers();
     void paintBackground(QPainter &p);
-    void drawChannel(QPainter &p, int ch);
+    void drawChannel(QPainter &p, int ch, const QRect &area);
     struct Layer;
     void drawLayer(QPainter &p, Layer &layer, int from, int to, qreal ratio);
     void setCursorShape(Qt::CursorShape shape);
@@ -130,7 +132,8 @@ private:
     int hoverGuideX() const;
     void updateGuide(int x);
     const QImage &handleImage(int id, qreal ratio);
-    void paintHandles(QPainter &p, qreal ratio);
+    void paintHandles(QPainter &p, qreal ratio, const QRect &area);
+    void updateCurveArea();
     static QString handleNumber(int id);
 
     QWidget *host;
@@ -160,6 +163,15 @@ private:
     QImage handleImages[3]; // a handle, a selected handle, a Q handle
     qreal handleImageRatio = 0;
     int onceGuideX = -1; // where a once-only guide was last painted
+
+    // The selected channel's curve as last painted (y of each grid point).
+    struct PaintedCurve {
+        bool valid = false;
+        int ch = -1;
+        int span = 0;
+        QRectF plot;
+        double y[EQ_GRID_COUNT] = {};
+    } painted;
 
     int mouseX = 0;
     int mouseY = 0;

@@ -4,6 +4,7 @@
 #include "device/model/MacModel.h"
 #include "eq/EqGraphCore.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -76,10 +77,10 @@ void UIEQGraph::wheelEvent(QWheelEvent *event)
     event->accept(); // a turn over the graph reaches no other widget
 }
 
-void UIEQGraph::paintEvent(QPaintEvent *)
+void UIEQGraph::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    core->paint(painter);
+    core->paint(painter, event->rect());
 }
 
 void UIEQGraph::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 #include "device/model/MacModel.h"
 #include "eq/EqGraphCore.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -83,10 +84,10 @@ void UIEQGraphIn::wheelEvent(QWheelEvent *event)
     event->accept(); // a turn over the graph reaches no other widget
 }
 
-void UIEQGraphIn::paintEvent(QPaintEvent *)
+void UIEQGraphIn::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    core->paint(painter);
+    core->paint(painter, event->rect());
 }
 
 void UIEQGraphIn::resizeEvent(QResizeEvent *event)
