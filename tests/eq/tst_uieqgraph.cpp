@@ -7,6 +7,7 @@
 #include "kit/EqGraphHandles.h"
 #include "kit/Input.h"
 
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
@@ -65,6 +66,28 @@ std::unique_ptr<Graph> makeGraph(int w = 985, int h = 170)
     QCoreApplication::processEvents();
     g->updateCurve();
     return g;
+}
+
+// The region of the graph painted from now on.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget *w) { w->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+// Lets the graph paint what it has asked for, the once-only guide included.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -327,6 +350,50 @@ private slots:
         g->updateCurve();
         QImage img(100, 100, QImage::Format_ARGB32_Premultiplied);
         g->render(&img);
+    }
+
+    // A hover that changes neither the guide nor a readout paints nothing; one
+    // onto a handle paints its guide and readout, not the whole graph.
+    void hoverRepaintsOnlyWhatChanged()
+    {
+        auto g = makeGraph<UIEQGraph>();
+        const QPoint empty(500, 150);
+        for (int i = 0; i < 2; ++i) { // the second erases the guide shown once on refresh
+            kit::mouse(g.get(), QEvent::MouseMove, empty, Qt::NoButton, Qt::NoButton);
+            settle();
+        }
+        PaintSpy spy(g.get());
+        kit::mouse(g.get(), QEvent::MouseMove, empty + QPoint(3, 0), Qt::NoButton, Qt::NoButton);
+        settle();
+        QVERIFY(spy.painted.isEmpty());
+
+        kit::mouse(g.get(), QEvent::MouseMove, centreOf(g.get(), "F_12"), Qt::NoButton,
+                   Qt::NoButton);
+        settle();
+        const int guideX = kit::handlePos(g.get(), "F_12").x() + 8;
+        QVERIFY(spy.painted.contains(QPoint(guideX, 60)));
+        QVERIFY(!spy.painted.contains(QPoint(guideX + 100, 60)));
+    }
+
+    // A drag step repaints where the curve moved: not where a steep low-pass
+    // holds it under the scale.
+    void dragStepRepaintsWhereTheCurveMoved()
+    {
+        OutputChannel &o = gMac.workSet.output[1];
+        o.setU16(OutParam::LpFreq, 200);
+        o.band[9] = EqBand{100, 600, 95, 0, 0};
+        auto g = makeGraph<UIEQGraph>();
+        const QPoint start = centreOf(g.get(), "F_10");
+        press(g.get(), start);
+        settle();
+        PaintSpy spy(g.get());
+        moveTo(g.get(), start + QPoint(0, -30));
+        settle();
+        QVERIFY(o.band[9].gain > 600);
+        QVERIFY(spy.painted.contains(kit::handleRect(g.get(), "F_10")));
+        QVERIFY(spy.painted.contains(QPoint(start.x() + 20, 100)));
+        QVERIFY(!spy.painted.contains(QPoint(900, 100)));
+        release(g.get(), start + QPoint(0, -30));
     }
 
     void inputShowsItsBandsOnly()
