@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -1077,18 +1078,42 @@ void EqGraphCore::paintHandles(QPainter &p, qreal ratio, const QRect &area)
     bandLook->ensurePolished();
     const QFont handleFont = bandLook->font();
     const QColor handleText = bandLook->palette().color(QPalette::WindowText);
+    if (!handleTextsReady || handleTextFont != handleFont) {
+        const QFontMetricsF metrics(handleFont);
+        for (int id = 0; id <= IdPassL; ++id) {
+            handleTexts[id] = QStaticText(handleNumber(id));
+            handleTexts[id].setPerformanceHint(QStaticText::AggressiveCaching);
+            handleTexts[id].prepare(QTransform(), handleFont);
+            handleTextWidth[id] = metrics.horizontalAdvance(handleNumber(id));
+        }
+        lineHeight = metrics.height();
+        handleTextFont = handleFont;
+        handleTextsReady = true;
+    }
     for (int id = 0; id < HandleCount; ++id) {
         if (!handles[id].shown || !area.intersects(handleRect(id)))
             continue;
         p.drawImage(handles[id].pos, handleImage(id, ratio));
         if (id >= IdQL)
             continue;
+        // Placed and clipped as drawText(rect, flags) places and clips it,
+        // but laid out once.
         const bool centred =
             id == IdPassH || id == IdPassL || (id <= 30 && (look.centredBands >> id) & 1u);
-        const Qt::Alignment align = centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        const QRectF r(handleRect(id));
+        const QSizeF size(handleTextWidth[id], lineHeight);
+        const QPointF at(r.x() + (centred ? (r.width() - size.width()) / 2 : 0.0),
+                         r.y() + (r.height() - size.height()) / 2);
         p.setFont(handleFont);
         p.setPen(handleText);
-        p.drawText(handleRect(id), int(align) | Qt::TextForceLeftToRight, handleNumber(id));
+        const bool clip = !r.contains(QRectF(at, size));
+        if (clip) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+        }
+        p.drawStaticText(at, handleTexts[id]);
+        if (clip)
+            p.restore();
     }
     p.setFont(readoutLook->font());
     p.setPen(readoutLook->palette().color(QPalette::WindowText));

@@ -1,6 +1,7 @@
 #pragma once
 #include "eq/EqCurveCalc.h"
 
+#include <QFont>
 #include <QImage>
 #include <QLineF>
 #include <QPoint>
@@ -8,6 +9,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <QStaticText>
 #include <algorithm>
 #include <QString>
 #include <QVector>
@@ -161,6 +163,11 @@ private:
     QLabel *qLook = nullptr;
     QLabel *readoutLook = nullptr;
     QImage handleImages[3]; // a handle, a selected handle, a Q handle
+    QStaticText handleTexts[IdPassL + 1];
+    qreal handleTextWidth[IdPassL + 1] = {};
+    qreal lineHeight = 0;
+    QFont handleTextFont;
+    bool handleTextsReady = false;
     qreal handleImageRatio = 0;
     int onceGuideX = -1; // where a once-only guide was last painted
 
