@@ -2,6 +2,7 @@
 #include "WindowDriver.h"
 
 #include "app/MainWindow.h"
+#include "eq/EqGraphCore.h"
 #include "eq/UIEQGraph.h"
 #include "eq/UIMEQ.h"
 
@@ -20,18 +21,18 @@ EqDrag::EqDrag(WindowDriver &driver, int handle) : mDriver(driver)
         // The band handle nearest the middle of the plot, so the path stays
         // inside it.
         int best = 1 << 30;
+        const EqGraphCore &core = mGraph->graphCore();
         for (int b = 1; b <= 31; ++b) {
-            QWidget *l = driver.find(QStringLiteral("F_%1").arg(b), mGraph);
-            const int dist = (l->geometry().center() - mGraph->rect().center()).manhattanLength();
-            if (l->isVisible() && dist < best) {
+            const QRect r = core.handleRect(b - 1);
+            const int dist = (r.center() - mGraph->rect().center()).manhattanLength();
+            if (core.handleShown(b - 1) && dist < best) {
                 best = dist;
                 handle = b;
             }
         }
     }
     mHandle = handle;
-    QWidget *label = driver.find(QStringLiteral("F_%1").arg(handle), mGraph);
-    mStart = label->mapTo(mGraph, label->rect().center());
+    mStart = mGraph->graphCore().handleRect(handle - 1).center();
     driver.press(mGraph, mStart);
     WindowDriver::drain();
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include "eq/UIEQGraph.h"
+
 #include <QPoint>
 
 class QWidget;
+
 class WindowDriver;
 
 // A band handle of the output EQ graph held with the left button, on the EQ
@@ -26,7 +29,7 @@ private:
     QPoint point(int k) const;
 
     WindowDriver &mDriver;
-    QWidget *mGraph = nullptr;
+    UIEQGraph *mGraph = nullptr;
     QPoint mStart;
     int mStep = 0;
     int mHandle = 0;

@@ -1,5 +1,6 @@
 #include "device/model/MacModel.h"
 #include "eq/EqCurveCalc.h"
+#include "eq/EqGraphCore.h"
 #include "eq/UIEQGraph.h"
 
 #include <QApplication>
@@ -42,7 +43,8 @@ void BM_PaintOutputGraph(benchmark::State &state)
     graph.updateCurve();
     for (int ch = 1; ch < state.range(0); ++ch)
         graph.setChannelOverlay(ch, true);
-    // range(3): 0 the graph's own paint, 1 with its 35 handle and readout labels.
+    // range(3): 0 the graph's own paint, 1 with its children (the handles and
+    // readouts are part of its own paint).
     const QWidget::RenderFlags flags = state.range(3)
         ? QWidget::RenderFlags(QWidget::DrawWindowBackground | QWidget::DrawChildren)
         : QWidget::RenderFlags(QWidget::DrawWindowBackground);
@@ -72,8 +74,7 @@ void BM_GraphDragStep(benchmark::State &state)
     graph.show();
     QCoreApplication::processEvents();
     graph.updateCurve();
-    QWidget *handle = graph.findChild<QWidget *>("F_11");
-    const QPoint start = handle->pos() + QPoint(8, 8);
+    const QPoint start = graph.graphCore().handleRect(10).topLeft() + QPoint(8, 8);
     QMouseEvent pressEv(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton,
                         Qt::NoModifier);
     QApplication::sendEvent(&graph, &pressEv);

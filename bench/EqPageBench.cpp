@@ -2,11 +2,12 @@
 // with the editor listening and output link on.
 #include "device/model/MacModel.h"
 #include "device/model/EqTables.h"
+#include "eq/EqGraphCore.h"
 #include "eq/UIEQ.h"
+#include "eq/UIEQGraph.h"
 #include "eq/UIMEQ.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
 
@@ -64,9 +65,8 @@ void BM_EditorDragStep(benchmark::State &state)
     editor.show();
     QCoreApplication::processEvents();
     editor.updateUI();
-    QWidget *graph = editor.findChild<QWidget *>("eqGraph");
-    QWidget *handle = graph->findChild<QLabel *>("F_11");
-    const QPoint start = handle->pos() + QPoint(8, 8);
+    auto *graph = editor.findChild<UIEQGraph *>("eqGraph");
+    const QPoint start = graph->graphCore().handleRect(10).topLeft() + QPoint(8, 8);
     QMouseEvent pressEv(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton,
                         Qt::NoModifier);
     QApplication::sendEvent(graph, &pressEv);

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -35,18 +36,12 @@ const QColor kChannelColour[16] = {
     QColor(23, 130, 185), QColor(249, 7, 7),     QColor(60, 204, 60),  QColor(53, 130, 204),
 };
 
-void setStyleOnce(QLabel *label, const QString &style)
-{
-    if (label->styleSheet() != style)
-        label->setStyleSheet(style);
-}
-
 int clampCh(int ch) { return std::max(0, std::min(ch, 15)); }
 
 } // namespace
 
-EqGraphCore::EqGraphCore(QWidget *hostWidget, Side s, const Labels &labels)
-    : host(hostWidget), side(s), ui(labels), curveCalc(new EqCurveCalc()),
+EqGraphCore::EqGraphCore(QWidget *hostWidget, Side s, const Look &l)
+    : host(hostWidget), side(s), look(l), curveCalc(new EqCurveCalc()),
       overlayCalc(new EqCurveCalc())
 {
     initCurveCalc(*curveCalc);
@@ -63,20 +58,30 @@ EqGraphCore::EqGraphCore(QWidget *hostWidget, Side s, const Labels &labels)
         "border-style: solid;");
     styleInfo = QStringLiteral("color: rgb(255, 255, 255);background-color:rgba(255, 255, 255,0);");
 
-    ui.handle[IdQL]->setStyleSheet(styleQ);
-    ui.handle[IdQR]->setStyleSheet(styleQ);
-    ui.handle[IdQL]->hide();
-    ui.handle[IdQR]->hide();
-    ui.eqInfo->setStyleSheet(styleInfo);
-    ui.hlFreq->setStyleSheet(styleInfo);
-    ui.hlFreq->hide();
+    // Until the first layout places them.
+    for (int b = 0; b <= 30; ++b)
+        handles[b].pos = QPoint(68 + 28 * b, 60);
+    handles[IdPassH].pos = QPoint(60, 107);
+    handles[IdPassL].pos = QPoint(900, 130);
+    handles[IdQL] = Handle{QPoint(100, 20), false, false};
+    handles[IdQR] = Handle{QPoint(130, 20), false, false};
+    info = Readout{QString(), QPoint(300, 20), QSize(200, 23), true};
+    passFreq = Readout{QString(), QPoint(600, 20), QSize(61, 23), false};
+
+    auto makeLook = [this](const char *name, const QString &style, QSize size) {
+        auto *label = new QLabel(host);
+        label->setObjectName(QLatin1String(name));
+        label->hide();
+        label->setStyleSheet(style);
+        label->resize(size);
+        return label;
+    };
+    bandLook = makeLook("bandLook", styleNormal, QSize(16, 16));
+    selectedLook = makeLook("selectedLook", styleSelected, QSize(16, 16));
+    qLook = makeLook("qLook", styleQ, QSize(8, 8));
+    readoutLook = makeLook("readoutLook", styleInfo, info.size);
 
     host->setMouseTracking(true);
-    for (QLabel *h : ui.handle)
-        h->setMouseTracking(true);
-    for (int b = 0; b <= 30; ++b)
-        ui.handle[b]->setStyleSheet(styleNormal);
-
     sizeBuffers();
 }
 
@@ -178,8 +183,13 @@ void EqGraphCore::paintOpaque(bool on)
         host->setAttribute(Qt::WA_OpaquePaintEvent, on);
 }
 
-// A style sheet takes the attribute away when it polishes the graph.
-void EqGraphCore::polished() { paintOpaque(dragging); }
+// A style sheet takes the attribute away when it polishes the graph; the
+// handles' looks may have changed with it.
+void EqGraphCore::polished()
+{
+    paintOpaque(dragging);
+    handleImageRatio = 0;
+}
 
 void EqGraphCore::setChannelOverlay(int channel, bool on)
 {
@@ -276,33 +286,98 @@ void EqGraphCore::placeBandHandle(int b)
         x = tr(px + plotLeft - 8);
     else
         x = tr(freqToIndex(backupFreq(b)) * plotWidth / 240 + plotLeft) - 8;
-    ui.handle[b]->move(x, y);
+    moveHandle(b, QPoint(x, y));
 }
 
 void EqGraphCore::placeHighPassHandle()
 {
     const int x = tr(tr(freqToIndex(highPassFreq()) * plotWidth / 240) + plotLeft - 8);
-    ui.handle[IdPassH]->move(x, tr(plotTop + plotHeight - tr(plotHeight / 3)));
+    moveHandle(IdPassH, QPoint(x, tr(plotTop + plotHeight - tr(plotHeight / 3))));
 }
 
 void EqGraphCore::placeLowPassHandle()
 {
     const int x = tr(tr(freqToIndex(lowPassFreq()) * plotWidth / 240) + plotLeft - 8);
-    ui.handle[IdPassL]->move(x, tr(plotTop + plotHeight - plotHeight / 6));
+    moveHandle(IdPassL, QPoint(x, tr(plotTop + plotHeight - plotHeight / 6)));
 }
 
 void EqGraphCore::styleBandHandle(int b, bool selected)
 {
     if (b >= 0 && b <= 30)
-        setStyleOnce(ui.handle[b], selected ? styleSelected : styleNormal);
+        setHandleSelected(b, selected);
 }
 
 void EqGraphCore::styleCrossoverHandle(char s, bool selected)
 {
     if (s == 'H')
-        setStyleOnce(ui.handle[IdPassH], selected ? styleSelected : styleNormal);
+        setHandleSelected(IdPassH, selected);
     else if (s == 'L')
-        setStyleOnce(ui.handle[IdPassL], selected ? styleSelected : styleNormal);
+        setHandleSelected(IdPassL, selected);
+}
+
+// ---- handles and readouts ---------------------------------------------------
+
+QRect EqGraphCore::handleRect(int id) const
+{
+    if (id < 0 || id >= HandleCount)
+        return QRect();
+    const int size = id >= IdQL ? 8 : 16;
+    return QRect(handles[id].pos, QSize(size, size));
+}
+
+bool EqGraphCore::handleShown(int id) const
+{
+    return id >= 0 && id < HandleCount && handles[id].shown;
+}
+
+bool EqGraphCore::handleSelected(int id) const
+{
+    return id >= 0 && id < HandleCount && handles[id].selected;
+}
+
+// Each change repaints the rectangles it concerns, as a moved, shown or
+// restyled child widget would.
+void EqGraphCore::moveHandle(int id, QPoint pos)
+{
+    Handle &h = handles[id];
+    if (h.pos == pos)
+        return;
+    if (h.shown)
+        host->update(handleRect(id));
+    h.pos = pos;
+    if (h.shown)
+        host->update(handleRect(id));
+}
+
+void EqGraphCore::setHandleShown(int id, bool on)
+{
+    if (id < 0 || id >= HandleCount || handles[id].shown == on)
+        return;
+    handles[id].shown = on;
+    host->update(handleRect(id));
+}
+
+void EqGraphCore::setHandleSelected(int id, bool on)
+{
+    Handle &h = handles[id];
+    if (h.selected == on)
+        return;
+    h.selected = on;
+    if (h.shown)
+        host->update(handleRect(id));
+}
+
+void EqGraphCore::setReadout(Readout &r, const QString &text, QPoint pos, bool shown)
+{
+    if (r.shown == shown && r.pos == pos && r.text == text)
+        return;
+    if (r.shown)
+        host->update(QRect(r.pos, r.size));
+    r.text = text;
+    r.pos = pos;
+    r.shown = shown;
+    if (r.shown)
+        host->update(QRect(r.pos, r.size));
 }
 
 void EqGraphCore::selectCrossoverHandle(int which)
@@ -341,14 +416,10 @@ void EqGraphCore::showPointInfo(int b)
     qCentreX = cx;
     const int cy = tr(py + plotTop);
 
-    QLabel *ql = ui.handle[IdQL];
-    QLabel *qr = ui.handle[IdQR];
     const int half = q / 2;
     const int lx = cx - 17 - half;
     const int rx = cx + half + 5;
 
-    if (ui.eqInfo->text() != text)
-        ui.eqInfo->setText(text);
     int ix;
     if (cx < plotLeft + 100)
         ix = tr(plotLeft);
@@ -358,33 +429,28 @@ void EqGraphCore::showPointInfo(int b)
         ix = cx - 100;
     if (cy > plotTop + plotHeight / 2) {
         qRowY = cy - 50;
-        ui.eqInfo->move(ix, cy - 40);
+        setReadout(info, text, QPoint(ix, cy - 40), true);
     } else {
         qRowY = cy + 40;
-        ui.eqInfo->move(ix, cy + 20);
+        setReadout(info, text, QPoint(ix, cy + 20), true);
     }
-    // Shown or hidden once: a show and hide on every drag step would repaint
-    // the graph under them each time.
     if (lx >= plotLeft)
-        ql->move(lx, qRowY);
-    ql->setVisible(lx >= plotLeft);
+        moveHandle(IdQL, QPoint(lx, qRowY));
+    setHandleShown(IdQL, lx >= plotLeft);
     if (rx < plotLeft + plotWidth - 12)
-        qr->move(rx, qRowY);
-    qr->setVisible(rx < plotLeft + plotWidth - 12);
+        moveHandle(IdQR, QPoint(rx, qRowY));
+    setHandleShown(IdQR, rx < plotLeft + plotWidth - 12);
 }
 
 void EqGraphCore::showPassFreq(int id)
 {
     if (id == IdPassH) {
-        ui.hlFreq->setText(QString::asprintf("%dHz", highPassFreq()));
-        const QLabel *h = ui.handle[IdPassH];
-        ui.hlFreq->move(h->x() + 16, h->y() - 16);
-        ui.hlFreq->show();
+        const QPoint h = handles[IdPassH].pos;
+        setReadout(passFreq, QString::asprintf("%dHz", highPassFreq()), h + QPoint(16, -16), true);
     } else if (id == IdPassL) {
-        ui.hlFreq->setText(QString::asprintf("%dHz", lowPassFreq()));
-        const QLabel *l = ui.handle[IdPassL];
-        ui.hlFreq->move(l->x() - ui.hlFreq->width() - 16, l->y() - 16);
-        ui.hlFreq->show();
+        const QPoint l = handles[IdPassL].pos;
+        setReadout(passFreq, QString::asprintf("%dHz", lowPassFreq()),
+                   l + QPoint(-passFreq.size.width() - 16, -16), true);
     }
 }
 
@@ -392,17 +458,15 @@ double EqGraphCore::handleCentreX(int id) const
 {
     if (id < 0 || id > IdPassL)
         return 0;
-    return ui.handle[id]->x() + 8;
+    return handles[id].pos.x() + 8;
 }
 
 // ---- hit tests and mouse ----------------------------------------------------
 
-bool EqGraphCore::handleShown(int id) const { return ui.handle[id]->isVisibleTo(host); }
-
 void EqGraphCore::rebuildHitRects()
 {
     for (int id = 0; id < HandleCount; ++id) {
-        const QPoint p = ui.handle[id]->pos();
+        const QPoint p = handles[id].pos;
         hitRects[id] = HitRect{p.x(), p.y(), p.x() + 16, p.y() + 16};
     }
 }
@@ -476,6 +540,7 @@ void EqGraphCore::setCursorShape(Qt::CursorShape shape)
 void EqGraphCore::mouseMove(QMouseEvent *event)
 {
     event->accept();
+    const int guideBefore = hoverGuideX();
     mouseX = qRound(event->localPos().x());
     mouseY = qRound(event->localPos().y());
     hoverTest(mouseX, mouseY);
@@ -490,8 +555,6 @@ void EqGraphCore::mouseMove(QMouseEvent *event)
     } else if (!dragging) {
         setCursorShape(Qt::ArrowCursor);
     }
-    host->update();
-
     // A dragged band or crossover shows its value once the drag step has moved it.
     const bool dragged = dragging && pressedHandle == activeHandle;
     if (activeHandle <= 30 && !dragged)
@@ -503,6 +566,18 @@ void EqGraphCore::mouseMove(QMouseEvent *event)
         mouseX = std::max(tr(plotLeft), std::min(mouseX, tr(plotLeft + plotWidth + 2)));
         mouseY = std::max(tr(plotTop), std::min(mouseY, tr(plotTop + plotHeight)));
         applyDrag();
+    }
+
+    // A move repaints only what it changed: the guide here; the curve, the
+    // handles and the readouts where they are set.
+    const int guideAfter = hoverGuideX();
+    if (guideAfter != guideBefore) {
+        updateGuide(guideBefore);
+        updateGuide(guideAfter);
+    }
+    if (onceGuideX >= 0 && !selGuideOnce) {
+        updateGuide(onceGuideX);
+        onceGuideX = -1;
     }
 }
 
@@ -539,13 +614,13 @@ void EqGraphCore::applyDrag()
             dragY = tr(plotTop + plotHeight - 16);
         if (geqMode())
             dragX = tr(freqToIndex(backupFreq(id)) * plotWidth / 240 + plotLeft) - 8;
-        ui.handle[id]->move(dragX, dragY);
+        moveHandle(id, QPoint(dragX, dragY));
         dragBand(id, mouseX, mouseY);
     } else if (id == IdPassH) {
-        ui.handle[IdPassH]->move(mouseX - 8, tr(plotTop + plotHeight - tr(plotHeight / 3)));
+        moveHandle(IdPassH, QPoint(mouseX - 8, tr(plotTop + plotHeight - tr(plotHeight / 3))));
         dragCrossover('H', mouseX);
     } else if (id == IdPassL) {
-        ui.handle[IdPassL]->move(mouseX - 8, tr(plotTop + plotHeight - plotHeight / 6));
+        moveHandle(IdPassL, QPoint(mouseX - 8, tr(plotTop + plotHeight - plotHeight / 6)));
         dragCrossover('L', mouseX);
     } else if (id == IdQL) {
         dragQ('L', mouseX);
@@ -572,10 +647,9 @@ void EqGraphCore::dragBand(int b, int x, int y)
     const int freq = geqMode() ? backupFreq(b) : xToFreq(x);
     const int gain = gainMin() + yToGain(y);
     setEqBandFreqGain(eqSide(), curCh(), b, freq, gain);
-    refreshChannel(curCh());
     selectBand(b);
     showPointInfo(b);
-    host->update();
+    updateCurveArea();
     if (dataChanged)
         dataChanged();
     linkCopy();
@@ -591,11 +665,10 @@ void EqGraphCore::dragCrossover(char s, int x)
         OutputEdits::setHpFreq(curCh(), f);
     else
         OutputEdits::setLpFreq(curCh(), f);
-    refreshChannel(curCh());
     placeHighPassHandle();
     placeLowPassHandle();
     showPassFreq(s == 'H' ? IdPassH : IdPassL);
-    host->update();
+    updateCurveArea();
     if (passChanged)
         passChanged();
     linkCopy();
@@ -613,25 +686,22 @@ void EqGraphCore::dragQ(char s, int x)
         d = std::max(f, 0);
         q = 2 * d;
     }
-    QLabel *ql = ui.handle[IdQL];
-    QLabel *qr = ui.handle[IdQR];
     const int lx = c - 17 - d;
     if (lx < plotLeft) {
-        ql->hide();
+        setHandleShown(IdQL, false);
     } else {
-        ql->move(lx, qRowY);
-        ql->show();
+        moveHandle(IdQL, QPoint(lx, qRowY));
+        setHandleShown(IdQL, true);
     }
     const int rx = c + d + 5;
     if (rx > tr(plotLeft + plotWidth - 12)) {
-        qr->hide();
+        setHandleShown(IdQR, false);
     } else {
-        qr->move(rx, qRowY);
-        qr->show();
+        moveHandle(IdQR, QPoint(rx, qRowY));
+        setHandleShown(IdQR, true);
     }
     setEqBandQ(eqSide(), curCh(), curBand(), q);
-    refreshChannel(curCh());
-    host->update();
+    updateCurveArea();
     if (dataChanged)
         dataChanged();
     linkCopy();
@@ -754,7 +824,7 @@ int EqGraphCore::buildFill(int count)
     return n;
 }
 
-void EqGraphCore::drawChannel(QPainter &p, int ch)
+void EqGraphCore::drawChannel(QPainter &p, int ch, const QRect &area)
 {
     const int span = gainSpan();
     const double yScale = span > 0 ? 10 * plotHeight / span : 0.0;
@@ -774,11 +844,16 @@ void EqGraphCore::drawChannel(QPainter &p, int ch)
     QColor colour = kChannelColour[ch];
     p.setPen(QPen(colour, curvePenWidth));
     p.setBrush(Qt::NoBrush);
+    // Steps wholly left or right of the painted area would draw nothing.
+    const double areaLeft = area.left() - 3.0;
+    const double areaRight = area.right() + 4.0;
     lineBuf.clear();
     for (int i = 1; i < EQ_GRID_COUNT; ++i) {
         if (pointY[i - 1] == bottom && pointY[i] == bottom)
             continue;
         if (!(pointX[i] >= pointX[i - 1]))
+            continue;
+        if (pointX[i] < areaLeft || pointX[i - 1] > areaRight)
             continue;
         lineBuf.append(QLineF(pointX[i - 1], pointY[i - 1], pointX[i], pointY[i]));
     }
@@ -786,15 +861,23 @@ void EqGraphCore::drawChannel(QPainter &p, int ch)
 
     // The fill: one column per pixel from the 0 dB line to the curve, in a
     // translucent shade, drawn as a single step outline.
+    // Columns outside the painted area are left out: the outline then runs
+    // down to the 0 dB line beside the area, and what it covers inside the
+    // area stays the same.
     const int cols = buildFill(n);
-    if (cols > 0) {
+    int from = 0, to = cols;
+    while (from < to && colX[from] < areaLeft)
+        ++from;
+    while (to > from && colX[to - 1] > areaRight)
+        --to;
+    if (from < to) {
         polyBuf.clear();
-        polyBuf.append(QPointF(colX[0] - 0.5, mid));
-        for (int k = 0; k < cols; ++k) {
+        polyBuf.append(QPointF(colX[from] - 0.5, mid));
+        for (int k = from; k < to; ++k) {
             polyBuf.append(QPointF(colX[k] - 0.5, colY[k]));
             polyBuf.append(QPointF(colX[k] + 0.5, colY[k]));
         }
-        polyBuf.append(QPointF(colX[cols - 1] + 0.5, mid));
+        polyBuf.append(QPointF(colX[to - 1] + 0.5, mid));
         colour.setAlpha(50);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
@@ -834,13 +917,15 @@ void EqGraphCore::drawLayer(QPainter &p, Layer &layer, int from, int to, qreal r
         lp.setRenderHint(QPainter::Antialiasing, true);
         for (int ch = from; ch < to; ++ch) {
             if (overlayOn[ch])
-                drawChannel(lp, ch);
+                drawChannel(lp, ch, QRect(QPoint(0, 0), key.size));
         }
     }
     p.drawImage(QPointF(0, 0), layer.image);
 }
 
-void EqGraphCore::paint(QPainter &p)
+void EqGraphCore::paint(QPainter &p) { paint(p, host->rect()); }
+
+void EqGraphCore::paint(QPainter &p, const QRect &area)
 {
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QSize size(std::max(1, tr(totalWidth)), std::max(1, tr(totalHeight)));
@@ -864,7 +949,12 @@ void EqGraphCore::paint(QPainter &p)
     const int cur = curCh();
     drawLayer(p, layerBelow, 0, cur, ratio);
     refreshChannel(cur);
-    drawChannel(p, cur);
+    drawChannel(p, cur, area);
+    painted.valid = true;
+    painted.ch = cur;
+    painted.plot = QRectF(plotLeft, plotTop, plotWidth, plotHeight);
+    painted.span = gainSpan();
+    std::copy(pointY, pointY + EQ_GRID_COUNT, painted.y);
     drawLayer(p, layerAbove, cur + 1, 16, ratio);
 
     const double bottom = plotTop + plotHeight;
@@ -891,7 +981,162 @@ void EqGraphCore::paint(QPainter &p)
                     selGuideOnce = false;
             });
         }
-        if (curBand() <= 30)
+        if (curBand() <= 30) {
             drawGuide(curBand());
+            onceGuideX = tr(handleCentreX(curBand()));
+        }
     }
+    paintHandles(p, ratio, area);
+}
+
+// The guide a hover or drag draws at the active handle, -1 for none.
+int EqGraphCore::hoverGuideX() const
+{
+    if ((dragging || hovering) && activeHandle >= 0 && activeHandle <= IdPassL)
+        return tr(handleCentreX(activeHandle));
+    return -1;
+}
+
+void EqGraphCore::updateGuide(int x)
+{
+    if (x >= 0)
+        host->update(QRect(x - 2, tr(plotTop) - 2, 5, tr(plotHeight) + 5));
+}
+
+// After an edit of the selected channel: repaints the columns where its
+// curve moved since the last paint, or the whole graph when more may have
+// changed (another channel shown, the geometry, the scale). A step of the
+// curve between two unmoved grid points draws the same pixels again.
+void EqGraphCore::updateCurveArea()
+{
+    const int ch = curCh();
+    refreshChannel(ch);
+    bool whole = !painted.valid || painted.ch != ch || painted.span != gainSpan()
+        || painted.plot != QRectF(plotLeft, plotTop, plotWidth, plotHeight);
+    for (int other = 0; other < 16 && !whole; ++other) {
+        if (other == ch || !overlayOn[other])
+            continue;
+        const quint64 version = curveVersion[other];
+        refreshChannel(other); // a linked output may have taken the edit
+        whole = curveVersion[other] != version;
+    }
+    if (whole) {
+        host->update();
+        return;
+    }
+    const int span = gainSpan();
+    const double yScale = span > 0 ? 10 * plotHeight / span : 0.0;
+    const double mid = plotTop + plotHeight / 2;
+    const double bottom = plotTop + plotHeight;
+    const EqCurve &curve = curveCache[ch];
+    int first = -1, last = -1;
+    for (int i = 0; i < EQ_GRID_COUNT; ++i) {
+        const double y = std::max(plotTop, std::min(mid - curve[i] * yScale, bottom));
+        if (std::memcmp(&y, &painted.y[i], sizeof y) != 0) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return;
+    const double x1 = plotLeft + std::max(first - 1, 0) * plotWidth / 240;
+    const double x2 = plotLeft + std::min(last + 1, EQ_GRID_COUNT - 1) * plotWidth / 240;
+    const int left = tr(std::floor(x1)) - 3;
+    const int right = tr(std::ceil(x2)) + 3;
+    host->update(QRect(left, tr(plotTop) - 3, right - left + 1, tr(plotHeight) + 7));
+}
+
+// What a handle's label paints under its number, drawn once per look. The
+// number is drawn on the graph itself: text drawn into an image with alpha
+// is blended differently from text drawn on the window.
+const QImage &EqGraphCore::handleImage(int id, qreal ratio)
+{
+    if (handleImageRatio != ratio) {
+        for (QImage &image : handleImages)
+            image = QImage();
+        handleImageRatio = ratio;
+    }
+    const int kind = id >= IdQL ? 2 : handles[id].selected ? 1 : 0;
+    QImage &image = handleImages[kind];
+    if (image.isNull()) {
+        QLabel *label = kind == 2 ? qLook : kind == 1 ? selectedLook : bandLook;
+        image = QImage(label->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        label->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    }
+    return image;
+}
+
+// The handles in id order, then the readouts, over everything else.
+void EqGraphCore::paintHandles(QPainter &p, qreal ratio, const QRect &area)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    readoutLook->ensurePolished();
+    bandLook->ensurePolished();
+    const QFont handleFont = bandLook->font();
+    const QColor handleText = bandLook->palette().color(QPalette::WindowText);
+    if (!handleTextsReady || handleTextFont != handleFont) {
+        const QFontMetricsF metrics(handleFont);
+        for (int id = 0; id <= IdPassL; ++id) {
+            handleTexts[id] = QStaticText(handleNumber(id));
+            handleTexts[id].setPerformanceHint(QStaticText::AggressiveCaching);
+            handleTexts[id].prepare(QTransform(), handleFont);
+            handleTextWidth[id] = metrics.horizontalAdvance(handleNumber(id));
+        }
+        lineHeight = metrics.height();
+        handleTextFont = handleFont;
+        handleTextsReady = true;
+    }
+    for (int id = 0; id < HandleCount; ++id) {
+        if (!handles[id].shown || !area.intersects(handleRect(id)))
+            continue;
+        p.drawImage(handles[id].pos, handleImage(id, ratio));
+        if (id >= IdQL)
+            continue;
+        // Placed and clipped as drawText(rect, flags) places and clips it,
+        // but laid out once.
+        const bool centred =
+            id == IdPassH || id == IdPassL || (id <= 30 && (look.centredBands >> id) & 1u);
+        const QRectF r(handleRect(id));
+        const QSizeF size(handleTextWidth[id], lineHeight);
+        const QPointF at(r.x() + (centred ? (r.width() - size.width()) / 2 : 0.0),
+                         r.y() + (r.height() - size.height()) / 2);
+        p.setFont(handleFont);
+        p.setPen(handleText);
+        const bool clip = !r.contains(QRectF(at, size));
+        if (clip) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+        }
+        p.drawStaticText(at, handleTexts[id]);
+        if (clip)
+            p.restore();
+    }
+    p.setFont(readoutLook->font());
+    p.setPen(readoutLook->palette().color(QPalette::WindowText));
+    const Readout *const readouts[2] = {&info, &passFreq};
+    const Qt::Alignment aligns[2] = {Qt::AlignLeft | Qt::AlignVCenter, look.passFreqAlign};
+    for (int k = 0; k < 2; ++k) {
+        const Readout &r = *readouts[k];
+        const QRect rect(r.pos, r.size);
+        if (!r.shown || r.text.isEmpty() || !area.intersects(rect))
+            continue;
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+        p.drawText(rect, int(aligns[k]) | Qt::TextForceLeftToRight, r.text);
+        p.restore();
+    }
+    p.restore();
+}
+
+QString EqGraphCore::handleNumber(int id)
+{
+    if (id == IdPassH)
+        return QStringLiteral("H");
+    if (id == IdPassL)
+        return QStringLiteral("L");
+    return id >= 0 && id <= 30 ? QString::number(id + 1) : QString();
 }

@@ -1,11 +1,15 @@
 #pragma once
 #include "eq/EqCurveCalc.h"
 
+#include <QFont>
 #include <QImage>
 #include <QLineF>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <QStaticText>
 #include <algorithm>
 #include <QString>
 #include <QVector>
@@ -21,32 +25,21 @@ enum class EqSide;
 
 // The behaviour shared by the output and the input EQ graph: geometry, handle
 // placement, hit tests, drags and painting over the channels of one side of
-// the working set. The graph widgets own the labels and forward their events.
+// the working set. The graph widgets forward their events. The handles and
+// the readouts beside them are painted here, not as child widgets, so that a
+// drag step repaints no widget but the graph.
 class EqGraphCore {
 public:
     enum class Side { Output, Input };
     enum : int { HandleCount = 35, IdPassH = 31, IdPassL = 32, IdQL = 33, IdQR = 34 };
 
-    struct Labels {
-        QLabel *handle[HandleCount]; // 0..30 bands, 31 H, 32 L, 33 QL, 34 QR
-        QLabel *eqInfo;
-        QLabel *hlFreq;
+    // Text placement of the handles' numbers and of the crossover readout.
+    struct Look {
+        quint32 centredBands; // bit b: band b's number is centred, else left
+        Qt::Alignment passFreqAlign;
     };
 
-    // The labels of a graph form; both graph forms name them alike.
-    template <class Form>
-    static Labels labelsOf(const Form *ui)
-    {
-        return Labels{{ui->F_1,  ui->F_2,  ui->F_3,  ui->F_4,   ui->F_5,   ui->F_6,  ui->F_7,
-                       ui->F_8,  ui->F_9,  ui->F_10, ui->F_11,  ui->F_12,  ui->F_13, ui->F_14,
-                       ui->F_15, ui->F_16, ui->F_17, ui->F_18,  ui->F_19,  ui->F_20, ui->F_21,
-                       ui->F_22, ui->F_23, ui->F_24, ui->F_25,  ui->F_26,  ui->F_27, ui->F_28,
-                       ui->F_29, ui->F_30, ui->F_31, ui->PassH, ui->PassL, ui->QL,   ui->QR},
-                      ui->EQInfo,
-                      ui->HLFreq};
-    }
-
-    EqGraphCore(QWidget *host, Side side, const Labels &labels);
+    EqGraphCore(QWidget *host, Side side, const Look &look);
     ~EqGraphCore();
 
     std::function<void()> chChanged;   // a band handle was pressed
@@ -69,11 +62,23 @@ public:
     void leave();
     void resize(int width, int height);
     void paint(QPainter &painter);
+    // Paints what lies in `area`; the rest of the graph is left as it was.
+    void paint(QPainter &painter, const QRect &area);
+
+    // Shows or hides a handle (bands an input does not have, its crossover).
+    void setHandleShown(int id, bool on);
 
     // Read-only views for the owner and its tests.
     const EqCurve &cachedCurve(int channel) const { return curveCache[channel & 15]; }
     bool isDragging() const { return dragging; }
     int activeId() const { return activeHandle; }
+    // Where handle `id` (0..30 bands, 31 H, 32 L, 33 and 34 the Q handles) is drawn.
+    QRect handleRect(int id) const;
+    bool handleShown(int id) const;
+    bool handleSelected(int id) const;
+    // The readout of the band under the mouse or held, and of a crossover.
+    QString bandInfoText() const { return info.text; }
+    QString passFreqText() const { return passFreq.text; }
 
     static QImage fadedImage(const QImage &image, double opacity);
 
@@ -95,7 +100,6 @@ private:
     void hoverTest(int x, int y);
     void pressTest(int x, int y);
     void rebuildHitRects();
-    bool handleShown(int id) const;
     void applyDrag();
     void dragBand(int b, int x, int y);
     void dragCrossover(char side, int x);
@@ -117,16 +121,64 @@ private:
     void refreshChannel(int ch);
     void sizeBuffers();
     void paintBackground(QPainter &p);
-    void drawChannel(QPainter &p, int ch);
+    void drawChannel(QPainter &p, int ch, const QRect &area);
     struct Layer;
     void drawLayer(QPainter &p, Layer &layer, int from, int to, qreal ratio);
     void setCursorShape(Qt::CursorShape shape);
     void showGuideOnce();
     void paintOpaque(bool on);
+    void moveHandle(int id, QPoint pos);
+    void setHandleSelected(int id, bool on);
+    struct Readout;
+    void setReadout(Readout &r, const QString &text, QPoint pos, bool shown);
+    int hoverGuideX() const;
+    void updateGuide(int x);
+    const QImage &handleImage(int id, qreal ratio);
+    void paintHandles(QPainter &p, qreal ratio, const QRect &area);
+    void updateCurveArea();
+    static QString handleNumber(int id);
 
     QWidget *host;
     Side side;
-    Labels ui;
+    Look look;
+
+    struct Handle {
+        QPoint pos;
+        bool shown = true;
+        bool selected = false;
+    };
+    Handle handles[HandleCount];
+    struct Readout {
+        QString text;
+        QPoint pos;
+        QSize size;
+        bool shown = true;
+    };
+    Readout info;
+    Readout passFreq;
+    // Hidden labels styled as a handle, a selected handle, a Q handle and a
+    // readout: what they paint is what the graph shows for each.
+    QLabel *bandLook = nullptr;
+    QLabel *selectedLook = nullptr;
+    QLabel *qLook = nullptr;
+    QLabel *readoutLook = nullptr;
+    QImage handleImages[3]; // a handle, a selected handle, a Q handle
+    QStaticText handleTexts[IdPassL + 1];
+    qreal handleTextWidth[IdPassL + 1] = {};
+    qreal lineHeight = 0;
+    QFont handleTextFont;
+    bool handleTextsReady = false;
+    qreal handleImageRatio = 0;
+    int onceGuideX = -1; // where a once-only guide was last painted
+
+    // The selected channel's curve as last painted (y of each grid point).
+    struct PaintedCurve {
+        bool valid = false;
+        int ch = -1;
+        int span = 0;
+        QRectF plot;
+        double y[EQ_GRID_COUNT] = {};
+    } painted;
 
     int mouseX = 0;
     int mouseY = 0;

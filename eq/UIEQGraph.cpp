@@ -4,6 +4,7 @@
 #include "device/model/MacModel.h"
 #include "eq/EqGraphCore.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -11,7 +12,9 @@
 UIEQGraph::UIEQGraph(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQGraph)
 {
     ui->setupUi(this);
-    core.reset(new EqGraphCore(this, EqGraphCore::Side::Output, EqGraphCore::labelsOf(ui)));
+    // Bands 5 and 24 show their number centred, the others at the left.
+    core.reset(new EqGraphCore(this, EqGraphCore::Side::Output,
+                               EqGraphCore::Look{(1u << 4) | (1u << 23), Qt::AlignCenter}));
     core->chChanged = [this] { emit sendEQGraphChChangeFun(); };
     core->dataChanged = [this] { emit sendEQGraphDataChangeFun(); };
     core->passChanged = [this] { emit sendHLPassDataChange(); };
@@ -44,10 +47,13 @@ QColor UIEQGraph::rgbColor(int rgb)
 
 const EqCurve &UIEQGraph::cachedCurve(int channel) const { return core->cachedCurve(channel); }
 
+const EqGraphCore &UIEQGraph::graphCore() const { return *core; }
+
 bool UIEQGraph::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Polish || t == QEvent::StyleChange || t == QEvent::FontChange)
         core->polished();
     return handled;
 }
@@ -71,10 +77,10 @@ void UIEQGraph::wheelEvent(QWheelEvent *event)
     event->accept(); // a turn over the graph reaches no other widget
 }
 
-void UIEQGraph::paintEvent(QPaintEvent *)
+void UIEQGraph::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    core->paint(painter);
+    core->paint(painter, event->rect());
 }
 
 void UIEQGraph::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 #include "device/model/MacModel.h"
 #include "eq/EqGraphCore.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -11,12 +12,15 @@
 UIEQGraphIn::UIEQGraphIn(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQGraphIn)
 {
     ui->setupUi(this);
-    core.reset(new EqGraphCore(this, EqGraphCore::Side::Input, EqGraphCore::labelsOf(ui)));
+    // Bands 18, 20, 29 and 30 show their number centred, the others at the left.
+    core.reset(new EqGraphCore(this, EqGraphCore::Side::Input,
+                               EqGraphCore::Look{(1u << 17) | (1u << 19) | (1u << 28) | (1u << 29),
+                                                 Qt::AlignLeft | Qt::AlignVCenter}));
     core->chChanged = [this] { emit sendEQGraphChChangeFun(); };
     core->dataChanged = [this] { emit sendEQGraphDataChangeFun(); };
     core->passChanged = [this] { emit sendHLPassDataChange(); };
-    ui->PassH->hide();
-    ui->PassL->hide();
+    core->setHandleShown(EqGraphCore::IdPassH, false);
+    core->setHandleShown(EqGraphCore::IdPassL, false);
 }
 
 UIEQGraphIn::~UIEQGraphIn()
@@ -29,11 +33,10 @@ void UIEQGraphIn::updateCurve()
 {
     // Inputs 9 and 10 have five bands; bands 16..31 never exist on an input.
     const bool shortInput = gMac.curInCh > 7;
-    const EqGraphCore::Labels labels = EqGraphCore::labelsOf(ui);
     for (int b = 5; b <= 14; ++b)
-        labels.handle[b]->setVisible(!shortInput);
+        core->setHandleShown(b, !shortInput);
     for (int b = 15; b <= 30; ++b)
-        labels.handle[b]->hide();
+        core->setHandleShown(b, false);
     core->updateCurve();
 }
 
@@ -51,10 +54,13 @@ void UIEQGraphIn::showBandInfo(int band) { core->showBandInfo(band); }
 
 const EqCurve &UIEQGraphIn::cachedCurve(int channel) const { return core->cachedCurve(channel); }
 
+const EqGraphCore &UIEQGraphIn::graphCore() const { return *core; }
+
 bool UIEQGraphIn::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Polish || t == QEvent::StyleChange || t == QEvent::FontChange)
         core->polished();
     return handled;
 }
@@ -78,10 +84,10 @@ void UIEQGraphIn::wheelEvent(QWheelEvent *event)
     event->accept(); // a turn over the graph reaches no other widget
 }
 
-void UIEQGraphIn::paintEvent(QPaintEvent *)
+void UIEQGraphIn::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    core->paint(painter);
+    core->paint(painter, event->rect());
 }
 
 void UIEQGraphIn::resizeEvent(QResizeEvent *event)

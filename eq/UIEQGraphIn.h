@@ -31,6 +31,8 @@ public:
 
     // Last total curve computed for a channel (dB per grid point).
     const EqCurve &cachedCurve(int channel) const;
+    // Handles and readouts as painted, for tests and benchmarks.
+    const EqGraphCore &graphCore() const;
 
 signals:
     void sendEQGraphChChangeFun();

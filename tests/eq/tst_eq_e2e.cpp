@@ -13,6 +13,7 @@
 #include "eq/UIEQItem.h"
 #include "eq/UIMEQ.h"
 #include "eq/UIMinput.h"
+#include "kit/EqGraphHandles.h"
 #include "kit/Frames.h"
 #include "kit/Input.h"
 #include "output/UIOutCh.h"
@@ -29,7 +30,7 @@ namespace {
 
 void drag(QWidget *graph, const QString &handle, QPoint delta)
 {
-    const QPoint from = graph->findChild<QLabel *>(handle)->pos() + QPoint(8, 8);
+    const QPoint from = kit::handlePos(graph, handle) + QPoint(8, 8);
     kit::mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     kit::mouse(graph, QEvent::MouseMove, from + delta / 2, Qt::NoButton, Qt::LeftButton);
     kit::mouse(graph, QEvent::MouseMove, from + delta, Qt::NoButton, Qt::LeftButton);
@@ -294,15 +295,13 @@ private slots:
         QVERIFY(!entry(typed, "leF")->styleSheet().contains("57, 158,252"));
 
         QWidget *graph = editor->findChild<QWidget *>(QStringLiteral("eqGraph"));
-        auto handle = [&](int band) {
-            return graph->findChild<QLabel *>(QStringLiteral("F_%1").arg(band + 1));
-        };
-        QVERIFY(handle(moved)->styleSheet().contains("#8bc400"));
-        QVERIFY(!handle(typed)->styleSheet().contains("#8bc400"));
+        auto handle = [&](int band) { return QStringLiteral("F_%1").arg(band + 1); };
+        QVERIFY(kit::handleSelected(graph, handle(moved)));
+        QVERIFY(!kit::handleSelected(graph, handle(typed)));
         const QString readout =
             QString::asprintf("%dHz %.3fQ %.1fdB", int(movedBand.freq), eqQTable[movedBand.q],
                               (int(movedBand.gain) - 600) / 10.0);
-        QCOMPARE(graph->findChild<QLabel *>(QStringLiteral("EQInfo"))->text(), readout);
+        QCOMPARE(kit::bandInfoText(graph), readout);
     }
 };
 

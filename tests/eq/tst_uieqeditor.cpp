@@ -12,6 +12,7 @@
 #include "eq/UIEQInput.h"
 #include "eq/UIEQItem.h"
 #include "eq/UIEQItemIN.h"
+#include "kit/EqGraphHandles.h"
 #include "kit/Input.h"
 
 #include <QLabel>
@@ -111,7 +112,7 @@ void answerAlways(int answer)
 // Drags a graph handle by `delta` pixels.
 void dragHandle(QWidget *graph, const QString &handle, QPoint delta)
 {
-    const QPoint from = graph->findChild<QLabel *>(handle)->pos() + QPoint(8, 8);
+    const QPoint from = kit::handlePos(graph, handle) + QPoint(8, 8);
     kit::mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     kit::mouse(graph, QEvent::MouseMove, from + delta, Qt::NoButton, Qt::LeftButton);
     kit::mouse(graph, QEvent::MouseButtonRelease, from + delta, Qt::LeftButton, Qt::NoButton);
@@ -572,7 +573,7 @@ private slots:
         QTest::keyClicks(le, "5000");
 
         auto *graph = editor->findChild<QWidget *>("eqGraph");
-        const QPoint from = graph->findChild<QLabel *>("F_11")->pos() + QPoint(8, 8);
+        const QPoint from = kit::handlePos(graph, "F_11") + QPoint(8, 8);
         const double plotWidth = graph->width() - 50;
         const QPoint to(40 + int(std::ceil(80 * plotWidth / 240)), 10); // grid index 80, top edge
         kit::mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -586,11 +587,8 @@ private slots:
         QCOMPARE(int(band(sd, typed).freq), 5000);
         QCOMPARE(int(band(sd, typed).gain), 600);
         QCOMPARE(int(sd == Out ? gMac.curOutBand : gMac.curInBand), 10);
-        QCOMPARE(graph->findChild<QLabel *>("F_11")->styleSheet().contains("#8bc400"), true);
-        QCOMPARE(graph->findChild<QLabel *>(QStringLiteral("F_%1").arg(typed + 1))
-                     ->styleSheet()
-                     .contains("#8bc400"),
-                 false);
+        QCOMPARE(kit::handleSelected(graph, "F_11"), true);
+        QCOMPARE(kit::handleSelected(graph, QStringLiteral("F_%1").arg(typed + 1)), false);
     }
 
     // Dragging a band handle and then its Q handle: the dragged band's column
@@ -624,7 +622,7 @@ private slots:
         const int gainMin = sd == Out ? gMac.OutGainMin : gMac.InGainMin;
 
         auto *graph = editor->findChild<QWidget *>("eqGraph");
-        const QPoint from = graph->findChild<QLabel *>("F_11")->pos() + QPoint(8, 8);
+        const QPoint from = kit::handlePos(graph, "F_11") + QPoint(8, 8);
         const double plotWidth = graph->width() - 50;
         kit::mouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         for (int index : {60, 70, 80}) {

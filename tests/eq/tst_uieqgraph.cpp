@@ -4,9 +4,10 @@
 #include "eq/EqCurveCalc.h"
 #include "eq/UIEQGraph.h"
 #include "eq/UIEQGraphIn.h"
+#include "kit/EqGraphHandles.h"
 #include "kit/Input.h"
 
-#include <QLabel>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
@@ -25,9 +26,7 @@ void release(QWidget *w, QPoint p)
     kit::mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
 }
 
-QLabel *label(QWidget *g, const QString &name) { return g->findChild<QLabel *>(name); }
-
-QPoint centreOf(QWidget *g, const QString &name) { return label(g, name)->pos() + QPoint(8, 8); }
+QPoint centreOf(QWidget *g, const QString &name) { return kit::handlePos(g, name) + QPoint(8, 8); }
 
 // x of grid index i with the constructor's geometry (plotLeft 40, plotWidth 935).
 int xOfIndex(int i) { return 40 + int(std::ceil(i * 935 / 240.0)); }
@@ -69,6 +68,28 @@ std::unique_ptr<Graph> makeGraph(int w = 985, int h = 170)
     return g;
 }
 
+// The region of the graph painted from now on.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget *w) { w->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+// Lets the graph paint what it has asked for, the once-only guide included.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestUIEQGraph : public QObject {
@@ -83,11 +104,11 @@ private slots:
         gMac.curOutBand = 5;
         auto g = makeGraph<UIEQGraph>();
         // x: grid index 136 of 240 over 935 px; y: +3 dB of +-12 dB over 145 px.
-        QCOMPARE(label(g.get(), "F_6")->pos(),
+        QCOMPARE(kit::handlePos(g.get(), "F_6"),
                  QPoint(int(136 * 935 / 240.0) + 40 - 8, int(90 * 145 / 240.0) + 10 - 8));
-        QCOMPARE(label(g.get(), "EQInfo")->text(), QString("1000Hz 1.414Q 3.0dB"));
-        QCOMPARE(label(g.get(), "PassH")->y(), 107);
-        QCOMPARE(label(g.get(), "PassL")->y(), 130);
+        QCOMPARE(kit::bandInfoText(g.get()), QString("1000Hz 1.414Q 3.0dB"));
+        QCOMPARE(kit::handlePos(g.get(), "PassH").y(), 107);
+        QCOMPARE(kit::handlePos(g.get(), "PassL").y(), 130);
     }
 
     void dragGain_data()
@@ -154,7 +175,7 @@ private slots:
         QCOMPARE(f, freq);
         g->updateCurve(); // the editor's refresh: the handle snaps to its grid point
         const int index = freqToIndex(f);
-        QCOMPARE(label(g.get(), "F_10")->x() + 8, int(index * 935 / 240.0) + 40);
+        QCOMPARE(kit::handlePos(g.get(), "F_10").x() + 8, int(index * 935 / 240.0) + 40);
     }
 
     void everyDragStepLandsOnTheGrid()
@@ -178,14 +199,14 @@ private slots:
         gMac.workSet.output[1].band[2].freq =
             5000; // a stray frequency: the drag restores the factory one
         auto g = makeGraph<UIEQGraph>();
-        const int handleX = label(g.get(), "F_3")->x();
+        const int handleX = kit::handlePos(g.get(), "F_3").x();
         kit::mouse(g.get(), QEvent::MouseMove, centreOf(g.get(), "F_3"), Qt::NoButton,
                    Qt::NoButton);
         QCOMPARE(g->cursor().shape(), Qt::SizeVerCursor);
         press(g.get(), centreOf(g.get(), "F_3"));
         moveTo(g.get(), QPoint(700, 20));
         QCOMPARE(gMac.workSet.output[1].band[2].freq, gMac.backupSet.output[1].band[2].freq);
-        QCOMPARE(label(g.get(), "F_3")->x(), handleX);
+        QCOMPARE(kit::handlePos(g.get(), "F_3").x(), handleX);
         QVERIFY(gMac.workSet.output[1].band[2].gain > 700);
     }
 
@@ -208,9 +229,8 @@ private slots:
         QSignalSpy data(g.get(), &UIEQGraph::sendEQGraphDataChangeFun);
         press(g.get(), centreOf(g.get(), "F_9"));
         release(g.get(), centreOf(g.get(), "F_9"));
-        QLabel *qr = label(g.get(), "QR");
-        QVERIFY(qr->isVisibleTo(g.get()));
-        const QPoint place = qr->pos();
+        QVERIFY(kit::handleShown(g.get(), "QR"));
+        const QPoint place = kit::handlePos(g.get(), "QR");
         press(g.get(), place + QPoint(2, 2));
         moveTo(g.get(), QPoint(place.x() + dx, place.y()));
         QCOMPARE(int(gMac.workSet.output[1].band[8].q), q);
@@ -229,7 +249,7 @@ private slots:
         moveTo(g.get(), QPoint(900, 100));
         release(g.get(), QPoint(900, 100));
         QCOMPARE(o.u16(OutParam::HpFreq), quint16(1000));
-        QCOMPARE(label(g.get(), "PassH")->x(), label(g.get(), "PassL")->x());
+        QCOMPARE(kit::handlePos(g.get(), "PassH").x(), kit::handlePos(g.get(), "PassL").x());
         QCOMPARE(pass.count(), 1);
 
         o.setU16(OutParam::HpFreq, 500);
@@ -262,7 +282,7 @@ private slots:
         for (int x : xs) {
             moveTo(g.get(), QPoint(x, 100));
             const int stored = o.u16(hp ? OutParam::HpFreq : OutParam::LpFreq);
-            QCOMPARE(label(g.get(), "HLFreq")->text(), QString::asprintf("%dHz", stored));
+            QCOMPARE(kit::passFreqText(g.get()), QString::asprintf("%dHz", stored));
         }
         release(g.get(), QPoint(xs.last(), 100));
     }
@@ -314,7 +334,7 @@ private slots:
         o.param[OutParam::LpSlope] = 7;
         o.setU16(OutParam::HpFreq, 0);
         auto g = makeGraph<UIEQGraph>();
-        QVERIFY(label(g.get(), "EQInfo")->text().contains("0.404Q"));
+        QVERIFY(kit::bandInfoText(g.get()).contains("0.404Q"));
         for (double v : g->cachedCurve(1))
             QVERIFY(std::isfinite(v));
         for (int ch = 0; ch < 8; ++ch)
@@ -332,14 +352,58 @@ private slots:
         g->render(&img);
     }
 
+    // A hover that changes neither the guide nor a readout paints nothing; one
+    // onto a handle paints its guide and readout, not the whole graph.
+    void hoverRepaintsOnlyWhatChanged()
+    {
+        auto g = makeGraph<UIEQGraph>();
+        const QPoint empty(500, 150);
+        for (int i = 0; i < 2; ++i) { // the second erases the guide shown once on refresh
+            kit::mouse(g.get(), QEvent::MouseMove, empty, Qt::NoButton, Qt::NoButton);
+            settle();
+        }
+        PaintSpy spy(g.get());
+        kit::mouse(g.get(), QEvent::MouseMove, empty + QPoint(3, 0), Qt::NoButton, Qt::NoButton);
+        settle();
+        QVERIFY(spy.painted.isEmpty());
+
+        kit::mouse(g.get(), QEvent::MouseMove, centreOf(g.get(), "F_12"), Qt::NoButton,
+                   Qt::NoButton);
+        settle();
+        const int guideX = kit::handlePos(g.get(), "F_12").x() + 8;
+        QVERIFY(spy.painted.contains(QPoint(guideX, 60)));
+        QVERIFY(!spy.painted.contains(QPoint(guideX + 100, 60)));
+    }
+
+    // A drag step repaints where the curve moved: not where a steep low-pass
+    // holds it under the scale.
+    void dragStepRepaintsWhereTheCurveMoved()
+    {
+        OutputChannel &o = gMac.workSet.output[1];
+        o.setU16(OutParam::LpFreq, 200);
+        o.band[9] = EqBand{100, 600, 95, 0, 0};
+        auto g = makeGraph<UIEQGraph>();
+        const QPoint start = centreOf(g.get(), "F_10");
+        press(g.get(), start);
+        settle();
+        PaintSpy spy(g.get());
+        moveTo(g.get(), start + QPoint(0, -30));
+        settle();
+        QVERIFY(o.band[9].gain > 600);
+        QVERIFY(spy.painted.contains(kit::handleRect(g.get(), "F_10")));
+        QVERIFY(spy.painted.contains(QPoint(start.x() + 20, 100)));
+        QVERIFY(!spy.painted.contains(QPoint(900, 100)));
+        release(g.get(), start + QPoint(0, -30));
+    }
+
     void inputShowsItsBandsOnly()
     {
         gMac.curInCh = 8;
         auto g = makeGraph<UIEQGraphIn>();
         for (int i = 1; i <= 31; ++i)
-            QCOMPARE(label(g.get(), QString("F_%1").arg(i))->isVisibleTo(g.get()), i <= 5);
-        QVERIFY(!label(g.get(), "PassH")->isVisibleTo(g.get()));
-        QVERIFY(!label(g.get(), "PassL")->isVisibleTo(g.get()));
+            QCOMPARE(kit::handleShown(g.get(), QString("F_%1").arg(i)), i <= 5);
+        QVERIFY(!kit::handleShown(g.get(), "PassH"));
+        QVERIFY(!kit::handleShown(g.get(), "PassL"));
 
         QSignalSpy pressed(g.get(), &UIEQGraphIn::sendEQGraphChChangeFun);
         const QPoint hidden = centreOf(g.get(), "F_8");
@@ -352,7 +416,7 @@ private slots:
         gMac.curInCh = 2;
         g->updateCurve();
         for (int i = 1; i <= 31; ++i)
-            QCOMPARE(label(g.get(), QString("F_%1").arg(i))->isVisibleTo(g.get()), i <= 15);
+            QCOMPARE(kit::handleShown(g.get(), QString("F_%1").arg(i)), i <= 15);
     }
 
     void inputDragEditsOnlyTheInput()

@@ -5,6 +5,7 @@
 #include "eq/UIEQ.h"
 #include "eq/UIEQGraph.h"
 #include "eq/UIMEQ.h"
+#include "kit/EqGraphHandles.h"
 #include "kit/Input.h"
 #include "output/UIOutCh.h"
 #include "output/UIOutChItem.h"
@@ -92,7 +93,7 @@ private slots:
         QCoreApplication::processEvents();
 
         auto *graph = page.eqEditor()->findChild<UIEQGraph *>("eqGraph");
-        const QPoint h = graph->findChild<QLabel *>("PassH")->pos() + QPoint(8, 8);
+        const QPoint h = kit::handlePos(graph, "PassH") + QPoint(8, 8);
         kit::mouse(graph, QEvent::MouseButtonPress, h, Qt::LeftButton, Qt::LeftButton);
         kit::mouse(graph, QEvent::MouseMove, h + QPoint(150, 0), Qt::NoButton, Qt::LeftButton);
         kit::mouse(graph, QEvent::MouseButtonRelease, h + QPoint(150, 0), Qt::LeftButton,
