@@ -80,6 +80,10 @@ bool EntryGroup::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: press(position); break;
     case QEvent::FocusOut: focusOut(position); break;
+    case QEvent::FocusIn:
+        if (fields[position].focusGained)
+            fields[position].focusGained();
+        break;
     case QEvent::KeyPress:
         if (opt.keyArrived)
             opt.keyArrived(static_cast<QKeyEvent *>(event)->key());
@@ -100,7 +104,8 @@ void EntryGroup::press(int position)
     const Field &f = fields[position];
     *activeField = f.id;
     // After the press itself has placed the cursor.
-    QTimer::singleShot(0, f.entry, &QLineEdit::selectAll);
+    if (opt.pressSelects)
+        QTimer::singleShot(0, f.entry, &QLineEdit::selectAll);
     if (f.chosen)
         f.chosen();
     if (opt.pressFocuses)

@@ -54,6 +54,7 @@ public:
         std::function<void()> chosen;                   // a press chose it: before it takes focus
         std::function<void()> focused;                  // a press chose it: after it took focus
         std::function<void()> focusLost;                // every focus loss, before a commit
+        std::function<void()> focusGained;              // every focus gain, whatever gave it
     };
 
     struct Options {
@@ -72,6 +73,7 @@ public:
         bool horizontalWheel = false; // a sideways turn steps when there is no vertical one
         bool wheelFocuses = false;    // the stepped entry takes the focus
         bool pressFocuses = true;     // a press also gives the entry the focus itself
+        bool pressSelects = true;     // a press selects the whole text
         // Ctrl also read from the application, not only from the event.
         bool ctrlFromApplication = false;
         // A press on a field is not taken when this says so (already chosen).

@@ -1,5 +1,6 @@
 #include "unshown/DialogOutSettings.h"
 
+#include "common/EntryGroup.h"
 #include "common/TextTable.h"
 #include "device/edits/SpeakerPositionEdits.h"
 #include "device/edits/SpeakerTypes.h"
@@ -14,6 +15,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <iterator>
 
 namespace E = SpeakerPositionEdits;
 
@@ -58,12 +62,10 @@ DialogOutSettings::DialogOutSettings(QWidget *parent)
         e->setStyleSheet(QStringLiteral(
             "background-color:rgba(255,255, 255,0);border-color:rgba(255,255, 255,  0);"
             "border-width:1px;border-style: solid;"));
-        const int pos = i + 1;
-        connect(e, &QLineEdit::returnPressed, this, [this, pos] { commitEntry(pos); });
-        e->installEventFilter(this);
         m_entries[i] = e;
         companions << e;
     }
+    setUpEntries();
     m_map->setCompanions(companions);
     // The picture lies beneath the form's children.
     m_map->background()->lower();
@@ -114,6 +116,41 @@ DialogOutSettings::DialogOutSettings(QWidget *parent)
 
     showGroupMode(0);
     updateUI();
+}
+
+// A delay is typed with Return only: a focus loss keeps the typing and the
+// keys are the entry's own. Taking the focus, however given, picks the
+// position; a press on the focused entry picks it again once a release
+// elsewhere had dropped it. The wheel steps the picked position.
+void DialogOutSettings::setUpEntries()
+{
+    EntryGroup::Options o;
+    o.keysAllowed = [] { return false; };
+    o.focusOutCommits = [] { return false; };
+    o.pressSkipped = [this] {
+        const QWidget *fw = focusWidget();
+        return m_entryActive || !fw || !fw->hasFocus()
+            || std::find(std::begin(m_entries), std::end(m_entries), fw) == std::end(m_entries);
+    };
+    o.pressFocuses = false;
+    o.pressSelects = false;
+    o.wheelAllowed = [this] { return m_entryActive; };
+    o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
+    m_delayEntries.reset(new EntryGroup(o, &m_selectedPos));
+    for (int pos = 1; pos <= SpeakerMap::kCount; ++pos) {
+        EntryGroup::Field f;
+        f.entry = m_entries[pos - 1];
+        f.id = pos;
+        f.commit = [this, pos](bool) { commitEntry(pos); };
+        f.step = [this, pos](bool up) { stepEntry(pos, up); };
+        f.focusGained = [this, pos] { entryFocused(pos); };
+        f.focused = f.focusGained;
+        f.focusLost = [this, pos] {
+            if (m_grabber == m_entries[pos - 1])
+                releaseGrab();
+        };
+        m_delayEntries->add(f);
+    }
 }
 
 DialogOutSettings::~DialogOutSettings()
@@ -210,14 +247,8 @@ void DialogOutSettings::clearEntryFocus(QObject *keep)
             e->clearFocus();
 }
 
-void DialogOutSettings::entryFocused(QObject *watched)
+void DialogOutSettings::entryFocused(int pos)
 {
-    int pos = 0;
-    for (int i = 0; i < SpeakerMap::kCount; ++i)
-        if (m_entries[i] == watched)
-            pos = i + 1;
-    if (pos == 0)
-        return;
     m_selectedPos = pos;
     m_entryActive = true;
     selectSpeakerType(pos);
@@ -306,29 +337,6 @@ void DialogOutSettings::commitEntry(int pos)
     emit send_Signals_Fun_DelayChange();
 }
 
-bool DialogOutSettings::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::FocusIn: entryFocused(watched); break;
-    case QEvent::MouseButtonPress: {
-        // A click on the entry that has the focus brings no focus-in; it picks
-        // the entry again all the same, so its wheel works after a release
-        // elsewhere had stopped it.
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w->hasFocus() && !m_entryActive)
-            entryFocused(watched);
-        break;
-    }
-    case QEvent::FocusOut:
-    case QEvent::Hide:
-        if (watched == m_grabber.data())
-            releaseGrab();
-        break;
-    default: break;
-    }
-    return false;
-}
-
 void DialogOutSettings::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
@@ -337,15 +345,13 @@ void DialogOutSettings::mouseReleaseEvent(QMouseEvent *event)
         m_entryActive = false;
 }
 
-void DialogOutSettings::wheelEvent(QWheelEvent *event)
+void DialogOutSettings::wheelEvent(QWheelEvent *event) { m_delayEntries->wheel(event); }
+
+void DialogOutSettings::stepEntry(int pos, bool up)
 {
-    event->accept();
-    if ((event->modifiers() & Qt::ControlModifier) || !m_entryActive)
+    if (E::outputOfType(pos) < 0)
         return;
-    const int pos = m_selectedPos;
-    if (pos < 1 || pos > SpeakerMap::kCount || E::outputOfType(pos) < 0)
-        return;
-    E::stepPositionDelay(pos, event->angleDelta().y() > 0);
+    E::stepPositionDelay(pos, up);
     setEntryText(pos, delayText(outChOfSpeakerType(pos)));
     for (int out = 0; out < gMac.OutMaxCh; ++out) {
         const int t = outSpeakerType(out);

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
+class EntryGroup;
 class QLineEdit;
 class SpeakerMap;
 class UIOSCH;
@@ -43,7 +46,6 @@ public slots:
     void on_cbDelayUnit_currentIndexChanged(int index);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -56,12 +58,14 @@ private:
     void selectRow(int ch);
     void selectSpeakerType(int pos);
     void clearEntryFocus(QObject *keep);
-    void entryFocused(QObject *watched);
+    void entryFocused(int pos);
     bool isOutsideSelectedEntry(int x, int y) const;
     void showGroupMode(int mode);
     void updateOtherUnits(int unit);
     void refreshOtherUnits();
+    void setUpEntries();
     void commitEntry(int pos);
+    void stepEntry(int pos, bool up);
     void releaseGrab();
     int currentOut() const;
 
@@ -69,9 +73,10 @@ private:
     SpeakerMap *m_map = nullptr;
     QLineEdit *m_entries[29] = {};
     UIOSCH *m_rows[16] = {};
+    std::unique_ptr<EntryGroup> m_delayEntries;
     QPointer<QLineEdit> m_grabber;
     QString m_groupSelected;
     QString m_groupNormal;
-    int m_selectedPos = 0;
+    qint32 m_selectedPos = 0;
     bool m_entryActive = false;
 };

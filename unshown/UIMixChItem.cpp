@@ -40,18 +40,24 @@ UIMixChItem::UIMixChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIMixChI
     styleNormal = frameStyle("#627790");
     styleSelected = frameStyle("#0D8BE7");
     setStyleSheet(styleNormal);
-    setUpWheel();
+    setUpEntry();
 }
 
-// The level is typed with Return only; the wheel steps it.
-void UIMixChItem::setUpWheel()
+// The level is typed with Return only: a focus loss keeps the typing, the
+// keys and a press are the field's own. The wheel steps it.
+void UIMixChItem::setUpEntry()
 {
     EntryGroup::Options o;
+    o.keysAllowed = [] { return false; };
+    o.pressSkipped = [] { return true; };
+    o.focusOutCommits = [] { return false; };
     o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
-    wheelSteps.reset(new EntryGroup(o));
+    levelEntry.reset(new EntryGroup(o));
     EntryGroup::Field f;
+    f.entry = ui->leVal;
+    f.commit = [this](bool) { commitTyped(); };
     f.step = [this](bool up) { step(up); };
-    wheelSteps->add(f);
+    levelEntry->add(f);
 }
 
 UIMixChItem::~UIMixChItem() { delete ui; }
@@ -115,7 +121,7 @@ void UIMixChItem::on_hsVal_valueChanged(int v)
     setMixValue(v);
 }
 
-void UIMixChItem::on_leVal_returnPressed()
+void UIMixChItem::commitTyped()
 {
     qDebug() << "UIMixChItem::on_leVal_returnPressed()";
     bool ok = false;
@@ -134,4 +140,4 @@ void UIMixChItem::on_hsVal_sliderPressed()
     emit sendOpt(ch, id);
 }
 
-void UIMixChItem::wheelEvent(QWheelEvent *event) { wheelSteps->wheel(event); }
+void UIMixChItem::wheelEvent(QWheelEvent *event) { levelEntry->wheel(event); }

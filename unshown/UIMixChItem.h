@@ -37,7 +37,6 @@ private slots:
     void on_btnSUB_clicked();
     void on_btnINC_clicked();
     void on_hsVal_valueChanged(int value);
-    void on_leVal_returnPressed();
     void on_groupBox_clicked();
     void on_hsVal_sliderPressed();
 
@@ -49,10 +48,11 @@ private:
     // writes (a stored byte above 100 shows as 100 and stays as stored).
     void showLevel(int sliderValue, int textValue);
     void step(bool up);
-    void setUpWheel();
+    void commitTyped(); // Return in the field
+    void setUpEntry();
 
     Ui::UIMixChItem *ui = nullptr;
-    std::unique_ptr<EntryGroup> wheelSteps;
+    std::unique_ptr<EntryGroup> levelEntry;
     int ch = 0;
     int id = 0;
     int value = 0;

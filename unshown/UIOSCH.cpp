@@ -20,8 +20,7 @@ UIOSCH::UIOSCH(QWidget *parent) : QWidget(parent), ui(new Ui::UIOSCH)
     ui->btnCh->setStyleSheet(m_normalStyle);
     ui->leVol->setAlignment(Qt::AlignCenter);
     ui->leVol->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(ui->leVol, &QLineEdit::returnPressed, this, &UIOSCH::on_leVol_returnPress);
-    setUpWheel();
+    setUpEntry();
     updatePhase();
     updateVolume();
 }
@@ -70,33 +69,36 @@ void UIOSCH::on_btnPhase_clicked()
     emit send_Signals_Fun_PhaseChange(m_ch);
 }
 
-void UIOSCH::on_leVol_returnPress()
-{
-    if (!E::enterRowVolume(m_ch, ui->leVol->text()))
-        return;
-    updateVolume();
-    emit send_Signals_Fun_ChannelChange(m_ch);
-}
-
 void UIOSCH::on_btnCh_clicked()
 {
     setSelected(true);
     emit send_Signals_Fun_ChannelChange(m_ch);
 }
 
-// The volume is typed with Return only; the wheel steps it.
-void UIOSCH::setUpWheel()
+// The volume is typed with Return only: a focus loss keeps the typing, the
+// keys and a press are the entry's own. The wheel steps it.
+void UIOSCH::setUpEntry()
 {
     EntryGroup::Options o;
+    o.keysAllowed = [] { return false; };
+    o.pressSkipped = [] { return true; };
+    o.focusOutCommits = [] { return false; };
     o.zeroWheel = EntryGroup::ZeroWheel::StepDown;
-    wheelSteps.reset(new EntryGroup(o));
+    volumeEntry.reset(new EntryGroup(o));
     EntryGroup::Field f;
+    f.entry = ui->leVol;
+    f.commit = [this](bool) {
+        if (!E::enterRowVolume(m_ch, ui->leVol->text()))
+            return;
+        updateVolume();
+        emit send_Signals_Fun_ChannelChange(m_ch);
+    };
     f.step = [this](bool up) {
         E::stepRowVolume(m_ch, up);
         emit send_Signals_Fun_VolChange(m_ch);
         updateVolume();
     };
-    wheelSteps->add(f);
+    volumeEntry->add(f);
 }
 
-void UIOSCH::wheelEvent(QWheelEvent *event) { wheelSteps->wheel(event); }
+void UIOSCH::wheelEvent(QWheelEvent *event) { volumeEntry->wheel(event); }

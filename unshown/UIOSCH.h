@@ -36,11 +36,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    // Return in the volume entry (connected by hand, not by name).
-    void on_leVol_returnPress();
-    void setUpWheel();
+    void setUpEntry();
     Ui::UIOSCH *ui;
-    std::unique_ptr<EntryGroup> wheelSteps;
+    std::unique_ptr<EntryGroup> volumeEntry;
     int m_ch = 0;
     QString m_selectedStyle;
     QString m_normalStyle;

@@ -183,38 +183,6 @@ void setInEqMode(int ch, bool geq)
                      inBands());
 }
 
-void setOutBandFreqGain(int ch, int b, int freq, int gain)
-{
-    if (!channelOk(ch) || !bandOk(b))
-        return;
-    Lock lock(gMac.macMutex);
-    writeFreqGain(gMac.workSet.output[ch].band[b], freq, gain);
-}
-
-void setInBandFreqGain(int ch, int b, int freq, int gain)
-{
-    if (!channelOk(ch) || !bandOk(b))
-        return;
-    Lock lock(gMac.macMutex);
-    writeFreqGain(gMac.workSet.input[ch].band[b], freq, gain);
-}
-
-void setOutBandQ(int ch, int b, int q)
-{
-    if (!channelOk(ch) || !bandOk(b))
-        return;
-    Lock lock(gMac.macMutex);
-    writeQ(gMac.workSet.output[ch].band[b], q);
-}
-
-void setInBandQ(int ch, int b, int q)
-{
-    if (!channelOk(ch) || !bandOk(b))
-        return;
-    Lock lock(gMac.macMutex);
-    writeQ(gMac.workSet.input[ch].band[b], q);
-}
-
 void putInEqInPeq(int ch)
 {
     if (!channelOk(ch))
@@ -308,18 +276,18 @@ InputChannel inChannelCopy(int ch)
 
 void setEqBandFreqGain(EqSide side, int ch, int b, int freq, int gain)
 {
-    if (side == EqSide::Output)
-        setOutBandFreqGain(ch, heldBand(b), freq, gain);
-    else
-        setInBandFreqGain(ch, heldBand(b), freq, gain);
+    if (!channelOk(ch) || !bandOk(b))
+        return;
+    Lock lock(gMac.macMutex);
+    writeFreqGain(bandRef(side, ch, b), freq, gain);
 }
 
 void setEqBandQ(EqSide side, int ch, int b, int q)
 {
-    if (side == EqSide::Output)
-        setOutBandQ(ch, heldBand(b), q);
-    else
-        setInBandQ(ch, heldBand(b), q);
+    if (!channelOk(ch) || !bandOk(b))
+        return;
+    Lock lock(gMac.macMutex);
+    writeQ(bandRef(side, ch, b), q);
 }
 
 void commitEqBandText(EqSide side, int ch, int b, int column, const QString &text)

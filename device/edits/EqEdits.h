@@ -40,14 +40,6 @@ void restoreInEq(int ch);
 void setOutEqMode(int ch, bool geq);
 void setInEqMode(int ch, bool geq);
 
-// Graph drags of one band (0..30): frequency and gain, or Q index (held to
-// 0..295). Words are held to 16 bits. No link copy here: the graph copies
-// to the partner once it has redrawn and reported the change.
-void setOutBandFreqGain(int ch, int b, int freq, int gain);
-void setInBandFreqGain(int ch, int b, int freq, int gain);
-void setOutBandQ(int ch, int b, int q);
-void setInBandQ(int ch, int b, int q);
-
 // Writes only the input's mode byte as parametric (the input page always
 // shows and edits inputs in PEQ).
 void putInEqInPeq(int ch);
@@ -69,9 +61,11 @@ int eqLowPassFreq(EqSide side, int ch);
 OutputChannel outChannelCopy(int ch);
 InputChannel inChannelCopy(int ch);
 
-// Graph drag: frequency as given, gain held to 0..65535.
+// Graph drags of one band: frequency and gain, words held to 16 bits, or
+// the Q index held to 0..EQ_Q_MAX. Unlike the reads above, a band outside
+// 0..30 changes nothing. No link copy here: the graph copies to the partner
+// once it has redrawn and reported the change.
 void setEqBandFreqGain(EqSide side, int ch, int b, int freq, int gain);
-// Graph Q drag: q held to at most EQ_Q_MAX.
 void setEqBandQ(EqSide side, int ch, int b, int q);
 
 // Band controls; column 1 frequency, 2 Q, 3 gain (others change nothing).

@@ -25,6 +25,8 @@ struct Config {
     bool focusOutCommits = true;
     EntryGroup::RefusedReturn refusedReturn = EntryGroup::RefusedReturn::Ignore;
     bool pressSkipped = false;
+    bool pressSelects = true;
+    bool logGained = false;
 };
 
 class Host : public QWidget {
@@ -48,6 +50,7 @@ public:
         o.typingAllowed = [cfg] { return cfg.typingOpen; };
         o.focusOutCommits = [cfg] { return cfg.focusOutCommits; };
         o.pressSkipped = [cfg] { return cfg.pressSkipped; };
+        o.pressSelects = c.pressSelects;
         o.keysRefused = [this] { log << "refused"; };
         o.moveSideways = [this](bool right) { log << (right ? "right" : "left"); };
         group.reset(new EntryGroup(o, active));
@@ -65,6 +68,8 @@ public:
             f.show = [this, n] { log << "show" + n; };
             f.chosen = [this, n] { log << "chosen" + n; };
             f.focused = [this, n] { log << "focused" + n; };
+            if (c.logGained)
+                f.focusGained = [this, n] { log << "gained" + n; };
             if (i == 1 && c.secondFixed)
                 f.fixed = [] { return true; };
             group->add(f);
@@ -214,14 +219,19 @@ private slots:
         QTest::addColumn<int>("entry");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<int>("active");
+        QTest::addColumn<QString>("selected");
         Config plain;
         Config skipped;
         skipped.pressSkipped = true;
         Config fixed;
         fixed.secondFixed = true;
-        QTest::newRow("chosen") << plain << 1 << QStringList{"chosen1", "focused1"} << 11;
-        QTest::newRow("already chosen") << skipped << 1 << QStringList{} << 0;
-        QTest::newRow("fixed") << fixed << 1 << QStringList{} << 0;
+        Config cursorOnly;
+        cursorOnly.pressSelects = false;
+        QTest::newRow("chosen") << plain << 1 << QStringList{"chosen1", "focused1"} << 11 << "12";
+        QTest::newRow("already chosen") << skipped << 1 << QStringList{} << 0 << "";
+        QTest::newRow("fixed") << fixed << 1 << QStringList{} << 0 << "";
+        QTest::newRow("chosen, text not selected")
+            << cursorOnly << 1 << QStringList{"chosen1", "focused1"} << 11 << "";
     }
 
     void pressChoosesTheField()
@@ -230,6 +240,7 @@ private slots:
         QFETCH(int, entry);
         QFETCH(QStringList, log);
         QFETCH(int, active);
+        QFETCH(QString, selected);
         qint32 shared = 0;
         Host host(config, &shared);
         host.show();
@@ -240,8 +251,36 @@ private slots:
         QCOMPARE(shared, active);
         if (!log.isEmpty()) {
             QVERIFY(host.entries[entry]->hasFocus());
-            QTRY_COMPARE(host.entries[entry]->selectedText(), QStringLiteral("12"));
+            QCoreApplication::processEvents();
+            QTRY_COMPARE(host.entries[entry]->selectedText(), selected);
         }
+    }
+
+    // Every focus gain is told, also one no press gave.
+    void focusGained_data()
+    {
+        QTest::addColumn<bool>("press");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("given by the program") << false << QStringList{"gained1"};
+        QTest::newRow("given by a press") << true << QStringList{"gained1", "chosen1", "focused1"};
+    }
+
+    void focusGained()
+    {
+        QFETCH(bool, press);
+        QFETCH(QStringList, log);
+        Config c;
+        c.logGained = true;
+        Host host(c);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        host.entries[0]->setFocus();
+        host.log.clear();
+        if (press)
+            QTest::mouseClick(host.entries[1], Qt::LeftButton);
+        else
+            host.entries[1]->setFocus();
+        QCOMPARE(host.log, log);
     }
 
     void focusOut_data()

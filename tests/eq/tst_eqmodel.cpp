@@ -241,13 +241,9 @@ private slots:
         InputChannel ins[16];
         std::memcpy(outs, gMac.workSet.output, sizeof outs);
         std::memcpy(ins, gMac.workSet.input, sizeof ins);
-        if (output) {
-            setOutBandFreqGain(ch, band, value, value);
-            setOutBandQ(ch, band, value);
-        } else {
-            setInBandFreqGain(ch, band, value, value);
-            setInBandQ(ch, band, value);
-        }
+        const EqSide side = output ? EqSide::Output : EqSide::Input;
+        setEqBandFreqGain(side, ch, band, value, value);
+        setEqBandQ(side, ch, band, value);
         if (word >= 0) {
             EqBand &b = output ? outs[ch].band[band] : ins[ch].band[band];
             b.freq = quint16(word);

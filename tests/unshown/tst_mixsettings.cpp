@@ -182,6 +182,11 @@ private slots:
                                          << "" << 5 << "5" << 5 << 0;
         QTest::newRow("slider") << 5 << "slider"
                                 << "" << 60 << "60" << 60 << 0;
+        // Typed with Return only; the arrow keys are the field's own.
+        QTest::newRow("type 37, focus lost") << 5 << "typeFocusOut"
+                                             << "37" << 5 << "37" << 5 << 0;
+        QTest::newRow("down key") << 5 << "down"
+                                  << "" << 5 << "5" << 5 << 0;
     }
     void cellCommit()
     {
@@ -210,6 +215,12 @@ private slots:
             kit::wheelAt(&cell, QPointF(5, 5), 120, Qt::ControlModifier);
         else if (action == "slider")
             slider(&cell)->setValue(60);
+        else if (action == "typeFocusOut") {
+            field(&cell)->clear();
+            QTest::keyClicks(field(&cell), typed);
+            kit::focusOut(field(&cell));
+        } else if (action == "down")
+            QTest::keyClick(field(&cell), Qt::Key_Down);
         QCOMPARE(int(param(2, 21)), stored);
         QCOMPARE(field(&cell)->text(), shown);
         QCOMPARE(slider(&cell)->value(), sliderAt);

@@ -7,6 +7,7 @@
 #include "unshown/DialogDelayI.h"
 #include "unshown/DialogOutSettings.h"
 #include "unshown/SpeakerMap.h"
+#include "unshown/UIOSCH.h"
 #include "unshown/UIOutDelay.h"
 #include "unshown/UIOutSpeakerDelay.h"
 
@@ -386,6 +387,43 @@ private slots:
                      .arg(gMac.workSet.output[1].param[0]),
                  on);
         QCOMPARE(int(gMac.curOutCh), 0);
+    }
+
+    // An output row's volume is typed with Return only: a focus loss keeps
+    // the typing and the arrow keys are the entry's own.
+    void rowVolumeTypedWithReturn_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("channelChanges");
+        QTest::newRow("Return stores") << "return" << 500 << "-10dB" << 1;
+        QTest::newRow("focus loss keeps the typing") << "focus" << 600 << "-10" << 0;
+        QTest::newRow("Down leaves the volume") << "down" << 600 << "0dB" << 0;
+    }
+    void rowVolumeTypedWithReturn()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, volume);
+        QFETCH(QString, shown);
+        QFETCH(int, channelChanges);
+        gMac.workSet.output[3].setU16(OutParam::Volume, 600);
+        UIOSCH row;
+        row.setChannel(3);
+        QSignalSpy spy(&row, &UIOSCH::send_Signals_Fun_ChannelChange);
+        auto *le = row.findChild<QLineEdit *>("leVol");
+        if (action == "return") {
+            kit::typeReturn(le, "-10");
+        } else if (action == "focus") {
+            le->clear();
+            QTest::keyClicks(le, "-10");
+            kit::focusOut(le);
+        } else {
+            QTest::keyClick(le, Qt::Key_Down);
+        }
+        QCOMPARE(int(gMac.workSet.output[3].u16(OutParam::Volume)), volume);
+        QCOMPARE(le->text(), shown);
+        QCOMPARE(spy.count(), channelChanges);
     }
 
     void sliderShowsAndWrites_data()
