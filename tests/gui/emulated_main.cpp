@@ -390,6 +390,9 @@ int main(int argc, char *argv[])
             if (!gMac.syncDone || gMac.transferring)
                 return;
             wait->stop();
+            // Active, as on a desktop: the window's focus (and a caret) counts.
+            if (MainWindow *w = findWindow())
+                w->activateWindow();
             auto *wall = new QElapsedTimer;
             wall->start();
             const double cpu0 = cpuSeconds();
