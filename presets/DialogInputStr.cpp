@@ -36,7 +36,6 @@ DialogInputStr::DialogInputStr(QWidget *parent) : QDialog(parent), ui(new Ui::Di
     shakeTimer = new QTimer(this);
     shakeTimer->setInterval(50);
     connect(shakeTimer, SIGNAL(timeout()), this, SLOT(shake()));
-    shakeTimer->start();
 }
 
 DialogInputStr::~DialogInputStr() { delete ui; }
@@ -78,6 +77,8 @@ void DialogInputStr::on_BtnOK_clicked()
     const QString name = ui->leStr->text();
     if (name.isEmpty()) {
         shaking = true;
+        // Runs only while shaking: a hidden entry dialog wakes nobody.
+        shakeTimer->start();
         return;
     }
     emit sendOKMsg(name);
@@ -108,5 +109,6 @@ void DialogInputStr::shake()
     if (shakeCount > 5) {
         shakeCount = 0;
         shaking = false;
+        shakeTimer->stop();
     }
 }

@@ -187,8 +187,12 @@ void USBThread::run()
                 emit usb_connect(QString());
             // The worker sends its next frame right after an answer; a read
             // started now would keep the handle from it for a whole time-out.
-            if (answersReceived() != answersBefore)
-                waitForWrite(ReadTimeoutMs, writesSeen);
+            // With the answer whole nothing comes before that write (the
+            // amplifier only answers), so the wait is as long as at idle.
+            if (answersReceived() != answersBefore) {
+                const bool awaited = !gMac.frameReceived.load() || gMac.rxInFrame;
+                waitForWrite(awaited ? int(ReadTimeoutMs) : kIdleWaitMs, writesSeen);
+            }
         } else if (state == Searching) {
             readFailures = 0;
             const qint64 now = enumClock.elapsed();

@@ -437,6 +437,7 @@ int hid_read_timeout(hid_device *dev, unsigned char *data, size_t length, int mi
 {
     CallGuard g(dev, "hid_read_timeout");
     std::unique_lock<std::mutex> lk(gm);
+    ++dev->dev->stats.reads;
     const Clock::time_point deadline = Clock::now() + Ms(milliseconds < 0 ? 3600000 : milliseconds);
     for (;;) {
         const Clock::time_point now = Clock::now();

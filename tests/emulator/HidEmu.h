@@ -23,6 +23,7 @@ struct Stats {
     int closes = 0;
     int restarts = 0;
     int swallowedWrites = 0; // writes to a quietly unplugged device
+    int reads = 0;           // hid_read_timeout calls on the device's handles
 };
 
 // Back to one amplifier (plus one foreign device), memory as shipped, no

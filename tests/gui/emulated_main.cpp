@@ -5,7 +5,9 @@
 //                   then quit
 //   --first-paint   quit as soon as the window has painted; prints the time
 //   --idle SECONDS  after the sync, stay idle that long, then print the CPU
-//                   time per wall second and the memory, and quit
+//                   time per wall second and the memory, and quit; also the
+//                   paints, timer events and wakeups (context switches) per
+//                   second, which do not depend on the machine's load
 #include "HidEmu.h"
 #include "app/AppStartup.h"
 #include "app/DialogAboutUs.h"
@@ -28,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QMap>
 #include <QEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -75,6 +78,63 @@ QString memoryLine()
     for (const QByteArray &line : f.readAll().split('\n'))
         if (line.startsWith("VmRSS") || line.startsWith("RssAnon") || line.startsWith("VmHWM"))
             out << QString::fromLatin1(line.simplified());
+    return out.join(QStringLiteral(", "));
+}
+
+// Context switches of each thread of this process, by thread name: each is
+// one wakeup (a sleep that ended, a wait that was woken).
+QMap<QString, long long> switchesByThread()
+{
+    QMap<QString, long long> out;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!comm.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromLatin1(comm.readAll().trimmed()) + QLatin1Char('/') + tid;
+        long long n = 0;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches")
+                || line.startsWith("nonvoluntary_ctxt_switches"))
+                n += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        out[name] = n;
+    }
+    return out;
+}
+
+// Counts, while idle, the paint events (and the widgets that got them) and
+// the timer events (by the class of the object whose timer fired).
+class IdleEvents : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            ++painted[QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ')
+                      + o->objectName()];
+        } else if (e->type() == QEvent::Timer) {
+            // A QTimer by its owner, which tells which one it is.
+            const QObject *owner = qobject_cast<QTimer *>(o) && o->parent() ? o->parent() : o;
+            ++timers[QString::fromLatin1(owner->metaObject()->className())];
+        } else if (e->type() == QEvent::UpdateRequest && o->isWidgetType()
+                   && static_cast<QWidget *>(o)->isWindow()) {
+            ++repaints;
+        }
+        return false;
+    }
+    long long paints = 0;
+    long long repaints = 0;
+    QMap<QString, long long> painted;
+    QMap<QString, long long> timers;
+};
+
+QString perSecond(const QMap<QString, long long> &counts, double secs)
+{
+    QStringList out;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > 0)
+            out << QStringLiteral("%1 %2").arg(it.key()).arg(it.value() / secs, 0, 'f', 1);
     return out.join(QStringLiteral(", "));
 }
 
@@ -326,21 +386,43 @@ int main(int argc, char *argv[])
     if (idleAt > 0 && idleAt + 1 < args.size()) {
         const int seconds = args[idleAt + 1].toInt();
         QTimer *wait = new QTimer(&app);
-        QObject::connect(wait, &QTimer::timeout, [wait, seconds] {
+        QObject::connect(wait, &QTimer::timeout, [wait, seconds, &app] {
             if (!gMac.syncDone || gMac.transferring)
                 return;
             wait->stop();
+            // Active, as on a desktop: the window's focus (and a caret) counts.
+            if (MainWindow *w = findWindow())
+                w->activateWindow();
             auto *wall = new QElapsedTimer;
             wall->start();
             const double cpu0 = cpuSeconds();
-            QTimer::singleShot(seconds * 1000, [wall, cpu0] {
+            const QMap<QString, long long> switches0 = switchesByThread();
+            auto *events = new IdleEvents;
+            app.installEventFilter(events);
+            QTimer::singleShot(seconds * 1000, [wall, cpu0, switches0, events] {
                 const double cpu = cpuSeconds() - cpu0;
                 const double secs = wall->elapsed() / 1000.0;
+                QMap<QString, long long> switches = switchesByThread();
+                long long wakeups = 0;
+                for (auto it = switches.begin(); it != switches.end(); ++it) {
+                    it.value() -= switches0.value(it.key());
+                    wakeups += it.value();
+                }
+                qApp->removeEventFilter(events);
                 std::printf(
                     "idle: %.3f s CPU in %.3f s wall = %.2f %% of one core; %s; %d widgets\n", cpu,
                     secs, 100.0 * cpu / secs, qPrintable(memoryLine()),
                     int(QApplication::allWidgets().size()));
+                std::printf("idle per second: %.1f repaints, %.1f paint events, %.1f wakeups\n",
+                            events->repaints / secs, events->paints / secs, wakeups / secs);
+                std::printf("  painted: %s\n", qPrintable(perSecond(events->painted, secs)));
+                std::printf("  timer events: %s\n", qPrintable(perSecond(events->timers, secs)));
+                std::printf("  wakeups by thread: %s\n", qPrintable(perSecond(switches, secs)));
+                if (QWidget *f = QApplication::focusWidget())
+                    std::printf("  keyboard focus: %s %s\n", f->metaObject()->className(),
+                                qPrintable(f->objectName()));
                 std::fflush(stdout);
+                delete events;
                 delete wall;
                 QCoreApplication::quit();
             });

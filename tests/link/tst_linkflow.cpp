@@ -378,6 +378,22 @@ private slots:
         QFAIL("no poll was caught in time");
     }
 
+    // While idle the read loop reads once per status poll: an answered poll
+    // leaves nothing to read before the next write, so it waits for that.
+    void idleReadsOncePerPoll()
+    {
+        QVERIFY(connectAndSync());
+        QTest::qWait(linktime::quietMs(2));
+        const hidemu::Stats before = hidemu::stats();
+        QTest::qWait(COMThread::IdlePauseMs * 20);
+        const hidemu::Stats after = hidemu::stats();
+        const int polls = after.frames - before.frames;
+        const int reads = after.reads - before.reads;
+        QVERIFY(polls >= 5);
+        QVERIFY2(reads <= polls + polls / 4,
+                 qPrintable(QString("%1 reads for %2 polls").arg(reads).arg(polls)));
+    }
+
     void preambleNeedsNoAnswer_data()
     {
         QTest::addColumn<bool>("firmwareOk");

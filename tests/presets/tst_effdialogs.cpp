@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextCodec>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -354,6 +355,24 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(ok.count(), 0);
         QVERIFY(!dlg.isVisible());
+    }
+
+    // The shake's timer wakes the program only while the dialog shakes.
+    void shakeTimerRunsOnlyWhileShaking()
+    {
+        DialogInputStr dlg;
+        auto *timer = dlg.findChild<QTimer *>();
+        QVERIFY(timer);
+        QVERIFY(!timer->isActive());
+        dlg.show();
+        dlg.setIndex(3);
+        const QPoint start = dlg.pos();
+        QVERIFY(!timer->isActive());
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("BtnOK")), Qt::LeftButton);
+        QVERIFY(timer->isActive());
+        QTRY_VERIFY(!dlg.isShaking());
+        QVERIFY(!timer->isActive());
+        QCOMPARE(dlg.pos(), start);
     }
 
     void entryCaptionsFollowLanguage()
