@@ -34,10 +34,13 @@
 #include <QDebug>
 #include <QEvent>
 #include <QIcon>
+#include <QImage>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace {
 const char *const kUnlockCodeKey = "SETTINGS_UNLOCKCODE";
@@ -254,6 +257,32 @@ void MainWindow::buildHiddenPages()
     // Styled now, while the user looks at the fresh window, not on the first switch.
     for (const auto &p : pages)
         p.second->ensurePolished();
+    QTimer::singleShot(0, this, &MainWindow::warmUpNextPage);
+}
+
+// A page's first show otherwise lays it out, sends each of its widgets its
+// first move and resize, and fills Qt's glyph, pixmap and style-rule caches
+// and the pages' own (the EQ graph's background) inside the click. One page
+// per pass of the event loop, the mixer once its cells are made; a page the
+// user has already opened is skipped.
+void MainWindow::warmUpNextPage()
+{
+    static const int order[] = {int(Page::Input), int(Page::Delay), int(Page::Mixer)};
+    if (mPagesWarmed >= int(std::size(order)))
+        return;
+    QWidget *page = mStackedWidget->widget(order[mPagesWarmed]);
+    if (page == mUIMMIX && !mUIMMIX->cellsBuilt()) {
+        QTimer::singleShot(0, this, &MainWindow::warmUpNextPage);
+        return;
+    }
+    ++mPagesWarmed;
+    if (page->isHidden()) {
+        page->setGeometry(mStackedWidget->currentWidget()->geometry());
+        QImage image(page->size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(devicePixelRatioF());
+        page->render(&image);
+    }
+    QTimer::singleShot(0, this, &MainWindow::warmUpNextPage);
 }
 
 MainWindow::~MainWindow()

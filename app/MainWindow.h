@@ -128,6 +128,8 @@ private:
     void showStartPage();
 
     static QString pageStyle();
+    // Lays out and paints, off screen, the pages not yet shown, one per pass.
+    void warmUpNextPage();
     static void takeButtonsOutOfFocusChain(QWidget *root);
     void placeProgress();
     void applyEncryptionResult();
@@ -161,6 +163,7 @@ private:
     UIUSBDevSelect *mDialogUSBDevSelect = nullptr;
     QPushButton *encryptedBanner = nullptr;
     bool mHiddenPagesQueued = false;
+    int mPagesWarmed = 0;
     int lastWidth = 0;
     int lastHeight = 0;
     Page curFunId = Page::Input;

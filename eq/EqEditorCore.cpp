@@ -169,10 +169,10 @@ void EqEditorCore::refreshBands()
 
 void EqEditorCore::selectBand(int band)
 {
+    // Each band gets its final look once: the selected band's entries are
+    // not re-styled to normal and back on every refresh.
     for (int b = 0; b <= 30; ++b)
-        hooks.setSelected(b, false);
-    if (band >= 0 && band <= 30)
-        hooks.setSelected(band, true);
+        hooks.setSelected(b, b == band);
 }
 
 // Only a move re-points the selection. A change report names the band it

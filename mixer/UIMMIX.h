@@ -27,6 +27,8 @@ public:
     void updateUI();
 
     UIMixItemI *cellAt(int ch, int id) const;
+    // The cells in use are made (they are made ahead, one row per pass).
+    bool cellsBuilt() const { return rowsBuilt >= Rows; }
 
 public slots:
     // A cell asks to be the selected one (output cch, source cid).

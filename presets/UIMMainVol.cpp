@@ -205,13 +205,14 @@ void UIMMainVol::keepCaptionsWhole()
 void UIMMainVol::updateFunButtons(Page page)
 {
     QPushButton *const buttons[4] = {ui->btnFun_0, ui->btnFun_1, ui->btnFun_2, ui->btnFun_3};
-    for (QPushButton *b : buttons) {
-        b->setStyleSheet(kFunNormal);
-        b->setFocusPolicy(Qt::NoFocus);
+    // Each button gets its final look once, and only when it changes: a style
+    // sheet set re-polishes the button and costs every page switch.
+    for (int i = 0; i < 4; ++i) {
+        const QString &style = i == int(page) ? kFunSelected : kFunNormal;
+        if (buttons[i]->styleSheet() != style)
+            buttons[i]->setStyleSheet(style);
+        buttons[i]->setFocusPolicy(Qt::NoFocus);
     }
-    const int index = int(page);
-    if (index >= 0 && index <= 3)
-        buttons[index]->setStyleSheet(kFunSelected);
 }
 
 void UIMMainVol::updateMainSourceUI() { updateMainSource(); }

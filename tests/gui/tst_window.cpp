@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QtTest>
@@ -359,6 +360,56 @@ private slots:
         QVERIFY(!focus || (focus->isVisible() && stack->currentWidget()->isAncestorOf(focus)));
         QVERIFY(withModel([&](MacModel &m) { return m.workSet.sameAs(before); }));
         QCOMPARE(int(kit::framesSince(mark, kit::isStatusPoll).size()), 0);
+    }
+
+    // A switch to a page seen before sets a style sheet only on the two page
+    // buttons whose look changes: a sheet set re-polishes the widget, and the
+    // refreshes used to re-style every page button and the selected band's
+    // entries on each switch.
+    void pageSwitchRestylesOnlyThePageButtons_data()
+    {
+        QTest::addColumn<int>("to");
+        QTest::newRow("input") << 0;
+        QTest::newRow("mixer") << 1;
+        QTest::newRow("eq") << 2;
+        QTest::newRow("delay") << 3;
+    }
+    void pageSwitchRestylesOnlyThePageButtons()
+    {
+        QFETCH(int, to);
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        auto pageButton = [&](int id) {
+            return fx.find<QPushButton>(QStringLiteral("btnFun_%1").arg(id));
+        };
+        for (int p : {0, 1, 3, 2}) {
+            MainWindowFixture::click(pageButton(p));
+            QTest::qWait(50);
+        }
+        const int from = to == 2 ? 0 : 2;
+        MainWindowFixture::click(pageButton(from));
+        QTest::qWait(50);
+        QCOMPARE(w->currentFunId(), from);
+
+        struct Restyled : QObject {
+            QSet<QString> names;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::StyleChange && o->isWidgetType())
+                    names.insert(o->objectName());
+                return false;
+            }
+        } restyled;
+        qApp->installEventFilter(&restyled);
+        MainWindowFixture::click(pageButton(to));
+        QTest::qWait(100);
+        qApp->removeEventFilter(&restyled);
+
+        QCOMPARE(w->currentFunId(), to);
+        const QSet<QString> expected = {QStringLiteral("btnFun_%1").arg(from),
+                                        QStringLiteral("btnFun_%1").arg(to)};
+        QCOMPARE(restyled.names, expected);
     }
 
     void linkRightToLeftThenUnlink()
