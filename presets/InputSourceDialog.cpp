@@ -1,7 +1,7 @@
 #include "presets/InputSourceDialog.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "ui_InputSourceDialog.h"
 
@@ -39,7 +39,7 @@ InputSourceDialog::InputSourceDialog(QWidget *parent)
         b->setStyleSheet(rowStyle);
     for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3,
                             ui->radioButton_4, ui->radioButton_5})
-        r->setStyleSheet(DialogStyle::radioButton(rowStyle));
+        r->setStyleSheet(Theme::radioButton(rowStyle));
     ui->BtnOK->setStyleSheet(buttonStyle());
     ui->BtnCannel->setStyleSheet(buttonStyle());
     updateUI();

@@ -1,8 +1,8 @@
 #include "unshown/AssistSourceDialog.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextFit.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_AssistSourceDialog.h"
@@ -44,9 +44,9 @@ AssistSourceDialog::AssistSourceDialog(QWidget *parent)
         b->setStyleSheet(row);
     for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3,
                             ui->radioButton_4, ui->radioButton_5})
-        r->setStyleSheet(DialogStyle::radioButton(row));
-    ui->BtnOK->setStyleSheet(DialogStyle::button());
-    ui->BtnCannel->setStyleSheet(DialogStyle::button());
+        r->setStyleSheet(Theme::radioButton(row));
+    ui->BtnOK->setStyleSheet(Theme::button());
+    ui->BtnCannel->setStyleSheet(Theme::button());
     formCaptionWidth = ui->pushButton_1->width();
     choicePlace = ui->cbTypeL->geometry();
     ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
