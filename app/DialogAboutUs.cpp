@@ -1,7 +1,7 @@
 #include "app/DialogAboutUs.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/link/LinkStatus.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogAboutUs.h"
@@ -16,8 +16,8 @@ DialogAboutUs::DialogAboutUs(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     ui->titleBar->setTitle(translateText(QStringLiteral("关于")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
     ui->lbMAC->setText(QStringLiteral("QUENDRAL"));
     ui->lbSWV->setText(QStringLiteral("V1.00.250108"));
     ui->lbCPY->setText(QStringLiteral("Copyright (C) KALDORN"));

@@ -1,7 +1,7 @@
 #include "app/DialogDeciphering.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/ServiceEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogDeciphering.h"
@@ -18,14 +18,14 @@ DialogDeciphering::DialogDeciphering(QWidget *parent)
     ui->titleBar->setTitle(translateText(QStringLiteral("输入解密密码")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
-    ui->lePW->setStyleSheet(DialogStyle::entry());
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
+    ui->lePW->setStyleSheet(Theme::entry());
     ui->lePW->setEchoMode(QLineEdit::Password);
     ui->lePW->setMaxLength(6);
     connect(ui->lePW, &QLineEdit::returnPressed, this, &DialogDeciphering::lePW_returnPress);
-    ui->BtnOK->setStyleSheet(DialogStyle::button());
-    ui->BtnCannel->setStyleSheet(DialogStyle::button());
+    ui->BtnOK->setStyleSheet(Theme::button());
+    ui->BtnCannel->setStyleSheet(Theme::button());
     ui->lePW->setFocus();
     ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
     ui->BtnOK->setText(translateText(QStringLiteral("确认")));

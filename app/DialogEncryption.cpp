@@ -1,7 +1,7 @@
 #include "app/DialogEncryption.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/ServiceEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogEncryption.h"
@@ -15,16 +15,16 @@ DialogEncryption::DialogEncryption(QWidget *parent) : QDialog(parent), ui(new Ui
     ui->titleBar->setTitle(translateText(QStringLiteral("输入加密密码")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
     for (QLineEdit *e : {ui->lePW, ui->lePW_2}) {
-        e->setStyleSheet(DialogStyle::entry());
+        e->setStyleSheet(Theme::entry());
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(6);
         connect(e, &QLineEdit::returnPressed, this, &DialogEncryption::lePW_returnPress);
     }
-    ui->BtnOK->setStyleSheet(DialogStyle::button());
-    ui->BtnCannel->setStyleSheet(DialogStyle::button());
+    ui->BtnOK->setStyleSheet(Theme::button());
+    ui->BtnCannel->setStyleSheet(Theme::button());
     ui->lePW->setFocus();
     ui->BtnCannel->setText(translateText(QStringLiteral("取消")));
     ui->BtnOK->setText(translateText(QStringLiteral("确认")));

@@ -1,8 +1,8 @@
 #include "app/DialogNoiseT.h"
 
-#include "common/DialogStyle.h"
 #include "common/EntryGroup.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/ServiceEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogNoiseT.h"
@@ -20,10 +20,10 @@ DialogNoiseT::DialogNoiseT(QWidget *parent) : QDialog(parent), ui(new Ui::Dialog
     ui->titleBar->setTitle(translateText(QStringLiteral("噪声门限")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
-    ui->leNoise->setStyleSheet(DialogStyle::entry());
-    ui->BtnOK->setStyleSheet(DialogStyle::button());
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
+    ui->leNoise->setStyleSheet(Theme::entry());
+    ui->BtnOK->setStyleSheet(Theme::button());
     ui->leNoise->setFocus();
     ui->leNoise->setMaxLength(6);
     ui->BtnOK->setText(translateText(QStringLiteral("退出")));

@@ -1,9 +1,9 @@
 #include "app/DialogShutDownDelay.h"
 
-#include "common/DialogStyle.h"
 #include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/ServiceEdits.h"
 #include "ui_DialogShutDownDelay.h"
 
@@ -19,27 +19,28 @@ DialogShutDownDelay::DialogShutDownDelay(QWidget *parent)
     ui->titleBar->setTitle(translateText(QStringLiteral("关机延时")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
     QFont f(QStringLiteral("Microsoft YaHei"), 12);
     f.setBold(true);
     ui->leVol->setFont(f);
-    ui->leVol->setStyleSheet(QStringLiteral("background-color:#00222D37;border-color: #00222D37;"
-                                            "border-width:1px;border-style: solid;color:#ffffff;"));
+    ui->leVol->setStyleSheet(Theme::clearValue());
     for (QPushButton *b : {ui->btnVolSub, ui->btnVolInc}) {
         b->setIconSize(QSize(30, 30));
-        b->setStyleSheet(QStringLiteral("background-color:#00222D37;"));
+        b->setStyleSheet(QStringLiteral("background-color:%1;").arg(Theme::ClearSlate));
     }
     ui->btnVolSub->setIcon(IconCache::icon(QStringLiteral(":/images/delay_sub_button_press.png")));
     ui->btnVolInc->setIcon(IconCache::icon(QStringLiteral(":/images/delay_inc_button_press.png")));
-    ui->hsVol->setStyleSheet(QStringLiteral(
-        "QSlider::groove:horizontal{background:#C0C0C0;height:8px;border-radius:2px;left:6px;right:6px;}"
-        "QSlider::handle:horizontal{border-image:url(:/images/sbeq.png);width:14px;"
-        "margin-top:-3px;margin-bottom:-3px;margin-left:-2px;margin-right:-2px;}"
-        "QSlider::handle:horizontal:hover{border-image:url(:/images/sbeq.png);width:14px;"
-        "margin-top:-3px;margin-bottom:-3px;margin-left:-2px;margin-right:-2px;}"
-        "QSlider::sub-page:horizontal{background:rgba(71, 140, 182);}"
-        "QSlider::add-page:horizontal{background:gray;}"));
+    ui->hsVol->setStyleSheet(
+        QStringLiteral(
+            "QSlider::groove:horizontal{background:%1;height:8px;border-radius:2px;left:6px;right:6px;}"
+            "QSlider::handle:horizontal{border-image:url(:/images/sbeq.png);width:14px;"
+            "margin-top:-3px;margin-bottom:-3px;margin-left:-2px;margin-right:-2px;}"
+            "QSlider::handle:horizontal:hover{border-image:url(:/images/sbeq.png);width:14px;"
+            "margin-top:-3px;margin-bottom:-3px;margin-left:-2px;margin-right:-2px;}"
+            "QSlider::sub-page:horizontal{background:%2;}"
+            "QSlider::add-page:horizontal{background:gray;}")
+            .arg(Theme::DelayGroove, Theme::DelayFill));
     ui->hsVol->setMaximum(255);
     setUpWheel();
     updateUI();

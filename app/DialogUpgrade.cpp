@@ -2,9 +2,9 @@
 
 #include "common/DialogRunner.h"
 #include "common/DialogShowMsg.h"
-#include "common/DialogStyle.h"
 #include "common/Setting.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/link/FirmwareFile.h"
 #include "device/link/FirmwarePackets.h"
 #include "device/link/FrameCodec.h"
@@ -26,24 +26,16 @@ DialogUpgrade::DialogUpgrade(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     ui->titleBar->setTitle(translateText(QStringLiteral("固件更新")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
-    ui->BtnLoad->setStyleSheet(DialogStyle::button());
-    ui->BtnMCU->setStyleSheet(DialogStyle::button());
-    ui->tbProgramInfo->setStyleSheet(QStringLiteral(
-        "background-color:#333333;color:#ffffff;border-color: #32434F;border-width:1px;border-style: solid;"));
-    ui->lbp->setStyleSheet(
-        QStringLiteral("background-color:#00222D37;border-color: #00222D37;border-width:1px;"
-                       "border-style: solid;color:#ffffff;"));
-    ui->hsProgress->setStyleSheet(QStringLiteral(
-        "QSlider::groove:horizontal {border: 0px solid #bbb;}"
-        "QSlider::sub-page:horizontal {background:#8bc400;border-radius: 0px;margin-top:0px;margin-bottom:0px;}"
-        "QSlider::add-page:horizontal {background:#333333;border: 0px solid #777;border-radius: 0px;"
-        "margin-top:0px;margin-bottom:0px;}"
-        "QSlider::handle:horizontal {background: #00484848;width:0px;border: 0px solid #00484848;"
-        "border-radius: 0px;margin-top:0px;margin-bottom:0px;}"
-        "QSlider::handle:horizontal:hover { background: #00484848;width: 0px;border: 0px solid #00484848;"
-        "border-radius: 0px;margin-top:0px;margin-bottom:0px;}"));
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
+    ui->BtnLoad->setStyleSheet(Theme::button());
+    ui->BtnMCU->setStyleSheet(Theme::button());
+    ui->tbProgramInfo->setStyleSheet(
+        QStringLiteral(
+            "background-color:%1;color:%2;border-color: %3;border-width:1px;border-style: solid;")
+            .arg(Theme::Surface, Theme::lower(Theme::Text), Theme::BoxBorder));
+    ui->lbp->setStyleSheet(Theme::clearValue());
+    ui->hsProgress->setStyleSheet(Theme::progressSlider(Theme::Surface));
     ui->lbp->setText(QStringLiteral("0"));
     ui->hsProgress->setMaximum(100);
     ui->hsProgress->setValue(0);
@@ -100,7 +92,7 @@ void DialogUpgrade::appendLog(bool clear, const QString &text)
         ui->tbProgramInfo->clear();
         return;
     }
-    ui->tbProgramInfo->setTextColor(QColor(180, 25, 168));
+    ui->tbProgramInfo->setTextColor(Theme::color(Theme::FirmwareNote));
     ui->tbProgramInfo->setPlainText(ui->tbProgramInfo->toPlainText() + text
                                     + QStringLiteral("\r\n"));
     QTextCursor cursor = ui->tbProgramInfo->textCursor();

@@ -15,6 +15,7 @@
 #include "common/IconCache.h"
 #include "common/Setting.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "delay/UIMDelay.h"
 #include "device/link/COMThread.h"
 #include "device/link/ConnectionCore.h"
@@ -75,7 +76,8 @@ void MainWindow::setUpFrame()
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     ui->setupUi(this);
     resize(1260, 720);
-    const QString style = QStringLiteral("background-color:#12171B;color:#ffffff;");
+    const QString style = QStringLiteral("background-color:%1;color:%2;")
+                              .arg(Theme::Frame, Theme::lower(Theme::Text));
     setStyleSheet(style);
     ui->statusBar->setStyleSheet(style);
     setWindowIcon(IconCache::icon(QStringLiteral(":/images/app.ico")));
@@ -117,8 +119,9 @@ void MainWindow::connectPanels()
     mUITitleBar->updateLanguage();
 
     mUIMMainVol->setStyleSheet(
-        QStringLiteral("background-color:#26282b;color:#ffffff;border-color:#0012171B;"
-                       "border-radius:0px;border-width:0px;border-style: solid;"));
+        QStringLiteral("background-color:%1;color:%2;border-color:%3;"
+                       "border-radius:0px;border-width:0px;border-style: solid;")
+            .arg(Theme::lower(Theme::Backdrop), Theme::lower(Theme::Text), Theme::ClearFrame));
     connect(mUIMMainVol, &UIMMainVol::pageChosen, this, &MainWindow::showPage);
     connect(mUIMMainVol, &UIMMainVol::subwooferVolumeChanged, this,
             &MainWindow::updateSubwooferVolume);
@@ -182,7 +185,8 @@ void MainWindow::buildBanner()
     encryptedBanner = new QPushButton(this);
     encryptedBanner->setObjectName(QStringLiteral("encryptedBanner"));
     encryptedBanner->setFont(QFont(QStringLiteral("Microsoft YaHei"), 50));
-    encryptedBanner->setStyleSheet(QStringLiteral("background-color:#88222D37;color:#FF0000;"));
+    encryptedBanner->setStyleSheet(
+        QStringLiteral("background-color:%1;color:%2;").arg(Theme::EncryptedShade, Theme::Alarm));
     encryptedBanner->setText(translateText(QStringLiteral("数据已加密！")));
     encryptedBanner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     encryptedBanner->setContentsMargins(2, 2, 2, 2);
@@ -210,10 +214,7 @@ void MainWindow::showStartPage()
     flashCurPage();
 }
 
-QString MainWindow::pageStyle()
-{
-    return QStringLiteral("background-color:#333333;color:#ffffff;");
-}
+QString MainWindow::pageStyle() { return Theme::page(); }
 
 void MainWindow::takeButtonsOutOfFocusChain(QWidget *root)
 {

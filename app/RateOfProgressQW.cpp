@@ -1,32 +1,21 @@
 #include "app/RateOfProgressQW.h"
 
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/model/MacModel.h"
 #include "ui_RateOfProgressQW.h"
 
 RateOfProgressQW::RateOfProgressQW(QWidget *parent) : QWidget(parent), ui(new Ui::RateOfProgressQW)
 {
     ui->setupUi(this);
-    ui->lbbg->setStyleSheet(
-        QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
-                       "border-radius:0px;border-width:0px;border-style: solid;"));
-    ui->lbTile->setStyleSheet(
-        QStringLiteral("background-color:#12171b;color:#ffffff;border-color:#12171b;"
-                       "border-radius:0px;border-width:1px;border-style: solid;"));
+    ui->lbbg->setStyleSheet(Theme::content());
+    ui->lbTile->setStyleSheet(Theme::titleBar());
     ui->lbTile->setIndent(5);
-    ui->lbProgress->setStyleSheet(QStringLiteral("background-color:#00000000;border-width:0px;"));
+    ui->lbProgress->setStyleSheet(Theme::transparent());
     QFont f(QStringLiteral("Microsoft YaHei"), 9);
     f.setWeight(65);
     ui->lbProgress->setFont(f);
-    ui->hsProgress->setStyleSheet(QStringLiteral(
-        "QSlider::groove:horizontal {border: 0px solid #bbb;}"
-        "QSlider::sub-page:horizontal {background:#8bc400;border-radius: 0px;margin-top:0px;margin-bottom:0px;}"
-        "QSlider::add-page:horizontal {background:#666666;border: 0px solid #777;border-radius: 0px;"
-        "margin-top:0px;margin-bottom:0px;}"
-        "QSlider::handle:horizontal {background: #00484848;width:0px;border: 0px solid #00484848;"
-        "border-radius: 0px;margin-top:0px;margin-bottom:0px;}"
-        "QSlider::handle:horizontal:hover { background: #00484848;width: 0px;border: 0px solid #00484848;"
-        "border-radius: 0px;margin-top:0px;margin-bottom:0px;}"));
+    ui->hsProgress->setStyleSheet(Theme::progressSlider(Theme::Panel));
     ui->hsProgress->setMaximum(100);
     ui->hsProgress->setValue(0);
     ui->hsProgress->setEnabled(false);

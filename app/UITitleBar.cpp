@@ -4,6 +4,7 @@
 #include "common/IconCache.h"
 #include "common/MaximizeButton.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/ServiceEdits.h"
 #include "device/link/LinkStatus.h"
 #include "device/model/MacModel.h"
@@ -26,17 +27,14 @@
 #include <cmath>
 
 namespace {
-const QString kPlain = QStringLiteral("background-color:#333333;color:#ffffff;border-color:#aaaaaa;"
-                                      "border-radius:3px;border-width:1px;border-style: solid;");
-const QString kAccent =
-    QStringLiteral("background-color:#333333;color:#8bc400;border-color:#8bc400;"
-                   "border-radius:3px;border-width:1px;border-style: solid;");
-const QString kSwitchOn =
-    QStringLiteral("background-color:#8bc400;color:#FFFFFF;border-radius:5px;"
-                   "border-color:#8bc400;border-width:0px;border-style: solid;");
-const QString kSwitchOff =
-    QStringLiteral("background-color:#333333;color:#888888;border-radius:5px;"
-                   "border-color:#888888;border-width:1px;border-style: solid;");
+const QString kPlain = Theme::textButton();
+const QString kAccent = Theme::accentButton();
+const QString kSwitchOn = QStringLiteral("background-color:%1;color:%2;border-radius:5px;"
+                                         "border-color:%1;border-width:0px;border-style: solid;")
+                              .arg(Theme::lower(Theme::Accent), Theme::Text);
+const QString kSwitchOff = QStringLiteral("background-color:%1;color:%2;border-radius:5px;"
+                                          "border-color:%2;border-width:1px;border-style: solid;")
+                               .arg(Theme::Surface, Theme::Muted);
 
 // A value the amplifier holds may have up to three digits; in the one-digit
 // field it is drawn smaller rather than cut. `room` is the width for text.
@@ -57,14 +55,18 @@ QPoint roundedGlobal(const QMouseEvent *event)
 
 UITitleBar::UITitleBar(QWidget *parent) : QWidget(parent), ui(new Ui::UITitleBar)
 {
-    mMenuStyle = QStringLiteral(
-        "QMenu{color:rgb(255,255,255);background-color:#C7CDD1;border:none;}"
-        "QMenu::item{color:#ffffff;background-color:#12171b;width:96px;height:30px;padding-left:26px;"
-        "border:0px solid #C7CDD1;}"
-        "QMenu::item:selected{color:rgb(255,255,255);background-color:#fc8416;}"
-        "QMenu::icon{padding-left:7px; }"
-        "QMenu::separator{height:1px;background-color:#666666;margin-left:0px;margin-right:0px;}"
-        "QMenu::indicator:unchecked{border:1px solid rgb(180,180,180);}");
+    mMenuStyle =
+        QStringLiteral(
+            "QMenu{color:%1;background-color:%2;border:none;}"
+            "QMenu::item{color:%3;background-color:%4;width:96px;height:30px;padding-left:26px;"
+            "border:0px solid %2;}"
+            "QMenu::item:selected{color:%1;background-color:%5;}"
+            "QMenu::icon{padding-left:7px; }"
+            "QMenu::separator{height:1px;background-color:%6;margin-left:0px;margin-right:0px;}"
+            "QMenu::indicator:unchecked{border:1px solid %7;}")
+            .arg(Theme::MenuText, Theme::MenuBackground, Theme::lower(Theme::Text),
+                 Theme::lower(Theme::Frame), Theme::lower(Theme::MenuHighlight), Theme::Panel,
+                 Theme::MenuCheckBorder);
     ui->setupUi(this);
 
     QFont titleFont(QStringLiteral("Microsoft YaHei"), 11);

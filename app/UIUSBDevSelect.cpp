@@ -1,6 +1,7 @@
 #include "app/UIUSBDevSelect.h"
 
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/model/MacModel.h"
 #include "ui_UIUSBDevSelect.h"
 
@@ -12,7 +13,7 @@ UIUSBDevSelect::UIUSBDevSelect(QWidget *parent) : QWidget(parent), ui(new Ui::UI
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("background-color:rgba(229, 229, 229,255);color:black;"));
+    setStyleSheet(QStringLiteral("background-color:%1;color:black;").arg(Theme::DeviceList));
 }
 
 UIUSBDevSelect::~UIUSBDevSelect() { delete ui; }

@@ -1,7 +1,7 @@
 #include "common/DialogACK.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogACK.h"
 
@@ -11,12 +11,12 @@ DialogACK::DialogACK(QWidget *parent) : QDialog(parent), ui(new Ui::DialogACK)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setFixedSize(400, 221);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
-    ui->lbImg->setStyleSheet(DialogStyle::transparent());
-    ui->lbMsg->setStyleSheet(DialogStyle::transparent());
-    ui->btnOK->setStyleSheet(DialogStyle::button());
-    ui->btnCancel->setStyleSheet(DialogStyle::button());
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
+    ui->lbImg->setStyleSheet(Theme::transparent());
+    ui->lbMsg->setStyleSheet(Theme::transparent());
+    ui->btnOK->setStyleSheet(Theme::button());
+    ui->btnCancel->setStyleSheet(Theme::button());
     applyFixedTexts();
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
@@ -34,7 +34,7 @@ void DialogACK::applyFixedTexts()
 
 void DialogACK::setMsg(MessageKind type, const QString &title, const QString &text)
 {
-    mIconPath = DialogStyle::iconForType(type);
+    mIconPath = Theme::iconForType(type);
     ui->lbImg->setPixmap(QPixmap(mIconPath));
     setWindowTitle(title);
     ui->lbMsg->setText(text);

@@ -1,7 +1,7 @@
 #include "common/DialogShowMsg.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "ui_DialogShowMsg.h"
 
 DialogShowMsg::DialogShowMsg(QWidget *parent) : QDialog(parent), ui(new Ui::DialogShowMsg)
@@ -10,10 +10,10 @@ DialogShowMsg::DialogShowMsg(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setFixedSize(321, 180);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
-    ui->lbImg->setStyleSheet(DialogStyle::transparent());
-    ui->lbMsg->setStyleSheet(DialogStyle::transparent());
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
+    ui->lbImg->setStyleSheet(Theme::transparent());
+    ui->lbMsg->setStyleSheet(Theme::transparent());
     ui->lbMsg->setWordWrap(true);
     ui->titleBar->setTitle(translateText(QStringLiteral("提示")));
     ui->titleBar->setAppButtonHidden(true);
@@ -25,7 +25,7 @@ DialogShowMsg::~DialogShowMsg() { delete ui; }
 
 void DialogShowMsg::setMsg(MessageKind type, const QString &title, const QString &text)
 {
-    mIconPath = DialogStyle::iconForType(type);
+    mIconPath = Theme::iconForType(type);
     ui->lbImg->setPixmap(QPixmap(mIconPath));
     ui->titleBar->setTitle(title);
     ui->lbMsg->setText(text);

@@ -2,6 +2,7 @@
 
 #include "common/IconCache.h"
 #include "common/MaximizeButton.h"
+#include "common/Theme.h"
 #include "ui_UIDialogTitleBar.h"
 
 #include <QApplication>
@@ -25,9 +26,8 @@ UIDialogTitleBar::UIDialogTitleBar(QWidget *parent) : QWidget(parent), ui(new Ui
     ui->setupUi(this);
     // A plain QWidget subclass paints its style-sheet background only with this.
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("background-color:#12171b;color:#ffffff;border-color:#12171b;"
-                                 "border-radius:0px;border-width:1px;border-style: solid;"));
-    const QString clear = QStringLiteral("background-color:#00000000;border-width:0px;");
+    setStyleSheet(Theme::titleBar());
+    const QString clear = Theme::transparent();
     ui->btnApp->setStyleSheet(clear);
     ui->lbTitle->setStyleSheet(clear);
     ui->btnMax->setStyleSheet(clear);

@@ -1,4 +1,5 @@
 #include "delay/UIDelayItemI.h"
+#include "common/Theme.h"
 #include "ui_UIDelayItemI.h"
 
 #include "common/EntryGroup.h"
@@ -21,30 +22,47 @@ namespace {
 
 // Two-state looks are one style sheet with a property selector: switching
 // the property re-polishes that widget alone, not the strip's whole tree.
-const QString kFrame = QStringLiteral(
-    "#gbCon{background-color:#333333;color:#ffffff;border-color:#888888;border-radius:5px;border-width:1px;border-style: solid;}"
-    "#gbCon[look=\"1\"]{background-color:#228bc400;color:#ffffff;border-color:#8bc400;border-radius:5px;border-width:1px;border-style: solid;}");
-const QString kClear = QStringLiteral("background-color:#00ffffff;");
-const QString kPressBox = QStringLiteral(
-    "#gbPress{background-color:#333333;color:#ffffff;border-color:#888888;border-radius:5px;border-width:1px;border-style: solid;}");
-const QString kTitleButton = QStringLiteral(
-    "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;border-width:1px;border-style: solid;");
-const QString kPlainButton = QStringLiteral(
-    "background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;");
-const QString kPhase = QStringLiteral(
-    "QPushButton{background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;}"
-    "QPushButton[look=\"1\"]{background-color:#8bc400;color:#FFFFFF;border-radius:1px;border-color:#8bc400;border-width:0px;border-style: solid;}");
-const QString kGroup = QStringLiteral(
-    "QPushButton{background-color:#666666;color:#ffffff;border-color:#4B6272;border-radius:3px;border-width:0px;border-style: solid;}"
-    "QPushButton[look=\"1\"]{background-color:#8bc400;color:#ffffff;border-color:#3AA5F9;border-radius:3px;border-width:0px;border-style: solid;}");
-const QString kEntry = QStringLiteral(
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);"
-    "color:#ffffff;border-color:#888888;border-radius:3px;border-width:0px;border-style: solid;");
-const QString kSlider = QStringLiteral(
-    "QSlider::groove:horizontal{background-color:#FF000000;height: 3px;border-radius: 5px;left: 6px; right: 6px;}"
-    "QSlider::handle:horizontal{border-image:url(\":/images/sbh.png\");width:14;margin: -6px -4px -6px -4px;}"
-    "QSlider::handle:horizontal:hover{border-image:url(\":/images/sbh.png\");width:14;margin: -6px -4px -6px -4px;}"
-    "QSlider::sub-page:horizontal{background:#8bc400;}");
+QString box(const QString &name, const QString &look)
+{
+    return QStringLiteral(
+               "#%1{background-color:%2;color:%3;border-color:%4;border-radius:5px;border-width:1px;"
+               "border-style: solid;}")
+        .arg(name, look, Theme::lower(Theme::Text), Theme::Muted);
+}
+const QString kFrame = box(QStringLiteral("gbCon"), Theme::Surface)
+    + QStringLiteral(
+          "#gbCon[look=\"1\"]{background-color:%1;color:%2;border-color:%3;border-radius:5px;"
+          "border-width:1px;border-style: solid;}")
+          .arg(Theme::lower(Theme::AccentShade), Theme::lower(Theme::Text),
+               Theme::lower(Theme::Accent));
+const QString kClear =
+    QStringLiteral("background-color:%1;").arg(Theme::lower(Theme::ClearWhiteHex));
+const QString kPressBox = box(QStringLiteral("gbPress"), Theme::Surface);
+const QString kTitleButton = Theme::greyButton();
+const QString kPlainButton = Theme::plainButton();
+const QString kPhase = QStringLiteral("QPushButton{%1}QPushButton[look=\"1\"]{%2}")
+                           .arg(Theme::plainButton(), Theme::litButton());
+const QString kGroup =
+    QStringLiteral(
+        "QPushButton{background-color:%1;color:%2;border-color:%3;border-radius:3px;border-width:0px;"
+        "border-style: solid;}"
+        "QPushButton[look=\"1\"]{background-color:%4;color:%2;border-color:%5;border-radius:3px;"
+        "border-width:0px;border-style: solid;}")
+        .arg(Theme::Panel, Theme::lower(Theme::Text), Theme::GroupButtonBorder,
+             Theme::lower(Theme::Accent), Theme::GroupButtonLitBorder);
+const QString kEntry =
+    QStringLiteral(
+        "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 %1, stop:1 %1);"
+        "color:%2;border-color:%3;border-radius:3px;border-width:0px;border-style: solid;")
+        .arg(Theme::Black, Theme::lower(Theme::Text), Theme::Muted);
+const QString kSlider =
+    QStringLiteral(
+        "QSlider::groove:horizontal{background-color:%1;height: 3px;border-radius: 5px;left: 6px; right: 6px;}"
+        "QSlider::handle:horizontal{border-image:url(\":/images/sbh.png\");width:14;margin: -6px -4px -6px -4px;}"
+        "QSlider::handle:horizontal:hover{border-image:url(\":/images/sbh.png\");width:14;"
+        "margin: -6px -4px -6px -4px;}"
+        "QSlider::sub-page:horizontal{background:%2;}")
+        .arg(Theme::SliderGroove, Theme::lower(Theme::Accent));
 
 // curDelayEdit codes of the six entries, in field order.
 constexpr int kFieldKind[6] = {0, 1, 2, 4, 5, 6};

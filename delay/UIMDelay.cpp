@@ -1,4 +1,5 @@
 #include "delay/UIMDelay.h"
+#include "common/Theme.h"
 #include "ui_UIMDelay.h"
 
 #include "common/IconCache.h"
@@ -17,10 +18,8 @@
 
 namespace {
 
-const QString kResetNormal = QStringLiteral(
-    "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;border-width:1px;border-style: solid;");
-const QString kResetPressed = QStringLiteral(
-    "background-color:#333333;color:#8bc400;border-color:#8bc400;border-radius:3px;border-width:1px;border-style: solid;");
+const QString kResetNormal = Theme::greyButton();
+const QString kResetPressed = Theme::accentButton();
 
 enum Family { None, Left, Right, Top, Down };
 
@@ -64,16 +63,14 @@ UIMDelay::UIMDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIMDelay)
     ui->setupUi(this);
     lastLanguage = 255;
 
-    ui->gbCon->setStyleSheet(QStringLiteral(
-        "QGroupBox{border:0px solid #26282b;border-radius:0px;background-color:#26282b;}"
-        "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;}"));
+    ui->gbCon->setStyleSheet(Theme::pageGroup());
     ui->btnResetDelayGroup->setStyleSheet(kResetNormal);
     ui->btnResetDelayGroup->installEventFilter(this);
     ui->btnResetDelayGroup->hide();
 
     ui->lbBg->setPixmap(QPixmap(QStringLiteral(":/images/delayset_mcar.png")));
     ui->lbBg->setScaledContents(true);
-    ui->lbBg->setStyleSheet(QStringLiteral("background-color:#00000000;border-width:0px;"));
+    ui->lbBg->setStyleSheet(Theme::transparent());
     ui->lbBg->lower();
 
     for (int f = Left; f <= Down; ++f)
@@ -82,7 +79,7 @@ UIMDelay::UIMDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIMDelay)
                 pictures[f * 4 + sel * 2 + muted] =
                     IconCache::icon(QString::fromLatin1(kPicture[f][sel][muted]));
 
-    const QString clear = QStringLiteral("background-color:#0012171B;color:#00ffffff;");
+    const QString clear = Theme::pictureButton();
     for (int t = 1; t < SpeakerTypes; ++t) {
         QPushButton *b = ui->groupBox->findChild<QPushButton *>(QStringLiteral("speak%1").arg(t));
         speakers[t] = b;

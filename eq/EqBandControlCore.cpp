@@ -2,6 +2,7 @@
 
 #include "common/EntryGroup.h"
 #include "common/IconCache.h"
+#include "common/Theme.h"
 #include "device/edits/EqBandEdit.h"
 #include "device/edits/EqEdits.h"
 #include "device/model/MacModel.h"
@@ -18,13 +19,6 @@
 
 namespace {
 
-const char *kSliderStyle =
-    "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;"
-    "padding-left:-1px;padding-right:-1px;padding-top:-1px;padding-bottom:-1px;}"
-    "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:2px;}"
-    "QSlider::add-page:vertical{background:#8bc400;width:10px;border-radius:2px;}"
-    "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}";
-
 const char *const kEditedLog[4] = {"", "leF_textChanged:", "leQ_textChanged:", "leG_textChanged:"};
 
 } // namespace
@@ -36,9 +30,11 @@ EqBandControlCore::EqBandControlCore(const Target &target, const Widgets &widget
     iconZero = IconCache::icon(QStringLiteral(":/images/eq_reset_normal1.png"));
     iconSet = IconCache::icon(QStringLiteral(":/images/eq_reset_press1.png"));
     styleSelected =
-        QStringLiteral("color: rgb(57, 158,252);background-color:rgba(255, 255, 255,0);");
-    styleNormal = QStringLiteral("color:#888888;background-color:rgba(255, 255, 255,0);");
-    styleFixed = QStringLiteral("color: rgb(87, 104, 120);background-color:rgba(255, 255, 255,0);");
+        QStringLiteral("color: %1;background-color:%2;").arg(Theme::BandChosen, Theme::ClearWhite);
+    styleNormal =
+        QStringLiteral("color:%1;background-color:%2;").arg(Theme::Muted, Theme::ClearWhite);
+    styleFixed =
+        QStringLiteral("color: %1;background-color:%2;").arg(Theme::BandFixed, Theme::ClearWhite);
 }
 
 EqBandControlCore::~EqBandControlCore() = default;
@@ -62,7 +58,7 @@ void EqBandControlCore::setUp(QWidget *host)
 
     setUpEntries();
 
-    ui.slider->setStyleSheet(QString::fromLatin1(kSliderStyle));
+    ui.slider->setStyleSheet(Theme::verticalSlider());
     ui.slider->setRange(0, *target.gainSpan);
     ui.slider->setSingleStep(1);
     ui.slider->setPageStep(1);

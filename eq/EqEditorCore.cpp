@@ -5,6 +5,7 @@
 #include "common/DialogShowMsg.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/EqEdits.h"
 #include "device/model/Limits.h"
 #include "device/model/MacModel.h"
@@ -18,26 +19,6 @@ namespace {
 
 const char *const kLabelText[5] = {" 标号", " 频率", " Q 值", " 增益", " 直通"};
 
-// Toggle styles of channels 1..16 in their channel colours.
-const char *const kChannelStyle[16] = {
-    "background-color:#333333;color:rgba(252, 132,22,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(0, 102,255,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(50, 183,225,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(65, 229,212,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(163, 208,25,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(182, 137,99,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(7, 93,84,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(104, 75,255,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(150, 33,119,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(155, 133,119,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(0, 209,219,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(155, 85,0,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(23, 130,185,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(249, 7,7,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(60, 204,60,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-    "background-color:#333333;color:rgba(53,130, 204,255);border-radius:2px;border-color:#666666;border-width:1px;border-style: solid;",
-};
-
 } // namespace
 
 EqEditorCore::EqEditorCore(QWidget *hostWidget, Side s, const Widgets &widgets, const Hooks &h)
@@ -45,14 +26,16 @@ EqEditorCore::EqEditorCore(QWidget *hostWidget, Side s, const Widgets &widgets, 
 {
     iconOn = IconCache::icon(QStringLiteral(":/images/eq_reset_press1.png"));
     iconOff = IconCache::icon(QStringLiteral(":/images/eq_reset_normal1.png"));
-    styleLabel = QStringLiteral("color:#888888;background-color:rgba(255, 255, 255,0);");
-    styleToggleOff = QStringLiteral(
-        "background-color:#333333;color:#ffffff;border-color:#666666;border-radius:2px;border-width:1px;"
-        "border-style: solid;");
-    styleGrey = QStringLiteral(
-        "background-color:#666666;color:#ffffff;border-color:#666666;border-width:0px;border-style: solid;");
-    styleGreen = QStringLiteral(
-        "background-color:#8bc400;color:#ffffff;border-color:#8bc400;border-width:0px;border-style: solid;");
+    styleLabel =
+        QStringLiteral("color:%1;background-color:%2;").arg(Theme::Muted, Theme::ClearWhite);
+    styleToggleOff =
+        QStringLiteral("background-color:%1;color:%2;border-color:%3;border-radius:2px;"
+                       "border-width:1px;border-style: solid;")
+            .arg(Theme::Surface, Theme::lower(Theme::Text), Theme::Panel);
+    const QString filled = QStringLiteral(
+        "background-color:%1;color:%2;border-color:%1;border-width:0px;border-style: solid;");
+    styleGrey = filled.arg(Theme::Panel, Theme::lower(Theme::Text));
+    styleGreen = filled.arg(Theme::lower(Theme::Accent), Theme::lower(Theme::Text));
 
     for (QLabel *l : ui.label)
         l->setStyleSheet(styleLabel);
@@ -90,7 +73,11 @@ void EqEditorCore::setStyle(QWidget *w, const QString &style)
 
 QString EqEditorCore::channelStyle(int channel)
 {
-    return QString::fromUtf8(kChannelStyle[channel & 15]);
+    // Toggle style of channels 1..16 in their channel colours.
+    return QStringLiteral(
+               "background-color:%1;color:%2;border-radius:2px;border-color:%3;border-width:1px;"
+               "border-style: solid;")
+        .arg(Theme::Surface, Theme::channelColour(channel), Theme::Panel);
 }
 
 void EqEditorCore::updateTexts()

@@ -1,5 +1,6 @@
 #include "eq/EqGraphCore.h"
 
+#include "common/Theme.h"
 #include "device/edits/EqEdits.h"
 #include "device/edits/OutputEdits.h"
 #include "device/model/ChannelRecords.h"
@@ -30,10 +31,14 @@ int tr(double v)
 }
 
 const QColor kChannelColour[16] = {
-    QColor(252, 132, 22), QColor(0, 102, 255),   QColor(50, 183, 225), QColor(65, 229, 212),
-    QColor(163, 208, 25), QColor(182, 137, 99),  QColor(7, 93, 84),    QColor(104, 75, 255),
-    QColor(150, 33, 119), QColor(155, 133, 119), QColor(0, 209, 219),  QColor(155, 85, 0),
-    QColor(23, 130, 185), QColor(249, 7, 7),     QColor(60, 204, 60),  QColor(53, 130, 204),
+    Theme::color(Theme::channelColour(0)),  Theme::color(Theme::channelColour(1)),
+    Theme::color(Theme::channelColour(2)),  Theme::color(Theme::channelColour(3)),
+    Theme::color(Theme::channelColour(4)),  Theme::color(Theme::channelColour(5)),
+    Theme::color(Theme::channelColour(6)),  Theme::color(Theme::channelColour(7)),
+    Theme::color(Theme::channelColour(8)),  Theme::color(Theme::channelColour(9)),
+    Theme::color(Theme::channelColour(10)), Theme::color(Theme::channelColour(11)),
+    Theme::color(Theme::channelColour(12)), Theme::color(Theme::channelColour(13)),
+    Theme::color(Theme::channelColour(14)), Theme::color(Theme::channelColour(15)),
 };
 
 int clampCh(int ch) { return std::max(0, std::min(ch, 15)); }
@@ -47,16 +52,19 @@ EqGraphCore::EqGraphCore(QWidget *hostWidget, Side s, const Look &l)
     initCurveCalc(*curveCalc);
     initCurveCalc(*overlayCalc);
 
-    styleSelected = QStringLiteral(
-        "color: rgb(255, 255, 255);background-color:#8bc400;min-width: 16px; min-height: 16px;"
-        "max-width:16px; max-height: 16px;border-radius: 8px;");
-    styleNormal = QStringLiteral(
-        "color: rgb(255, 255, 255);background-color:rgba(50, 76, 99,255);min-width: 16px; "
-        "min-height: 16px;max-width:16px; max-height: 16px;border-radius: 8px;");
-    styleQ = QStringLiteral(
-        "background-color:rgba(255, 255, 255,0);border-color: rgb(57, 158, 252);border-width: 1px;"
-        "border-style: solid;");
-    styleInfo = QStringLiteral("color: rgb(255, 255, 255);background-color:rgba(255, 255, 255,0);");
+    const QString handle =
+        QStringLiteral("color: %1;background-color:%2;min-width: 16px; min-height: 16px;"
+                       "max-width:16px; max-height: 16px;border-radius: 8px;");
+    styleSelected = handle.arg(Theme::HandleText, Theme::lower(Theme::Accent));
+    styleNormal =
+        QStringLiteral("color: %1;background-color:%2;min-width: 16px; "
+                       "min-height: 16px;max-width:16px; max-height: 16px;border-radius: 8px;")
+            .arg(Theme::HandleText, Theme::HandleNormal);
+    styleQ = QStringLiteral("background-color:%1;border-color: %2;border-width: 1px;"
+                            "border-style: solid;")
+                 .arg(Theme::ClearWhite, Theme::QHandleRing);
+    styleInfo =
+        QStringLiteral("color: %1;background-color:%2;").arg(Theme::HandleText, Theme::ClearWhite);
 
     // Until the first layout places them.
     for (int b = 0; b <= 30; ++b)
@@ -727,8 +735,8 @@ void EqGraphCore::paintBackground(QPainter &p)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setFont(QFont(QStringLiteral("Microsoft YaHei"), 8, 50));
-    const QPen gridPen(QColor(102, 102, 102), 1.0);
-    const QPen white(QColor(255, 255, 255));
+    const QPen gridPen(Theme::color(Theme::Panel), 1.0);
+    const QPen white(Theme::color(Theme::Text));
 
     p.setPen(gridPen);
     for (int i = 1; i <= 7; ++i) {
@@ -777,7 +785,7 @@ void EqGraphCore::paintBackground(QPainter &p)
         }
     }
 
-    p.setPen(QPen(QColor(102, 102, 102), 2.0));
+    p.setPen(QPen(Theme::color(Theme::Panel), 2.0));
     p.drawRect(QRect(tr(plotLeft), tr(plotTop), tr(plotWidth), tr(plotHeight)));
 
     if (!logoLoaded) {
@@ -958,11 +966,11 @@ void EqGraphCore::paint(QPainter &p, const QRect &area)
     drawLayer(p, layerAbove, cur + 1, 16, ratio);
 
     const double bottom = plotTop + plotHeight;
-    p.setPen(QPen(QColor(102, 102, 102), 2.0));
+    p.setPen(QPen(Theme::color(Theme::Panel), 2.0));
     p.drawLine(QLineF(plotLeft, plotTop, plotLeft + plotWidth, plotTop));
     p.drawLine(QLineF(plotLeft, bottom, plotLeft + plotWidth, bottom));
 
-    QPen guide(QColor(139, 196, 0), 1.0, Qt::DashDotLine);
+    QPen guide(Theme::color(Theme::Accent), 1.0, Qt::DashDotLine);
     p.setPen(guide);
     auto drawGuide = [&](int id) {
         const double x = handleCentreX(id);

@@ -1,4 +1,5 @@
 #include "eq/UIMEQ.h"
+#include "common/Theme.h"
 #include "ui_UIMEQ.h"
 
 #include "device/model/MacModel.h"
@@ -11,12 +12,8 @@
 UIMEQ::UIMEQ(QWidget *parent) : QWidget(parent), ui(new Ui::UIMEQ)
 {
     ui->setupUi(this);
-    ui->gbCon->setStyleSheet(QStringLiteral(
-        "QGroupBox{border: 0px solid #26282b;border-radius: 0px;background: #26282b;}"
-        "QGroupBox::title{subcontrol-origin: margin;subcontrol-position: top center;}"));
-    const QString child = QStringLiteral(
-        "color:#ffffff;background-color:#333333;border-top-left-radius:5px;border-top-right-radius:5px;"
-        "border-bottom-left-radius:5px;border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;");
+    ui->gbCon->setStyleSheet(Theme::pageFrame());
+    const QString child = Theme::roundedPanel();
     ui->OutHLFilterQW->setStyleSheet(child);
     ui->OutEQQW->setStyleSheet(child);
     ui->OutCHQW->setStyleSheet(child);

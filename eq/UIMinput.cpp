@@ -1,4 +1,5 @@
 #include "eq/UIMinput.h"
+#include "common/Theme.h"
 #include "ui_UIMinput.h"
 
 #include "common/TextTable.h"
@@ -14,18 +15,10 @@ UIMinput::UIMinput(QWidget *parent) : QWidget(parent), ui(new Ui::UIMinput)
     buttons[2] = ui->btnCh_3;
     buttons[3] = ui->btnCh_4;
     selected = 255;
-    styleNormal = QStringLiteral(
-        "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #333333, "
-        "stop:1 #333333);border-color:#888888;border-radius:1px;border-width:1px;border-style: solid;");
-    styleSelected = QStringLiteral(
-        "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #8bc400, "
-        "stop:1 #FFC830);border-color:#8bc400;border-radius:1px;border-width:1px;border-style: solid;");
-    ui->gbCon->setStyleSheet(QStringLiteral(
-        "QGroupBox{border: 0px solid #26282b;border-radius: 0px;background: #26282b;}"
-        "QGroupBox::title{subcontrol-origin: margin;subcontrol-position: top center;}"));
-    ui->OutEQQW->setStyleSheet(QStringLiteral(
-        "color:#ffffff;background-color:#333333;border-top-left-radius:5px;border-top-right-radius:5px;"
-        "border-bottom-left-radius:5px;border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;"));
+    styleNormal = Theme::channelButton(false);
+    styleSelected = Theme::channelButton(true);
+    ui->gbCon->setStyleSheet(Theme::pageFrame());
+    ui->OutEQQW->setStyleSheet(Theme::roundedPanel());
     showHighlight();
 }
 

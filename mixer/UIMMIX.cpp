@@ -1,4 +1,5 @@
 #include "mixer/UIMMIX.h"
+#include "common/Theme.h"
 #include "ui_UIMMIX.h"
 
 #include "common/IconCache.h"
@@ -38,22 +39,23 @@ constexpr int kVariantCellRows = 12;
 // push button under the transparent background.
 const QString &plainStyle()
 {
-    static const QString s =
-        QStringLiteral("background-color:#00000000;border-width:0px;border-style:none;");
+    static const QString s = Theme::transparentButton();
     return s;
 }
 
 const QString &headerStyle()
 {
-    static const QString s = QStringLiteral(
-        "background-color:#00000000;color:#aaaaaa;border-width:0px;border-style:none;");
+    static const QString s =
+        QStringLiteral("background-color:%1;color:%2;border-width:0px;border-style:none;")
+            .arg(Theme::Clear, Theme::lower(Theme::Border));
     return s;
 }
 
 const QString &highlightStyle()
 {
-    static const QString s = QStringLiteral(
-        "background-color:#00000000;color:#8bc400;border-width:0px;border-style:none;");
+    static const QString s =
+        QStringLiteral("background-color:%1;color:%2;border-width:0px;border-style:none;")
+            .arg(Theme::Clear, Theme::lower(Theme::Accent));
     return s;
 }
 
@@ -87,9 +89,7 @@ UIMMIX::UIMMIX(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMIX)
         header[j - 1] = ui->gbOutCh->findChild<QLabel *>(QStringLiteral("lbch_%1").arg(j),
                                                          Qt::FindDirectChildrenOnly);
 
-    ui->gbCon->setStyleSheet(QStringLiteral(
-        "QGroupBox{border:0px solid #26282b;border-radius:0px;background-color:#26282b;}"
-        "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;}"));
+    ui->gbCon->setStyleSheet(Theme::pageGroup());
     ui->scrollArea->setFrameShape(QFrame::NoFrame);
     ui->scrollAreaWidgetContents->setStyleSheet(plainStyle());
 

@@ -1,4 +1,5 @@
 #include "mixer/UIMixItemI.h"
+#include "common/Theme.h"
 #include "ui_UIMixItemI.h"
 
 #include "common/EntryGroup.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // With a border style named, so the switch is not painted as a native button.
-const char kTransparent[] = "background-color:#00000000;border-width:0px;border-style:none;";
+const QString kTransparent = Theme::transparentButton();
 
 // Walk limits from the model header, held to the matrix so a bad header can
 // never select outside it.
@@ -45,12 +46,12 @@ const SwitchIcons &switchIcons()
 
 UIMixItemI::UIMixItemI(QWidget *parent) : QWidget(parent)
 {
-    selectedStyle = QStringLiteral(
-        "#groupBox{background-color:#333333;color:#ffffff;border-color:#8bc400;border-radius:0px;"
-        "border-width:1px;border-style: solid;}");
-    normalStyle = QStringLiteral(
-        "#groupBox{background-color:#333333;color:#ffffff;border-color:#666666;border-radius:0px;"
-        "border-width:1px;border-style: solid;}");
+    const QString look =
+        QStringLiteral("#groupBox{background-color:%1;color:%2;border-color:%3;border-radius:0px;"
+                       "border-width:1px;border-style: solid;}");
+    selectedStyle =
+        look.arg(Theme::Surface, Theme::lower(Theme::Text), Theme::lower(Theme::Accent));
+    normalStyle = look.arg(Theme::Surface, Theme::lower(Theme::Text), Theme::Panel);
     setCursor(Qt::PointingHandCursor);
     setUpEntry();
 }
@@ -138,7 +139,7 @@ void UIMixItemI::setSelected(bool on)
 
 QString UIMixItemI::cellStyle(bool on) const
 {
-    return QStringLiteral("#leVal,#btnSW{%1}").arg(QLatin1String(kTransparent))
+    return QStringLiteral("#leVal,#btnSW{%1}").arg(kTransparent)
         + (on ? selectedStyle : normalStyle);
 }
 

@@ -1,7 +1,7 @@
 #include "output/DialogOutLink.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogOutLink.h"
 
@@ -14,12 +14,12 @@ DialogOutLink::DialogOutLink(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     ui->titleBar->setTitle(translateText(QStringLiteral("通道联调")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
-    ui->rbL->setStyleSheet(DialogStyle::radioButton(DialogStyle::transparent()));
-    ui->rbR->setStyleSheet(DialogStyle::radioButton(DialogStyle::transparent()));
-    ui->btnOK->setStyleSheet(DialogStyle::button());
-    ui->btnCancel->setStyleSheet(DialogStyle::button());
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
+    ui->rbL->setStyleSheet(Theme::radioButton(Theme::transparent()));
+    ui->rbR->setStyleSheet(Theme::radioButton(Theme::transparent()));
+    ui->btnOK->setStyleSheet(Theme::button());
+    ui->btnCancel->setStyleSheet(Theme::button());
     // The direction is shared by every link dialog: show it, never reset it.
     if (gMac.linkDirection == 0)
         ui->rbL->setChecked(true);

@@ -1,8 +1,8 @@
 #include "output/DialogOutSpeakType.h"
 
-#include "common/DialogStyle.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/OutputEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_DialogOutSpeakType.h"
@@ -17,12 +17,12 @@ DialogOutSpeakType::DialogOutSpeakType(QWidget *parent)
     ui->titleBar->setTitle(translateText(QStringLiteral("通道重置")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
-    ui->btnIndex->setStyleSheet(DialogStyle::transparent());
-    ui->lbMsg->setStyleSheet(DialogStyle::transparent());
-    ui->btnCannel->setStyleSheet(DialogStyle::button());
-    ui->btnClean->setStyleSheet(DialogStyle::button());
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
+    ui->btnIndex->setStyleSheet(Theme::transparent());
+    ui->lbMsg->setStyleSheet(Theme::transparent());
+    ui->btnCannel->setStyleSheet(Theme::button());
+    ui->btnClean->setStyleSheet(Theme::button());
     ui->btnIndex->setIcon(IconCache::icon(QStringLiteral(":/images/alarmline.png")));
     ui->btnIndex->setIconSize(QSize(40, 40));
     ui->lbMsg->setWordWrap(true);

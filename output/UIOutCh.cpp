@@ -1,5 +1,6 @@
 #include "output/UIOutCh.h"
 
+#include "common/Theme.h"
 #include "device/model/MacModel.h"
 #include "output/UIOutChItem.h"
 #include "ui_UIOutCh.h"
@@ -8,10 +9,7 @@ UIOutCh::UIOutCh(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutCh)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("color:#ffffff;background-color:#333333;border-top-left-radius:5px;"
-                       "border-top-right-radius:5px;border-bottom-left-radius:5px;"
-                       "border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;"));
+    setStyleSheet(Theme::roundedPanel());
     UIOutChItem *const all[16] = {ui->lyCH1,  ui->lyCH2,  ui->lyCH3,  ui->lyCH4,
                                   ui->lyCH5,  ui->lyCH6,  ui->lyCH7,  ui->lyCH8,
                                   ui->lyCH9,  ui->lyCH10, ui->lyCH11, ui->lyCH12,

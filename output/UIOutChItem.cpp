@@ -2,6 +2,7 @@
 
 #include "common/EntryGroup.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/DelayEdits.h"
 #include "device/edits/OutputEdits.h"
 #include "device/edits/SpeakerTypes.h"
@@ -16,60 +17,54 @@
 
 namespace {
 
-const char *const kChNormal =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #333333, stop:1 #333333);"
-    "border-color:#888888;border-radius:1px;border-width:1px;border-style: solid;";
-const char *const kChSelected =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #8bc400, stop:1 #FFC830);"
-    "border-color:#8bc400;border-radius:1px;border-width:1px;border-style: solid;";
-const char *const kLedOff =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #1B1712, stop:1 #1B1712);"
-    "border-color:#1B1712;border-radius:1px;border-width:1px;border-style: solid;";
-const char *const kLedOn =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #E60012, stop:1 #E60012);"
-    "border-color:#E60012;border-radius:1px;border-width:1px;border-style: solid;";
-const char *const kEdit =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);"
-    "color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
-const char *const kGreyButton =
-    "background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;";
-const char *const kPhaseInverted =
-    "background-color:#8bc400;color:#FFFFFF;border-radius:1px;border-color:#8bc400;border-width:0px;border-style: solid;";
-const char *const kSyncOff =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #333333, stop:1 #333333);"
-    "color:#ffffff;border-color:#888888;border-radius:3px;border-width:1px;border-style: solid;";
-const char *const kSyncOn =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #8bc400, stop:1 #8bc400);"
-    "color:#ffffff;border-color:#8bc400;border-radius:3px;border-width:1px;border-style: solid;";
+const QString kChNormal = Theme::channelButton(false);
+const QString kChSelected = Theme::channelButton(true);
+QString led(QLatin1String colour)
+{
+    return QStringLiteral(
+               "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 %1, "
+               "stop:1 %1);border-color:%1;border-radius:1px;border-width:1px;border-style: solid;")
+        .arg(colour);
+}
+const QString kLedOff = led(Theme::LedOff);
+const QString kLedOn = led(Theme::LedOn);
+const QString kEdit = Theme::numberEntry();
+const QString kGreyButton = Theme::plainButton();
+const QString kPhaseInverted = Theme::litButton();
+QString syncButton(const QString &fill, const QString &border)
+{
+    return QStringLiteral(
+               "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 %1, "
+               "stop:1 %1);color:%2;border-color:%3;border-radius:3px;border-width:1px;"
+               "border-style: solid;")
+        .arg(fill, Theme::lower(Theme::Text), border);
+}
+const QString kSyncOff = syncButton(Theme::Surface, Theme::Muted);
+const QString kSyncOn = syncButton(Theme::lower(Theme::Accent), Theme::lower(Theme::Accent));
 // Both looks of the strip's frame in one sheet, chosen by a property: a new
 // sheet on the frame would re-polish every widget inside it.
-const char *const kAllLooks =
-    "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#000000;border-radius:0px;border-width:1px;border-style: solid;}"
-    "#gbAll[selected=\"true\"]{background-color:#333333;color:#CDD6E1;border-color:#8bc400;border-radius:0px;border-width:1px;border-style: solid;}";
-const char *const kTransparent = "background-color:#00000000;border-width:0px;";
-const char *const kSlider =
-    "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;padding-left:-1px;padding-right:-1px;"
-    "padding-top:-1px;padding-bottom:-1px;}"
-    "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:2px;}"
-    "QSlider::add-page:vertical{background:#8bc400;width:10px;border-radius:2px;}"
-    "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}";
-const char *const kMenu =
-    "QMenu{color:rgb(255,255,255);background-color:#26282b;border:none;}"
-    "QMenu::item{color:rgb(186,186,186);background-color:#26282b;width:96px;height:23px;padding-left:20px;"
-    "border:2px solid #26282b;}"
-    "QMenu::item:selected{color:rgb(255,255,255);background-color:#fc8416;}"
-    "QMenu::separator{height:1px;background-color:rgba(255,255,255,1);margin-left:5px;margin-right:5px;}"
-    "QMenu::indicator:unchecked{border:1px solid rgb(180,180,180);}";
-
-QString css(const char *s) { return QString::fromUtf8(s); }
+const QString kAllLooks = Theme::stripFrame(false)
+    + Theme::stripFrame(true).replace(QLatin1String("#gbAll"),
+                                      QLatin1String("#gbAll[selected=\"true\"]"));
+const QString kTransparent = Theme::transparent();
+const QString kSlider = Theme::verticalSlider();
+const QString kMenu =
+    QStringLiteral(
+        "QMenu{color:%1;background-color:%2;border:none;}"
+        "QMenu::item{color:%3;background-color:%2;width:96px;height:23px;padding-left:20px;"
+        "border:2px solid %2;}"
+        "QMenu::item:selected{color:%1;background-color:%4;}"
+        "QMenu::separator{height:1px;background-color:%5;margin-left:5px;margin-right:5px;}"
+        "QMenu::indicator:unchecked{border:1px solid %6;}")
+        .arg(Theme::MenuText, Theme::lower(Theme::Backdrop), Theme::MenuItemText,
+             Theme::lower(Theme::MenuHighlight), Theme::MenuSeparator, Theme::MenuCheckBorder);
 
 // Style sheets and texts are applied only when they differ: re-polishing a
 // widget is what a refresh would otherwise spend its time on.
-void setSheet(QWidget *w, const char *sheet)
+void setSheet(QWidget *w, const QString &sheet)
 {
-    const QString s = QString::fromUtf8(sheet);
-    if (w->styleSheet() != s)
-        w->setStyleSheet(s);
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
 }
 
 void setEditText(QLineEdit *le, const QString &text)
@@ -95,26 +90,26 @@ UIOutChItem::UIOutChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutChI
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
 
-    ui->btnSpeakType->setStyleSheet(css(kLedOff));
-    ui->btnCH->setStyleSheet(css(kChNormal));
+    ui->btnSpeakType->setStyleSheet(kLedOff);
+    ui->btnCH->setStyleSheet(kChNormal);
     for (QLineEdit *le : {ui->leOutVol, ui->leDelayVal, ui->lePhase}) {
-        le->setStyleSheet(css(kEdit));
+        le->setStyleSheet(kEdit);
         le->setContextMenuPolicy(Qt::NoContextMenu);
     }
     ui->lePhase->hide();
 
-    ui->btnPhase->setStyleSheet(css(kGreyButton));
-    ui->btnMute->setStyleSheet(css(kGreyButton));
-    ui->btnLink->setStyleSheet(css(kSyncOff));
-    ui->sbOutVol->setStyleSheet(css(kSlider));
+    ui->btnPhase->setStyleSheet(kGreyButton);
+    ui->btnMute->setStyleSheet(kGreyButton);
+    ui->btnLink->setStyleSheet(kSyncOff);
+    ui->sbOutVol->setStyleSheet(kSlider);
     ui->sbOutVol->setRange(0, OutputEdits::volumeMax());
     ui->sbOutVol->setSingleStep(1);
     ui->sbOutVol->setPageStep(1);
 
-    ui->btnDelayType->setStyleSheet(css(kTransparent));
+    ui->btnDelayType->setStyleSheet(kTransparent);
     ui->btnDelayType->setEnabled(false);
-    ui->gbVol->setStyleSheet(css(kTransparent));
-    ui->gbPM->setStyleSheet(css(kTransparent));
+    ui->gbVol->setStyleSheet(kTransparent);
+    ui->gbPM->setStyleSheet(kTransparent);
 
     ui->leOutVol->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-dB.0-9]+$")), this));
@@ -508,7 +503,7 @@ void UIOutChItem::showSpeakTypeMenu()
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(css(kMenu));
+    menu->setStyleSheet(kMenu);
     menu->addAction(speakerTypeActions.value(0));
     struct Group {
         const char *title;

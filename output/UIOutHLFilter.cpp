@@ -6,6 +6,7 @@
 #include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/OutputEdits.h"
 #include "device/edits/SpeakerTypes.h"
 #include "device/model/MacModel.h"
@@ -20,30 +21,33 @@
 
 namespace {
 
-const char *const kGroup =
-    "QGroupBox{border:1px solid #888888;border-radius:3px;background-color:#0026282b;margin-top:10px;}"
-    "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;padding:1px 1px 1px 1px;"
-    "color:white;font-size:10px;}";
-const char *const kOpsGroup =
-    "QGroupBox{border:1px solid #627790;border-radius:5px;margin-top:1ex;font-family:\"仿宋\";font-size:13px;}"
-    "QGroupBox::title{subcontrol-position:top center;}";
-const char *const kCombo =
-    "QComboBox{ background-color:#333333;color:#ffffff;border-radius:2px;border-color:#aaaaaa;border-width:1px;"
-    "border-style: solid;}QComboBox QAbstractItemView {border-radius:1px;padding-left:0px;padding-right:0px;"
-    "margin-top:2px;outline: 0px solid #000000;background-color:#26282b;selection-background-color:#8bc400;}";
-const char *const kEntry =
-    "background-color:#000000;color:#e6e6e6;border-color:#aaaaaa;border-radius:3px;border-width:1px;"
-    "border-style: solid;";
-const char *const kLabel = "background-color:#00000000;border-width:0px;";
-const char *const kDelayGroup = "background-color:#333333;color:#ffffff;";
-const char *const kButton =
-    "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;border-width:1px;"
-    "border-style: solid;";
-const char *const kButtonSelected =
-    "background-color:#333333;color:#8bc400;border-color:#8bc400;border-radius:3px;border-width:1px;"
-    "border-style: solid;";
-
-QString css(const char *s) { return QString::fromUtf8(s); }
+const QString kGroup =
+    QStringLiteral(
+        "QGroupBox{border:1px solid %1;border-radius:3px;background-color:%2;margin-top:10px;}"
+        "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;padding:1px 1px 1px 1px;"
+        "color:white;font-size:10px;}")
+        .arg(Theme::Muted, Theme::lower(Theme::ClearBackdrop));
+const QString kOpsGroup =
+    QStringLiteral("QGroupBox{border:1px solid %1;border-radius:5px;margin-top:1ex;"
+                   "font-family:\"仿宋\";font-size:13px;}"
+                   "QGroupBox::title{subcontrol-position:top center;}")
+        .arg(Theme::GroupBorder);
+const QString kCombo =
+    QStringLiteral(
+        "QComboBox{ background-color:%1;color:%2;border-radius:2px;border-color:%3;border-width:1px;"
+        "border-style: solid;}QComboBox QAbstractItemView {border-radius:1px;padding-left:0px;"
+        "padding-right:0px;margin-top:2px;outline: 0px solid %4;background-color:%5;"
+        "selection-background-color:%6;}")
+        .arg(Theme::Surface, Theme::lower(Theme::Text), Theme::lower(Theme::Border), Theme::Black,
+             Theme::lower(Theme::Backdrop), Theme::lower(Theme::Accent));
+const QString kEntry =
+    QStringLiteral("background-color:%1;color:%2;border-color:%3;border-radius:3px;"
+                   "border-width:1px;border-style: solid;")
+        .arg(Theme::Black, Theme::lower(Theme::FrequencyText), Theme::lower(Theme::Border));
+const QString kLabel = Theme::transparent();
+const QString kDelayGroup = Theme::page();
+const QString kButton = Theme::greyButton();
+const QString kButtonSelected = Theme::accentButton();
 
 QString tr8(const char *zh) { return translateText(QString::fromUtf8(zh)); }
 
@@ -57,18 +61,18 @@ UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOu
 
     ui->gBh->setTitle(tr8("高通"));
     ui->gBl->setTitle(tr8("低通"));
-    ui->gBh->setStyleSheet(css(kGroup));
-    ui->gBl->setStyleSheet(css(kGroup));
-    ui->gbDelay->setStyleSheet(css(kDelayGroup));
-    ui->gbO->setStyleSheet(css(kOpsGroup));
+    ui->gBh->setStyleSheet(kGroup);
+    ui->gBl->setStyleSheet(kGroup);
+    ui->gbDelay->setStyleSheet(kDelayGroup);
+    ui->gbO->setStyleSheet(kOpsGroup);
     ui->gbO->hide();
     for (QWidget *w : {ui->cbTypeH, ui->cbTypeL, ui->cbDBH, ui->cbDBL})
-        w->setStyleSheet(css(kCombo));
+        w->setStyleSheet(kCombo);
 
     auto *validator =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[Hz0-9]+$")), this);
     for (QLineEdit *le : {ui->leFreqH, ui->leFreqL}) {
-        le->setStyleSheet(css(kEntry));
+        le->setStyleSheet(kEntry);
         le->setContextMenuPolicy(Qt::NoContextMenu);
         le->setMaxLength(7);
         le->setValidator(validator);
@@ -77,7 +81,7 @@ UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOu
     setUpEntries();
 
     for (QWidget *w : {ui->lbHT, ui->lbHS, ui->lbHF, ui->lbLT, ui->lbLS, ui->lbLF})
-        w->setStyleSheet(css(kLabel));
+        w->setStyleSheet(kLabel);
 
     ackDialog = new DialogACK(this);
     msgDialog = new DialogShowMsg(this);
@@ -89,7 +93,7 @@ UIOutHLFilter::UIOutHLFilter(QWidget *parent) : QWidget(parent), ui(new Ui::UIOu
 
     for (QPushButton *b :
          {ui->btnLink, ui->btnLock, ui->btnReset, ui->btnMS, ui->btnCM, ui->btnINCH})
-        b->setStyleSheet(css(kButton));
+        b->setStyleSheet(kButton);
     ui->btnLink->setIcon(IconCache::icon(QStringLiteral(":/images/outlinknormal.png")));
     ui->btnLock->setIcon(IconCache::icon(QStringLiteral(":/images/outlocknormal.png")));
     ui->btnReset->setIcon(IconCache::icon(QStringLiteral(":/images/outreset.png")));
@@ -349,7 +353,7 @@ void UIOutHLFilter::updateDelayUnitButtons()
 {
     QPushButton *const buttons[3] = {ui->btnMS, ui->btnCM, ui->btnINCH};
     for (int u = 0; u < 3; ++u) {
-        const QString sheet = css(u == gMac.delayUnit ? kButtonSelected : kButton);
+        const QString sheet = u == gMac.delayUnit ? kButtonSelected : kButton;
         if (buttons[u]->styleSheet() != sheet)
             buttons[u]->setStyleSheet(sheet);
     }

@@ -1,6 +1,7 @@
 #include "presets/DialogEffCall.h"
 
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "presets/EffGroupCore.h"
 #include "ui_DialogEffCall.h"
@@ -17,12 +18,8 @@ DialogEffCall::DialogEffCall(QWidget *parent) : QDialog(parent), ui(new Ui::Dial
     ui->titleBar->setTitle(translateText(QStringLiteral("调用音效")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
-    ui->groupBox->setStyleSheet(QStringLiteral(
-        "background-color:#333333;color:#ffffff;border-color:#12171b;border-radius:0px;border-width:0px;"
-        "border-style: solid;"));
-    ui->gBa->setStyleSheet(QStringLiteral(
-        "background-color:#12171b;color:#ffffff;border-color:#12171b;border-radius:0px;border-width:1px;"
-        "border-style: solid;"));
+    ui->groupBox->setStyleSheet(Theme::window());
+    ui->gBa->setStyleSheet(Theme::titleBar());
     QPushButton *const buttons[6] = {ui->btnEFF_1, ui->btnEFF_2, ui->btnEFF_3,
                                      ui->btnEFF_4, ui->btnEFF_5, ui->btnEFF_6};
     mCore = new EffGroupCore(this, buttons);

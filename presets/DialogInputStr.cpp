@@ -1,7 +1,7 @@
 #include "presets/DialogInputStr.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "ui_DialogInputStr.h"
 
 #include <QDebug>
@@ -21,12 +21,12 @@ DialogInputStr::DialogInputStr(QWidget *parent) : QDialog(parent), ui(new Ui::Di
     ui->titleBar->setTitle(translateText(QStringLiteral("请输入场景名字")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
-    setStyleSheet(DialogStyle::window());
-    ui->gbCon->setStyleSheet(DialogStyle::content());
-    ui->lbT->setStyleSheet(DialogStyle::transparent());
-    ui->leStr->setStyleSheet(DialogStyle::entry());
-    ui->BtnOK->setStyleSheet(DialogStyle::button());
-    ui->BtnCannel->setStyleSheet(DialogStyle::button());
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
+    ui->lbT->setStyleSheet(Theme::transparent());
+    ui->leStr->setStyleSheet(Theme::entry());
+    ui->BtnOK->setStyleSheet(Theme::button());
+    ui->BtnCannel->setStyleSheet(Theme::button());
     ui->leStr->setFocus();
     ui->leStr->setMaxLength(kMaxWeight);
     connect(ui->leStr, SIGNAL(textChanged(QString)), this, SLOT(leStr_textChanged(QString)));
@@ -54,7 +54,7 @@ void DialogInputStr::setIndex(int index)
         ui->lbT->setText(translateText(QString::fromUtf8(kIndexTexts[index - 1])));
     ui->leStr->setText(QString());
     ui->leStr->setEnabled(true);
-    ui->leStr->setStyleSheet(DialogStyle::entry());
+    ui->leStr->setStyleSheet(Theme::entry());
     ui->leStr->setPlaceholderText(QString());
 }
 

@@ -6,6 +6,7 @@
 #include "common/MessageCountdown.h"
 #include "common/TextFit.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "device/link/CommandBuilders.h"
 #include "device/model/MacModel.h"
@@ -45,19 +46,9 @@ EffGroupCore::EffGroupCore(QWidget *dialog, QPushButton *const buttons[6]) : mDi
 
 EffGroupCore::~EffGroupCore() { delete mCountdown; }
 
-QString EffGroupCore::normalStyle()
-{
-    return QStringLiteral(
-        "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;"
-        "border-width:1px;border-style: solid;");
-}
+QString EffGroupCore::normalStyle() { return Theme::greyButton(); }
 
-QString EffGroupCore::selectedStyle()
-{
-    return QStringLiteral(
-        "background-color:#333333;color:#8bc400;border-color:#8bc400;border-radius:3px;"
-        "border-width:1px;border-style: solid;");
-}
+QString EffGroupCore::selectedStyle() { return Theme::accentButton(); }
 
 void EffGroupCore::refreshButtons()
 {

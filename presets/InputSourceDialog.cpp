@@ -1,7 +1,7 @@
 #include "presets/InputSourceDialog.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "ui_InputSourceDialog.h"
 
@@ -9,17 +9,6 @@
 
 namespace {
 constexpr int kRowSource[5] = {1, 2, 3, 0, 5};
-
-QString buttonStyle()
-{
-    return QStringLiteral(
-        "QPushButton {  color: white;  background-color:#333333;  border-radius: 3px;  border-width:1px;"
-        "  border-style: solid;  border-color: #12171b;}"
-        "QPushButton:hover {  color: white;  background-color:#333333;  border-radius: 3px;  border-width:1px;"
-        "  border-style: solid;  border-color: #8bc400;}"
-        "QPushButton:pressed {  color: white;  background-color:#20272E;  border-radius: 3px;  border-width:1px;"
-        "  border-style: solid;  border-color: #4c555d;}");
-}
 } // namespace
 
 InputSourceDialog::InputSourceDialog(QWidget *parent)
@@ -31,17 +20,17 @@ InputSourceDialog::InputSourceDialog(QWidget *parent)
     setFixedSize(size());
     setWindowFlags(Qt::Dialog);
     setFixedSize(size());
-    ui->gba->setStyleSheet(QStringLiteral("background-color:rgba(229,229, 229,255);color:black;"));
-    const QString rowStyle = QStringLiteral(
-        "background-color:#00222D37;border-color: #00222D37;border-width:1px;border-style: solid;color:#333333;");
+    ui->gba->setStyleSheet(
+        QStringLiteral("background-color:%1;color:black;").arg(Theme::SourceList));
+    const QString rowStyle = Theme::clearValue(Theme::Surface);
     for (QPushButton *b :
          {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4, ui->pushButton_5})
         b->setStyleSheet(rowStyle);
     for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3,
                             ui->radioButton_4, ui->radioButton_5})
-        r->setStyleSheet(DialogStyle::radioButton(rowStyle));
-    ui->BtnOK->setStyleSheet(buttonStyle());
-    ui->BtnCannel->setStyleSheet(buttonStyle());
+        r->setStyleSheet(Theme::radioButton(rowStyle));
+    ui->BtnOK->setStyleSheet(Theme::button());
+    ui->BtnCannel->setStyleSheet(Theme::button());
     updateUI();
 }
 

@@ -1,8 +1,8 @@
 #include "presets/PresetFileCommands.h"
 
-#include "common/DialogStyle.h"
 #include "common/Setting.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/link/CommandBuilders.h"
 #include "device/model/MacModel.h"
 #include "presets/PresetFile.h"

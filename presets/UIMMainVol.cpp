@@ -5,6 +5,7 @@
 #include "common/MessageCountdown.h"
 #include "common/TextFit.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
 #include "presets/DialogEffCall.h"
@@ -24,26 +25,32 @@
 
 namespace {
 
-const QString kTransparent = QStringLiteral("background-color:#00000000;border-width:0px;");
-const QString kGreenLabel =
-    QStringLiteral("background-color:#00000000;color:#8bc400;border-width:0px;");
-const QString kRedLabel =
-    QStringLiteral("background-color:#00000000;color:#FF0000;border-width:0px;");
-const QString kFunNormal =
-    QStringLiteral("background-color:#26282b;color:#ffffff;border-color:#aaaaaa;"
-                   "border-radius:3px;border-width:1px;border-style: solid;");
-const QString kFunSelected =
-    QStringLiteral("background-color:#26282b;color:#8bc400;border-color:#8bc400;"
-                   "border-radius:3px;border-width:1px;border-style: solid;");
-const QString kEffButton =
-    QStringLiteral("background-color:#333333;color:#ffffff;border-color:#aaaaaa;"
-                   "border-radius:3px;border-width:1px;border-style: solid;");
-const QString kSlider = QStringLiteral(
-    "QSlider::groove:horizontal{height:3px;background:rgba(0,0,0,255);border-radius:5px;"
-    "margin-left:6px;margin-right:6px;}"
-    "QSlider::handle:horizontal{width:14px;margin:-6px -4px -6px -4px;image:url(:/images/sbh.png);}"
-    "QSlider::handle:horizontal:hover{width:14px;margin:-6px -4px -6px -4px;image:url(:/images/sbh.png);}"
-    "QSlider::sub-page:horizontal{background:#8bc400;border-radius:5px;}");
+const QString kTransparent = Theme::transparent();
+QString label(const QString &colour)
+{
+    return QStringLiteral("background-color:%1;color:%2;border-width:0px;")
+        .arg(Theme::Clear, colour);
+}
+const QString kGreenLabel = label(Theme::lower(Theme::Accent));
+const QString kRedLabel = label(Theme::Alarm);
+QString funButton(const QString &text, const QString &border)
+{
+    return QStringLiteral("background-color:%1;color:%2;border-color:%3;"
+                          "border-radius:3px;border-width:1px;border-style: solid;")
+        .arg(Theme::lower(Theme::Backdrop), text, border);
+}
+const QString kFunNormal = funButton(Theme::lower(Theme::Text), Theme::lower(Theme::Border));
+const QString kFunSelected = funButton(Theme::lower(Theme::Accent), Theme::lower(Theme::Accent));
+const QString kEffButton = Theme::textButton();
+const QString kSlider =
+    QStringLiteral(
+        "QSlider::groove:horizontal{height:3px;background:%1;border-radius:5px;"
+        "margin-left:6px;margin-right:6px;}"
+        "QSlider::handle:horizontal{width:14px;margin:-6px -4px -6px -4px;image:url(:/images/sbh.png);}"
+        "QSlider::handle:horizontal:hover{width:14px;margin:-6px -4px -6px -4px;"
+        "image:url(:/images/sbh.png);}"
+        "QSlider::sub-page:horizontal{background:%2;border-radius:5px;}")
+        .arg(Theme::VolumeGroove, Theme::lower(Theme::Accent));
 
 const char *const kSources[3] = {"高电平", "蓝牙", "低电平"};
 
@@ -75,9 +82,10 @@ UIMMainVol::UIMMainVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMainVol
     countdown = new MessageCountdown(msgDialog);
 
     ui->gbCon->setStyleSheet(
-        QStringLiteral("QGroupBox{border:none;border-radius:0px;background-color:#26282b;}"
+        QStringLiteral("QGroupBox{border:none;border-radius:0px;background-color:%1;}"
                        "QGroupBox::title{subcontrol-origin:margin;"
-                       "subcontrol-position:top center;}"));
+                       "subcontrol-position:top center;}")
+            .arg(Theme::lower(Theme::Backdrop)));
     ui->btnMainVol->setStyleSheet(kTransparent);
     ui->lbEF->setStyleSheet(kTransparent);
     ui->lbCurEFFTitle->setStyleSheet(kTransparent);
@@ -95,7 +103,8 @@ UIMMainVol::UIMMainVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMainVol
     ui->lbMainVol->setFont(font);
     ui->lbMainVol->setStyleSheet(kGreenLabel);
     ui->btnMainVolTitle->setStyleSheet(
-        QStringLiteral("QPushButton{text-align:right;background-color:#00000000;color:#ffffff;}"));
+        QStringLiteral("QPushButton{text-align:right;background-color:%1;color:%2;}")
+            .arg(Theme::Clear, Theme::lower(Theme::Text)));
     ui->lbCurEFFName->setStyleSheet(kGreenLabel);
     {
         const QSignalBlocker block(ui->cbInputSource);

@@ -1,8 +1,8 @@
 #include "unshown/AssistSourceDialog.h"
 
-#include "common/DialogStyle.h"
 #include "common/TextFit.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_AssistSourceDialog.h"
@@ -14,12 +14,10 @@ namespace {
 const int kSources[5] = {1, 2, 3, 4, 255};
 const int kAttenuations[5] = {0, 30, 50, 80, 100};
 
-const char *kLightStyle = "background-color:rgba(229, 229, 229,255);color:black;";
-const char *kRowStyle =
-    "background-color:#00222D37;border-color: #00222D37;border-width:1px;border-style: solid;color:#333333;";
-const char *kWindowStyle =
-    "background-color:#333333;color:#ffffff;border-color:#12171b;border-radius:0px;border-width:0px;"
-    "border-style: solid;";
+QString lightStyle()
+{
+    return QStringLiteral("background-color:%1;color:black;").arg(Theme::DeviceList);
+}
 
 } // namespace
 
@@ -30,23 +28,23 @@ AssistSourceDialog::AssistSourceDialog(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setFixedSize(size());
-    setStyleSheet(QString::fromLatin1(kWindowStyle));
+    setStyleSheet(Theme::window());
     ui->titleBar->setTitle(translateText(QStringLiteral("提示消息")));
     ui->titleBar->setMaxButtonHidden(true);
     ui->titleBar->setMinButtonHidden(true);
 
-    ui->lbbg->setStyleSheet(QString::fromLatin1(kLightStyle));
-    ui->cbTypeL->setStyleSheet(QString::fromLatin1(kLightStyle));
-    const QString row = QString::fromLatin1(kRowStyle);
+    ui->lbbg->setStyleSheet(lightStyle());
+    ui->cbTypeL->setStyleSheet(lightStyle());
+    const QString row = Theme::clearValue(Theme::Surface);
     ui->label_5->setStyleSheet(row);
     for (QPushButton *b :
          {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4, ui->pushButton_5})
         b->setStyleSheet(row);
     for (QRadioButton *r : {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3,
                             ui->radioButton_4, ui->radioButton_5})
-        r->setStyleSheet(DialogStyle::radioButton(row));
-    ui->BtnOK->setStyleSheet(DialogStyle::button());
-    ui->BtnCannel->setStyleSheet(DialogStyle::button());
+        r->setStyleSheet(Theme::radioButton(row));
+    ui->BtnOK->setStyleSheet(Theme::button());
+    ui->BtnCannel->setStyleSheet(Theme::button());
     formCaptionWidth = ui->pushButton_1->width();
     choicePlace = ui->cbTypeL->geometry();
     ui->BtnCannel->setText(translateText(QStringLiteral("取消")));

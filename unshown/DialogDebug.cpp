@@ -1,4 +1,6 @@
 #include "unshown/DialogDebug.h"
+
+#include "common/Theme.h"
 #include "ui_DialogDebug.h"
 
 #include <QTextCursor>
@@ -7,11 +9,11 @@ DialogDebug::DialogDebug(QWidget *parent) : QDialog(parent), ui(new Ui::DialogDe
 {
     ui->setupUi(this);
     setWindowTitle("Debug");
-    ui->textBrowser->setTextColor(QColor(255, 255, 255, 255));
+    ui->textBrowser->setTextColor(Theme::color(Theme::Text));
     // White text needs a dark page behind it.
     QPalette pal = ui->textBrowser->palette();
-    pal.setColor(QPalette::Text, QColor(255, 255, 255, 255));
-    pal.setColor(QPalette::Base, QColor(0x26, 0x28, 0x2B));
+    pal.setColor(QPalette::Text, Theme::color(Theme::Text));
+    pal.setColor(QPalette::Base, Theme::color(Theme::Backdrop));
     ui->textBrowser->setPalette(pal);
 }
 

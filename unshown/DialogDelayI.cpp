@@ -1,6 +1,7 @@
 #include "unshown/DialogDelayI.h"
 
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "common/UIDialogTitleBar.h"
 #include "delay/UIDelayItemI.h"
 #include "device/edits/DelayEdits.h"
@@ -23,12 +24,8 @@ DialogDelayI::DialogDelayI(QWidget *parent) : QDialog(parent), ui(new Ui::Dialog
     ui->titleBar->setTitle(translateText(QStringLiteral("延时")));
     ui->titleBar->setMaxButtonHidden(false);
     ui->titleBar->setMinButtonHidden(false);
-    setStyleSheet(QStringLiteral(
-        "background-color:#333333;color:#ffffff;border-color:#12171b;border-radius:0px;"
-        "border-width:0px;border-style: solid;"));
-    ui->gbCon->setStyleSheet(
-        QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
-                       "border-radius:0px;border-width:0px;border-style: solid;"));
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     m_map = new SpeakerMap(ui->groupBox, SpeakerMap::DelayDialog);

@@ -1,4 +1,6 @@
 #include "unshown/DialogMixCh.h"
+
+#include "common/Theme.h"
 #include "ui_DialogMixCh.h"
 
 #include "common/TextFit.h"
@@ -18,10 +20,6 @@ const char *const kSourceCaption[DialogMixCh::Sources] = {
     "低电平右", "蓝牙左",  "蓝牙右",  "播放器左", "播放器右",
 };
 
-const char kCorners[] = "border-top-left-radius:5px;border-top-right-radius:5px;"
-                        "border-bottom-left-radius:5px;border-bottom-right-radius:5px;"
-                        "padding-left:0px;padding-right:0px;";
-
 } // namespace
 
 DialogMixCh::DialogMixCh(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMixCh)
@@ -33,11 +31,11 @@ DialogMixCh::DialogMixCh(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMi
     setWindowFlags(Qt::Dialog);
     setFixedSize(size());
 
-    styleOn = QStringLiteral("color:#ffffff;background-color:#40A8FF;") + QLatin1String(kCorners);
-    styleOff = QStringLiteral("color:#000000;background-color:#F2F2F2;") + QLatin1String(kCorners);
+    styleOn = Theme::choiceButton(true);
+    styleOff = Theme::choiceButton(false);
     ui->btnA->setStyleSheet(styleOn);
     ui->btnN->setStyleSheet(styleOff);
-    ui->scrollArea->setStyleSheet(QStringLiteral("background-color:#00000000;border-width:0px;"));
+    ui->scrollArea->setStyleSheet(Theme::transparent());
 
     for (int c = 0; c < Outputs; ++c)
         for (int k = 0; k < Sources; ++k) {

@@ -1,4 +1,6 @@
 #include "unshown/DialogMixI.h"
+
+#include "common/Theme.h"
 #include "ui_DialogMixI.h"
 
 #include "common/TextFit.h"
@@ -29,11 +31,8 @@ DialogMixI::DialogMixI(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMixI
     ui->titleBar->setTitle(translateText(QStringLiteral("合频设置")));
     ui->titleBar->setMaxButtonHidden(false);
     ui->titleBar->setMinButtonHidden(false);
-    setStyleSheet(QStringLiteral("background-color:#333333;color:#ffffff;border-color:#12171b;"
-                                 "border-radius:0px;border-width:0px;border-style: solid;"));
-    ui->gbCon->setStyleSheet(
-        QStringLiteral("background-color:#666666;color:#ffffff;border-color:#222A31;"
-                       "border-radius:0px;border-width:0px;border-style: solid;"));
+    setStyleSheet(Theme::window());
+    ui->gbCon->setStyleSheet(Theme::content());
 
     for (int c = 0; c < Columns; ++c)
         for (int r = 0; r < Rows; ++r) {

@@ -2,6 +2,7 @@
 
 #include "common/EntryGroup.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/SpeakerPositionEdits.h"
 #include "device/edits/SpeakerTypes.h"
 #include "device/model/DelayUnits.h"
@@ -35,10 +36,15 @@ const QRect kEntryRect[SpeakerMap::kCount] = {
     {610, 250, 80, 40},
 };
 
-const char *const kGroupBoxStyle =
-    "QGroupBox{border:1px solid #2588EE;border-radius:5px;margin-top:1ex;font-family:仿宋;"
-    "font-weight:bold;font-size:13px;}"
-    "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;left:10px;padding: 0 3px;}";
+QString groupBoxStyle()
+{
+    return QStringLiteral(
+               "QGroupBox{border:1px solid %1;border-radius:5px;margin-top:1ex;font-family:仿宋;"
+               "font-weight:bold;font-size:13px;}"
+               "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;left:10px;"
+               "padding: 0 3px;}")
+        .arg(Theme::PositionGroupBorder);
+}
 } // namespace
 
 DialogOutSettings::DialogOutSettings(QWidget *parent)
@@ -59,9 +65,10 @@ DialogOutSettings::DialogOutSettings(QWidget *parent)
         e->setGeometry(kEntryRect[i]);
         e->setFont(entryFont);
         e->setAlignment(Qt::AlignCenter);
-        e->setStyleSheet(QStringLiteral(
-            "background-color:rgba(255,255, 255,0);border-color:rgba(255,255, 255,  0);"
-            "border-width:1px;border-style: solid;"));
+        e->setStyleSheet(
+            QStringLiteral(
+                "background-color:%1;border-color:%2;border-width:1px;border-style: solid;")
+                .arg(Theme::ClearEntry, Theme::ClearEntryBorder));
         m_entries[i] = e;
         companions << e;
     }
@@ -70,16 +77,12 @@ DialogOutSettings::DialogOutSettings(QWidget *parent)
     // The picture lies beneath the form's children.
     m_map->background()->lower();
 
-    ui->gbSpeak->setStyleSheet(QString::fromUtf8(kGroupBoxStyle));
-    ui->groupBox->setStyleSheet(QString::fromUtf8(kGroupBoxStyle));
-    ui->gbDelayUnit->setStyleSheet(QStringLiteral(
-        "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;border-width:1px;border-style: solid;"));
-    ui->cbDelayUnit->setStyleSheet(QStringLiteral("background-color:#00000000;border-width:0px;"));
-    const QString corners = QStringLiteral(
-        "border-top-left-radius:5px;border-top-right-radius:5px;border-bottom-left-radius:5px;"
-        "border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;");
-    m_groupSelected = QStringLiteral("color:#ffffff;background-color:#40A8FF;") + corners;
-    m_groupNormal = QStringLiteral("color:#000000;background-color:#F2F2F2;") + corners;
+    ui->gbSpeak->setStyleSheet(groupBoxStyle());
+    ui->groupBox->setStyleSheet(groupBoxStyle());
+    ui->gbDelayUnit->setStyleSheet(Theme::greyButton());
+    ui->cbDelayUnit->setStyleSheet(Theme::transparent());
+    m_groupSelected = Theme::choiceButton(true);
+    m_groupNormal = Theme::choiceButton(false);
 
     UIOSCH *rows[16] = {ui->OutCh1,  ui->OutCh2,  ui->OutCh3,  ui->OutCh4,
                         ui->OutCh5,  ui->OutCh6,  ui->OutCh7,  ui->OutCh8,

@@ -2,6 +2,7 @@
 
 #include "common/IconCache.h"
 #include "common/MaximizeButton.h"
+#include "common/Theme.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -63,7 +64,8 @@ QTitleBar::QTitleBar(QWidget *parent) : QWidget(parent)
     outer->setContentsMargins(0, 0, 0, 0);
     inner->setContentsMargins(7, 0, 0, 0);
     inner->setSpacing(0);
-    container->setStyleSheet(QStringLiteral("QWidget{background-color:#12171B;color:#ffffff;}"));
+    container->setStyleSheet(QStringLiteral("QWidget{background-color:%1;color:%2;}")
+                                 .arg(Theme::Frame, Theme::lower(Theme::Text)));
     inner->addWidget(iconLabel);
     inner->addWidget(titleLabel);
     inner->addStretch(0);

@@ -1,6 +1,7 @@
 #include "unshown/SpeakerMap.h"
 
 #include "common/IconCache.h"
+#include "common/Theme.h"
 #include "device/edits/SpeakerPositionEdits.h"
 #include "device/edits/SpeakerTypes.h"
 #include "device/model/Limits.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int kButtonSize[3] = {28, 40, 40};
 const QRect kBgRect[3] = {QRect(20, 30, 201, 251), QRect(210, 10, 401, 551),
                           QRect(10, 10, 401, 551)};
-const char *const kButtonStyle = "background-color:#0012171B;color:#00ffffff;";
 
 bool posOk(int pos) { return pos >= 1 && pos <= SpeakerMap::kCount; }
 
@@ -77,7 +77,7 @@ SpeakerMap::SpeakerMap(QWidget *holder, Host host) : m_host(host)
         b->setIconSize(QSize(size, size));
         m_icons[i] = QStringLiteral(":/images/top_normal.png");
         b->setIcon(IconCache::icon(m_icons[i]));
-        b->setStyleSheet(QString::fromLatin1(kButtonStyle));
+        b->setStyleSheet(Theme::pictureButton());
         b->setFocusPolicy(Qt::NoFocus);
         m_buttons[i] = b;
     }

@@ -1,5 +1,6 @@
 #include "unshown/UICircularVol.h"
 
+#include "common/Theme.h"
 #include "device/model/MacModel.h"
 #include "ui_UICircularVol.h"
 
@@ -53,12 +54,12 @@ void UICircularVol::paintEvent(QPaintEvent *)
     const int volMax = gMac.OutVolMax; // a limit: set before any thread starts
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Qt::gray);
+    QPen pen(Theme::color(Theme::DialRing));
     pen.setWidth(3);
     painter.setPen(pen);
     const QRectF r(0.15 * mSize, 0.15 * mSize, 0.7 * mSize, 0.7 * mSize);
     painter.drawEllipse(r);
-    pen.setColor(Qt::yellow);
+    pen.setColor(Theme::color(Theme::DialLevel));
     painter.setPen(pen);
     for (const Arc &arc : arcsFor(mValue, volMax))
         painter.drawArc(r, arc.start, arc.span);

@@ -1,20 +1,29 @@
 #include "unshown/UIEQSigLevel.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/EffectEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_UIEQSigLevel.h"
 
 namespace {
 
-const char *const kLevelOff =
-    "background-color:#333333;color:#888888;border-radius:5px;border-color:#888888;border-width:1px;border-style: solid;";
-const char *const kLevelOn =
-    "background-color:#8bc400;color:#FFFFFF;border-radius:5px;border-color:#8bc400;border-width:0px;border-style: solid;";
-const char *const kBypassIdle =
-    "background-color:#333333;color:#aaaaaa;border-radius:3px;border-color:#888888;border-width:1px;border-style: solid;";
-const char *const kBypassActive =
-    "background-color:#8bc400;color:#FFFFFF;border-radius:3px;border-color:#8bc400;border-width:0px;border-style: solid;";
-const char *const kCaption = "background-color:#00000000;color:#aaaaaa;border-width:0px;";
+QString look(int radius, bool on, const QString &idleText)
+{
+    if (on)
+        return QStringLiteral(
+                   "background-color:%1;color:%2;border-radius:%3px;border-color:%1;border-width:0px;"
+                   "border-style: solid;")
+            .arg(Theme::lower(Theme::Accent), Theme::Text, QString::number(radius));
+    return QStringLiteral(
+               "background-color:%1;color:%2;border-radius:%3px;border-color:%4;border-width:1px;"
+               "border-style: solid;")
+        .arg(Theme::Surface, idleText, QString::number(radius), Theme::Muted);
+}
+const QString kLevelOff = look(5, false, Theme::Muted);
+const QString kLevelOn = look(5, true, Theme::Muted);
+const QString kBypassIdle = look(3, false, Theme::lower(Theme::Border));
+const QString kBypassActive = look(3, true, Theme::lower(Theme::Border));
+const QString kCaption = Theme::caption();
 
 const char *const kClassNames[4] = {"高电平", "低电平", "蓝牙", "数字"};
 
@@ -35,8 +44,7 @@ UIEQSigLevel::UIEQSigLevel(QWidget *parent) : QWidget(parent), ui(new Ui::UIEQSi
         bassBtn[i]->setStyleSheet(kLevelOff);
         trebleBtn[i]->setStyleSheet(kLevelOff);
     }
-    ui->gbCon->setStyleSheet(
-        "#gbCon{background-color:#333333;color:#ffffff;border-color:#666666;border-radius:10px;border-width:1px;border-style: solid;}");
+    ui->gbCon->setStyleSheet(Theme::effectFrame());
     ui->btnByPassL->setStyleSheet(kBypassIdle);
     ui->btnByPassH->setStyleSheet(kBypassIdle);
 }

@@ -2,6 +2,7 @@
 #include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/EffectEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_UIInputMixer.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // Without an explicit border style Qt falls back to a native, opaque button.
-const char *const kTransparent = "background-color:#00000000;border-width:0px;border-style:none;";
+const QString kTransparent = Theme::transparentButton();
 const char *const kSwitchOff = ":/images/switch_normal.png";
 const char *const kSwitchOn = ":/images/switch_press.png";
 
@@ -29,9 +30,15 @@ const char *const kCaptions[2][UIInputMixer::RowCount] = {
 UIInputMixer::UIInputMixer(QWidget *parent)
     : QWidget(parent), ui(new Ui::UIInputMixer),
       styleSelected(
-          "background-color:#333333;color:#ffffff;border-color:#FC8416;border-radius:0px;border-width:1px;border-style: solid;"),
+          QStringLiteral(
+              "background-color:%1;color:%2;border-color:%3;border-radius:0px;border-width:1px;"
+              "border-style: solid;")
+              .arg(Theme::Surface, Theme::lower(Theme::Text), Theme::MenuHighlight)),
       styleNormal(
-          "background-color:#333333;color:#ffffff;border-color:#666666;border-radius:0px;border-width:1px;border-style: solid;")
+          QStringLiteral(
+              "background-color:%1;color:%2;border-color:%3;border-radius:0px;border-width:1px;"
+              "border-style: solid;")
+              .arg(Theme::Surface, Theme::lower(Theme::Text), Theme::Panel))
 {
     ui->setupUi(this);
     for (int n = 0; n < CellCount; ++n) {
@@ -42,8 +49,7 @@ UIInputMixer::UIInputMixer(QWidget *parent)
         label[n] = findChild<QLabel *>("lbMixer_" + num);
         Q_ASSERT(cell[n] && edit[n] && sw[n] && label[n]);
     }
-    ui->gbCon->setStyleSheet(
-        "#gbCon{background-color:#333333;color:#ffffff;border-color:#666666;border-radius:10px;border-width:1px;border-style: solid;}");
+    ui->gbCon->setStyleSheet(Theme::effectFrame());
 
     auto *validator = new QRegExpValidator(QRegExp("[0-9]+$"), this);
     for (int n = 0; n < RowCount; ++n) {
@@ -122,7 +128,7 @@ void UIInputMixer::updateUI()
         return;
     for (int n = 0; n < RowCount; ++n) {
         label[n]->setText(translateText(kCaptions[channel][n]));
-        label[n]->setStyleSheet("background-color:#00000000;color:#aaaaaa;border-width:0px;");
+        label[n]->setStyleSheet(Theme::caption());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/EffectEdits.h"
 #include "device/model/DelayUnits.h"
 #include "device/model/MacModel.h"
@@ -13,27 +14,22 @@
 
 namespace {
 
-const char *const kChNormal =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #333333, stop:1 #333333);border-color:#888888;border-radius:1px;border-width:1px;border-style: solid;";
-const char *const kChSelected =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.4, fy:0.4,  stop:0.5 #8bc400, stop:1 #FFC830);border-color:#8bc400;border-radius:1px;border-width:1px;border-style: solid;";
-const char *const kAllSelected =
-    "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#8bc400;border-radius:0px;border-width:1px;border-style: solid;}";
-const char *const kAllNormal =
-    "#gbAll{background-color:#333333;color:#CDD6E1;border-color:#000000;border-radius:0px;border-width:1px;border-style: solid;}";
-const char *const kEntry =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
-const char *const kButton =
-    "background-color:#333333;color:#ffffff;border-radius:1px;border-color:#888888;border-width:1px;border-style: solid;";
-const char *const kPhaseInverted =
-    "background-color:#8bc400;color:#FFFFFF;border-radius:1px;border-color:#8bc400;border-width:0px;border-style: solid;";
+const QString kChNormal = Theme::channelButton(false);
+const QString kChSelected = Theme::channelButton(true);
+const QString kAllSelected = Theme::stripFrame(true);
+const QString kAllNormal = Theme::stripFrame(false);
+const QString kEntry = Theme::numberEntry();
+const QString kButton = Theme::plainButton();
+const QString kPhaseInverted = Theme::litButton();
 // Without an explicit border style Qt falls back to a native, opaque button.
-const char *const kTransparent = "background-color:#00000000;border-width:0px;border-style:none;";
-const char *const kSlider =
-    "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;}"
-    "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:1px;}"
-    "QSlider::add-page:vertical{background:#8bc400;width:10px;border-radius:1px;}"
-    "QSlider::handle:vertical{image:url(:/images/sbeq.png);height:16px;margin:1px -5px 1px -5px;}";
+const QString kTransparent = Theme::transparentButton();
+const QString kSlider =
+    QStringLiteral(
+        "QSlider::groove:vertical{background:%1;width:5px;border-radius:1px;}"
+        "QSlider::sub-page:vertical{background:%1;border-radius:1px;}"
+        "QSlider::add-page:vertical{background:%2;width:10px;border-radius:1px;}"
+        "QSlider::handle:vertical{image:url(:/images/sbeq.png);height:16px;margin:1px -5px 1px -5px;}")
+        .arg(Theme::lower(Theme::Groove), Theme::lower(Theme::Accent));
 
 const char *const kChannelNames[EffectBlock::ChannelCount] = {
     "全景声前左",   "全景声前右",   "全景声中置",   "全景声左环绕",

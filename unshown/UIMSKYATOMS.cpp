@@ -2,6 +2,7 @@
 #include "common/EntryGroup.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/EffectEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_UIMSKYATOMS.h"
@@ -11,11 +12,18 @@
 
 namespace {
 
-const char *const kPanel = "background-color:#333333;color:#ffffff;";
+const QString kPanel = Theme::page();
 // Without an explicit border style Qt falls back to a native, opaque button.
-const char *const kTransparent = "background-color:#00000000;border-width:0px;border-style:none;";
-const char *const kSubEntry =
-    "background: qradialgradient(cx:0.5, cy:0.5, radius: 1, fx:0.8, fy:0.8, stop:0.3 #000000, stop:1 #000000);color:#FFFFFF;border-color:#888888;border-radius:0px;border-width:1px;border-style: solid;";
+const QString kTransparent = Theme::transparentButton();
+const QString kSubEntry = Theme::numberEntry();
+
+QString roundLook(QLatin1String colour)
+{
+    return QStringLiteral(
+               "background-color:%1;color:%2;border-color:%2;border-radius:10px;border-width:1px;"
+               "border-style:solid;")
+        .arg(Theme::Surface, colour);
+}
 
 const char *const kEffects[EffectEdits::EffectCount] = {"舞曲", "流行", "广场", "影院",
                                                         "歌厅", "摇滚", "爵士"};
@@ -23,11 +31,8 @@ const char *const kEffects[EffectEdits::EffectCount] = {"舞曲", "流行", "广
 } // namespace
 
 UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
-    : QWidget(parent), ui(new Ui::UIMSKYATOMS),
-      styleStrong(
-          "background-color:#333333;color:#FC8416;border-color:#FC8416;border-radius:10px;border-width:1px;border-style:solid;"),
-      styleWeak(
-          "background-color:#333333;color:#888888;border-color:#888888;border-radius:10px;border-width:1px;border-style:solid;")
+    : QWidget(parent), ui(new Ui::UIMSKYATOMS), styleStrong(roundLook(Theme::MenuHighlight)),
+      styleWeak(roundLook(Theme::Muted))
 {
     ui->setupUi(this);
 
@@ -38,19 +43,27 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
           static_cast<QWidget *>(ui->gbAtoms), static_cast<QWidget *>(ui->gbInputMixerItem)})
         gb->setStyleSheet(kPanel);
     ui->gbCon->setStyleSheet(
-        "QGroupBox#gbCon{background-color:#000000;border:0px solid #26282b;border-radius:0px;}"
-        "QGroupBox#gbCon::title{subcontrol-origin:margin;subcontrol-position:top center;}");
+        QStringLiteral("QGroupBox#gbCon{background-color:%1;border:0px solid %2;border-radius:0px;}"
+                       "QGroupBox#gbCon::title{subcontrol-origin:margin;"
+                       "subcontrol-position:top center;}")
+            .arg(Theme::Black, Theme::lower(Theme::Backdrop)));
     // The arrow and title strips are plain bands: a group box frame would
     // eat the room the arrows need.
     for (QGroupBox *band : {ui->gbAtomsDir1, ui->gbAtomsDir2, ui->gbAtomsTitle})
         band->setStyleSheet(
-            "QGroupBox{background-color:#333333;color:#ffffff;border:none;margin-top:0px;padding-top:0px;}");
+            QStringLiteral("QGroupBox{%1border:none;margin-top:0px;padding-top:0px;}")
+                .arg(Theme::page()));
     ui->lbAtomsTitle_2->setStyleSheet(
-        "background-color:#282828;color:#FC8416;border-color:#282828;border-radius:20px;border-width:0px;border-style:solid;");
+        QStringLiteral("background-color:%1;color:%2;border-color:%1;border-radius:20px;"
+                       "border-width:0px;border-style:solid;")
+            .arg(Theme::Badge, Theme::MenuHighlight));
     ui->cbAtomsEff->setStyleSheet(
-        "QComboBox{background-color:#333333;color:#ffffff;border-radius:2px;border:1px solid #aaaaaa;}"
-        "QComboBox QAbstractItemView{border-radius:1px;padding-left:0px;padding-right:0px;margin-top:2px;"
-        "outline:0px;background-color:#26282b;selection-background-color:#fc8416;}");
+        QStringLiteral(
+            "QComboBox{background-color:%1;color:%2;border-radius:2px;border:1px solid %3;}"
+            "QComboBox QAbstractItemView{border-radius:1px;padding-left:0px;padding-right:0px;"
+            "margin-top:2px;outline:0px;background-color:%4;selection-background-color:%5;}")
+            .arg(Theme::Surface, Theme::lower(Theme::Text), Theme::lower(Theme::Border),
+                 Theme::lower(Theme::Backdrop), Theme::lower(Theme::MenuHighlight)));
 
     ui->sigWG_1->setType(0);
     ui->sigWG_2->setType(1);
@@ -98,7 +111,7 @@ UIMSKYATOMS::UIMSKYATOMS(QWidget *parent)
     switchOn.addFile(":/images/switch1_press.png", QSize(), QIcon::Normal, QIcon::Off);
     ui->btnSubSW->setStyleSheet(kTransparent);
     for (QPushButton *dir : {ui->btnDir_1, ui->btnDir_2, ui->btnDir_3}) {
-        dir->setStyleSheet(QString(kTransparent) + "padding:0px;");
+        dir->setStyleSheet(kTransparent + QStringLiteral("padding:0px;"));
         dir->setIcon(IconCache::icon(":images/dir.png"));
     }
 }

@@ -3,9 +3,9 @@
 #include "common/DialogACK.h"
 #include "common/DialogRunner.h"
 #include "common/DialogShowMsg.h"
-#include "common/DialogStyle.h"
 #include "common/EntryGroup.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/NoiseGateEdits.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "device/link/CommandBuilders.h"
@@ -34,10 +34,15 @@ namespace {
 const char *const kSingleExt = "zves";
 const char *const kWholeExt = "zvea";
 
-const char *const kLanguageGrey =
-    "QPushButton{background-color:#333333;color:#888888;border:1px solid #aaaaaa;border-radius:3px;}";
-const char *const kLanguageGreen =
-    "QPushButton{background-color:#333333;color:#8bc400;border:1px solid #8bc400;border-radius:3px;}";
+QString languageButton(const QString &text, const QString &border)
+{
+    return QStringLiteral(
+               "QPushButton{background-color:%1;color:%2;border:1px solid %3;border-radius:3px;}")
+        .arg(Theme::Surface, text, border);
+}
+const QString kLanguageGrey = languageButton(Theme::Muted, Theme::lower(Theme::Border));
+const QString kLanguageGreen =
+    languageButton(Theme::lower(Theme::Accent), Theme::lower(Theme::Accent));
 
 QString translated(const char *text) { return translateText(QString::fromUtf8(text)); }
 
@@ -58,45 +63,50 @@ void fitText(QPushButton *b, const QFont &base)
     b->setFont(f);
 }
 
-QString imageButton(const char *image, const char *text, const char *border, const char *extra = "")
+QString imageButton(const char *image, const QString &text, QLatin1String border,
+                    const char *extra = "")
 {
     return QStringLiteral(
-               "QPushButton{image:url(%1);background-color:#25303C;color:%2;border-radius:5px;"
-               "border:1px solid %3;%4}")
-        .arg(QLatin1String(image), QLatin1String(text), QLatin1String(border),
-             QLatin1String(extra));
+               "QPushButton{image:url(%1);background-color:%2;color:%3;border-radius:5px;"
+               "border:1px solid %4;%5}")
+        .arg(QLatin1String(image), Theme::Tile, text, border, QLatin1String(extra));
 }
 
 QString optButton(bool selected, const char *radii)
 {
-    return QStringLiteral("QPushButton{background-color:%1;border:1px solid %2;color:#ffffff;%3}")
-        .arg(QLatin1String(selected ? "#2C9AFE" : "#25303C"),
-             QLatin1String(selected ? "#0D7E9C" : "#496376"), QLatin1String(radii));
+    return QStringLiteral("QPushButton{background-color:%1;border:1px solid %2;color:%3;%4}")
+        .arg(selected ? Theme::TileChosen : Theme::Tile,
+             selected ? Theme::TileChosenBorder : Theme::TileBorder, Theme::lower(Theme::Text),
+             QLatin1String(radii));
 }
 } // namespace
 
 UIMSYS::UIMSYS(QWidget *parent) : QWidget(parent), ui(new Ui::UIMSYS)
 {
-    sliderStyle = QStringLiteral(
-        "QSlider::groove:horizontal{border:0px;}"
-        "QSlider::sub-page:horizontal{background:#0d7e9c;border-radius:0px;}"
-        "QSlider::add-page:horizontal{background:rgb(34, 45, 55);border-radius:0px;}"
-        "QSlider::handle:horizontal{background:#00484848;width:0px;border:0px solid #00484848;}"
-        "QSlider::handle:horizontal:hover{background:#00484848;width:0px;border:0px solid #00484848;}");
+    sliderStyle =
+        QStringLiteral(
+            "QSlider::groove:horizontal{border:0px;}"
+            "QSlider::sub-page:horizontal{background:%1;border-radius:0px;}"
+            "QSlider::add-page:horizontal{background:%2;border-radius:0px;}"
+            "QSlider::handle:horizontal{background:%3;width:0px;border:0px solid %3;}"
+            "QSlider::handle:horizontal:hover{background:%3;width:0px;border:0px solid %3;}")
+            .arg(Theme::lower(Theme::TileChosenBorder), Theme::TransferEmpty, Theme::ClearHandle);
     noiseBoxStyle =
-        QStringLiteral("#gbNoise{image:url(:/images/misc_adv_f1.png);background-color:#25303C;"
-                       "color:#40ACFF;border-radius:5px;border:1px solid #496376;}");
-    presetNormal = imageButton(":/images/effbg.png", "#40ACFF", "#496376");
-    presetSelected = imageButton(":/images/effbg.png", "#40ACFF", "#40ACFF");
-    fileNormal = imageButton(":/images/effbg.png", "#ffffff", "#496376");
-    filePressed = imageButton(":/images/effbg.png", "#ffffff", "#40ACFF");
+        QStringLiteral("#gbNoise{image:url(:/images/misc_adv_f1.png);background-color:%1;"
+                       "color:%2;border-radius:5px;border:1px solid %3;}")
+            .arg(Theme::Tile, Theme::TileText, Theme::TileBorder);
+    const QString white = Theme::lower(Theme::Text);
+    presetNormal = imageButton(":/images/effbg.png", Theme::TileText, Theme::TileBorder);
+    presetSelected = imageButton(":/images/effbg.png", Theme::TileText, Theme::TileText);
+    fileNormal = imageButton(":/images/effbg.png", white, Theme::TileBorder);
+    filePressed = imageButton(":/images/effbg.png", white, Theme::TileText);
     static const char *const advImages[4] = {":/images/misc_adv_f1.png", ":/images/misc_adv_f2.png",
                                              ":/images/misc_adv_f3.png",
                                              ":/images/misc_adv_f4.png"};
     for (int i = 0; i < 4; ++i) {
-        advNormal[i] = imageButton(advImages[i], "#ffffff", "#496376",
+        advNormal[i] = imageButton(advImages[i], white, Theme::TileBorder,
                                    "text-align:bottom;padding-bottom:8px;");
-        advPressed[i] = imageButton(advImages[i], "#ffffff", "#40ACFF",
+        advPressed[i] = imageButton(advImages[i], white, Theme::TileText,
                                     "text-align:bottom;padding-bottom:8px;");
     }
     const char *head = "border-top-left-radius:10px;border-bottom-left-radius:10px;"
@@ -110,7 +120,7 @@ UIMSYS::UIMSYS(QWidget *parent) : QWidget(parent), ui(new Ui::UIMSYS)
     optMidNormal = optButton(false, mid);
     optTailSelected = optButton(true, tail);
     optTailNormal = optButton(false, tail);
-    titleStyle = QStringLiteral("color:#898D91;");
+    titleStyle = QStringLiteral("color:%1;").arg(Theme::TileTitle);
 
     ui->setupUi(this);
 
@@ -119,15 +129,16 @@ UIMSYS::UIMSYS(QWidget *parent) : QWidget(parent), ui(new Ui::UIMSYS)
     nameDialog = new DialogInputStr(this);
     connect(nameDialog, SIGNAL(sendOKMsg(QString)), this, SLOT(recInputStr(QString)));
 
-    ui->gbCon->setStyleSheet(
-        QStringLiteral("QGroupBox{border:0px;background-color:#26282b;color:#ffffff;}"));
-    const QString panel = QStringLiteral("background-color:#333333;color:#ffffff;");
+    ui->gbCon->setStyleSheet(QStringLiteral("QGroupBox{border:0px;background-color:%1;color:%2;}")
+                                 .arg(Theme::lower(Theme::Backdrop), Theme::lower(Theme::Text)));
+    const QString panel = Theme::page();
     for (QWidget *w :
          {static_cast<QWidget *>(ui->gbSysFun_1), static_cast<QWidget *>(ui->gbSysFun_2),
           static_cast<QWidget *>(ui->gbSysFun_3), static_cast<QWidget *>(ui->gbSysAdvFun_1),
           static_cast<QWidget *>(ui->gbSysAdvFun_2), static_cast<QWidget *>(ui->gbSysAdvFun_3)})
         w->setStyleSheet(panel);
-    ui->gbSysFun_4->setStyleSheet(QStringLiteral("background-color:#12171B;color:#ffffff;"));
+    ui->gbSysFun_4->setStyleSheet(QStringLiteral("background-color:%1;color:%2;")
+                                      .arg(Theme::Frame, Theme::lower(Theme::Text)));
 
     QFont tenPoint = font();
     tenPoint.setPointSize(10);
@@ -142,7 +153,7 @@ UIMSYS::UIMSYS(QWidget *parent) : QWidget(parent), ui(new Ui::UIMSYS)
         l->setFont(tenPoint);
     }
     for (QPushButton *b : {ui->btnLanAtuo, ui->btnLanCh, ui->btnLanEn}) {
-        b->setStyleSheet(QLatin1String(kLanguageGrey));
+        b->setStyleSheet(kLanguageGrey);
         b->setFont(tenPoint);
     }
     for (int g = 1; g <= 6; ++g)
@@ -152,17 +163,20 @@ UIMSYS::UIMSYS(QWidget *parent) : QWidget(parent), ui(new Ui::UIMSYS)
     ui->btnAdvFun_2->setStyleSheet(advNormal[1]);
     ui->btnAdvFun_3->setStyleSheet(advNormal[2]);
     ui->btnAdvFun_4->setStyleSheet(advNormal[3]);
-    const QString firmwareButton = QStringLiteral(
-        "QPushButton{background-color:#2C9AFE;color:#ffffff;border-radius:5px;border:1px solid #0D7E9C;}");
+    const QString firmwareButton =
+        QStringLiteral(
+            "QPushButton{background-color:%1;color:%2;border-radius:5px;border:1px solid %3;}")
+            .arg(Theme::TileChosen, Theme::lower(Theme::Text), Theme::TileChosenBorder);
     ui->BtnLoad->setStyleSheet(firmwareButton);
     ui->BtnMCU->setStyleSheet(firmwareButton);
     ui->tbProgramInfo->setStyleSheet(
-        QStringLiteral("background-color:#222D37;color:#ffffff;border:1px solid #32434F;"));
+        QStringLiteral("background-color:%1;color:%2;border:1px solid %3;")
+            .arg(Theme::ValueBox, Theme::lower(Theme::Text), Theme::BoxBorder));
     ui->gbNoise->setStyleSheet(noiseBoxStyle);
-    ui->lbNoise->setStyleSheet(
-        QStringLiteral("background-color:transparent;border:0px;color:#40ACFF;"));
-    ui->leNoise->setStyleSheet(
-        QStringLiteral("background-color:transparent;border:0px;color:#40ACFF;"));
+    const QString noiseText =
+        QStringLiteral("background-color:transparent;border:0px;color:%1;").arg(Theme::TileText);
+    ui->lbNoise->setStyleSheet(noiseText);
+    ui->leNoise->setStyleSheet(noiseText);
 
     ui->lbMAC->setText(QStringLiteral("QUENDRAL"));
     ui->lbSWV->setText(QStringLiteral("V1.00.250108"));
@@ -329,7 +343,7 @@ void UIMSYS::updateUI()
 void UIMSYS::updateLanguageButtons()
 {
     for (QPushButton *b : {ui->btnLanAtuo, ui->btnLanCh, ui->btnLanEn})
-        b->setStyleSheet(QLatin1String(kLanguageGrey));
+        b->setStyleSheet(kLanguageGrey);
     QPushButton *on = nullptr;
     if (gMac.languageAuto == 1)
         on = ui->btnLanAtuo;
@@ -338,7 +352,7 @@ void UIMSYS::updateLanguageButtons()
     else if (gMac.var.language == 1)
         on = ui->btnLanEn;
     if (on)
-        on->setStyleSheet(QLatin1String(kLanguageGreen));
+        on->setStyleSheet(kLanguageGreen);
 }
 
 void UIMSYS::on_btnLanAtuo_clicked()

@@ -1,4 +1,5 @@
 #include "unshown/UIMixChItem.h"
+#include "common/Theme.h"
 #include "ui_UIMixChItem.h"
 
 #include "common/EntryGroup.h"
@@ -11,21 +12,25 @@
 
 namespace {
 
-QString frameStyle(const char *border)
+QString frameStyle(QLatin1String border)
 {
     return QStringLiteral(
                "#groupBox{border:1px solid %1;border-radius:5px;margin-top:1ex;"
                "font-family:\"仿宋\";font-size:13px;}"
                "#groupBox::title{subcontrol-origin:margin;subcontrol-position:top center;}")
-        .arg(QLatin1String(border));
+        .arg(border);
 }
 
-const char kSliderStyle[] =
-    "QSlider::groove:horizontal{border:0px;height:5px;}"
-    "QSlider::sub-page:horizontal{background:#3DA6FF;}"
-    "QSlider::add-page:horizontal{background:rgb(130,130,130);border:0px;border-radius:0px;}"
-    "QSlider::handle:horizontal{background:#ffffff;width:5px;border-radius:4px;margin:-3px 0px;}"
-    "QSlider::handle:horizontal:hover{background:#FFFF00;}";
+QString sliderStyle()
+{
+    return QStringLiteral(
+               "QSlider::groove:horizontal{border:0px;height:5px;}"
+               "QSlider::sub-page:horizontal{background:%1;}"
+               "QSlider::add-page:horizontal{background:%2;border:0px;border-radius:0px;}"
+               "QSlider::handle:horizontal{background:%3;width:5px;border-radius:4px;margin:-3px 0px;}"
+               "QSlider::handle:horizontal:hover{background:%4;}")
+        .arg(Theme::RowFill, Theme::RowEmpty, Theme::lower(Theme::Text), Theme::RowHandleHover);
+}
 
 } // namespace
 
@@ -36,9 +41,9 @@ UIMixChItem::UIMixChItem(QWidget *parent) : QWidget(parent), ui(new Ui::UIMixChI
     setCursor(Qt::PointingHandCursor);
     ui->leVal->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[.0-9]+$")), this));
     ui->leVal->setContextMenuPolicy(Qt::NoContextMenu);
-    ui->hsVal->setStyleSheet(QLatin1String(kSliderStyle));
-    styleNormal = frameStyle("#627790");
-    styleSelected = frameStyle("#0D8BE7");
+    ui->hsVal->setStyleSheet(sliderStyle());
+    styleNormal = frameStyle(Theme::GroupBorder);
+    styleSelected = frameStyle(Theme::RowChosen);
     setStyleSheet(styleNormal);
     setUpEntry();
 }

@@ -2,6 +2,7 @@
 
 #include "common/EntryGroup.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/SpeakerPositionEdits.h"
 #include "ui_UIOSCH.h"
 
@@ -12,11 +13,8 @@ namespace E = SpeakerPositionEdits;
 UIOSCH::UIOSCH(QWidget *parent) : QWidget(parent), ui(new Ui::UIOSCH)
 {
     ui->setupUi(this);
-    const QString corners = QStringLiteral(
-        "border-top-left-radius:5px;border-top-right-radius:5px;border-bottom-left-radius:5px;"
-        "border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;");
-    m_selectedStyle = QStringLiteral("color:#ffffff;background-color:#40A8FF;") + corners;
-    m_normalStyle = QStringLiteral("color:#000000;background-color:#F2F2F2;") + corners;
+    m_selectedStyle = Theme::choiceButton(true);
+    m_normalStyle = Theme::choiceButton(false);
     ui->btnCh->setStyleSheet(m_normalStyle);
     ui->leVol->setAlignment(Qt::AlignCenter);
     ui->leVol->setContextMenuPolicy(Qt::NoContextMenu);
@@ -52,8 +50,9 @@ void UIOSCH::updatePhase()
     ui->btnPhase->setText(translateText(inv ? QStringLiteral("反相") : QStringLiteral("正相")));
     ui->btnPhase->setStyleSheet(
         QStringLiteral(
-            "background-color:#222D37;border-color: #32434F;border-width:1px;border-style: solid;color:%1;")
-            .arg(inv ? QStringLiteral("#A50607") : QStringLiteral("#8B929C")));
+            "background-color:%1;border-color: %2;border-width:1px;border-style: solid;color:%3;")
+            .arg(Theme::ValueBox, Theme::BoxBorder,
+                 inv ? Theme::PhaseInverted : Theme::PhaseNormal));
 }
 
 void UIOSCH::updateVolume()

@@ -1,6 +1,7 @@
 #include "unshown/UIOutDelay.h"
 
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/SpeakerPositionEdits.h"
 #include "device/model/DelayUnits.h"
 #include "device/model/Limits.h"
@@ -17,17 +18,11 @@ UIOutDelay::UIOutDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIOutDelay
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    ui->qwDelay->setStyleSheet(QStringLiteral(
-        "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;border-width:1px;border-style: solid;"));
+    ui->qwDelay->setStyleSheet(Theme::greyButton());
     for (QLabel *l : {ui->lbDelayMS, ui->lbUnitMS, ui->lbDelayCM, ui->lbUnitCM, ui->lbDelayInch,
                       ui->lbUnitInch})
-        l->setStyleSheet(QStringLiteral("background-color:#00000000;border-width:0px;"));
-    ui->vsDelay->setStyleSheet(QStringLiteral(
-        "QSlider::groove:vertical{background:#cbcbcb;width:6px;border-radius:1px;padding-left:-1px;"
-        "padding-right:-1px;padding-top:-1px;padding-bottom:-1px;}"
-        "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:2px;}"
-        "QSlider::add-page:vertical{background-color:rgb(56, 200, 41);width:10px;border-radius:2px;}"
-        "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}"));
+        l->setStyleSheet(Theme::transparent());
+    ui->vsDelay->setStyleSheet(Theme::verticalSlider(Theme::LevelFill, 6, true));
     ui->vsDelay->setMaximum(Limits::delayMax());
     ui->vsDelay->setMinimum(0);
     ui->vsDelay->setSingleStep(1);

@@ -2,6 +2,7 @@
 
 #include "common/IconCache.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/OutputEdits.h"
 #include "device/model/MacModel.h"
 #include "ui_UIOutPhaseVol.h"
@@ -10,16 +11,13 @@
 
 namespace {
 
-const char *kPhaseNormalStyle =
-    "background-color:#222D37;border-color: #32434F;border-width:1px;border-style: solid;color:#ffffff;";
-const char *kPhaseInvertedStyle =
-    "background-color:#222D37;border-color: #32434F;border-width:1px;border-style: solid;color:#ff0000;";
-const char *kSliderStyle =
-    "QSlider::groove:vertical{background:#cbcbcb;width:6px;border-radius:1px;"
-    "padding-left:-1px;padding-right:-1px;padding-top:-1px;padding-bottom:-1px;}"
-    "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:2px;}"
-    "QSlider::add-page:vertical{background-color:rgb(56, 200, 41);width:10px;border-radius:2px;}"
-    "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}";
+QString phaseStyle(bool inverted)
+{
+    return QStringLiteral(
+               "background-color:%1;border-color: %2;border-width:1px;border-style: solid;color:%3;")
+        .arg(Theme::ValueBox, Theme::BoxBorder,
+             Theme::lower(inverted ? Theme::Alarm : Theme::Text));
+}
 
 int currentOutput() { return gMac.curOutCh; }
 
@@ -29,7 +27,7 @@ UIOutPhaseVol::UIOutPhaseVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIOu
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    ui->vsVol->setStyleSheet(QString::fromLatin1(kSliderStyle));
+    ui->vsVol->setStyleSheet(Theme::verticalSlider(Theme::LevelFill, 6, true));
     ui->vsVol->setMaximum(OutputEdits::volumeMax() / 10);
     ui->vsVol->setSingleStep(1);
     ui->vsVol->setPageStep(1);
@@ -61,8 +59,7 @@ void UIOutPhaseVol::updatePhase()
                                                    : QStringLiteral(":/images/phase_normal.png")));
     ui->btnPhaseB->setText(
         translateText(inverted ? QStringLiteral("反相") : QStringLiteral("正相")));
-    ui->btnPhaseB->setStyleSheet(
-        QString::fromLatin1(inverted ? kPhaseInvertedStyle : kPhaseNormalStyle));
+    ui->btnPhaseB->setStyleSheet(phaseStyle(inverted));
 }
 
 void UIOutPhaseVol::updateVolume()

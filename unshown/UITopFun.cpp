@@ -4,6 +4,7 @@
 #include "common/DialogRunner.h"
 #include "common/IconCache.h"
 #include "common/TextTable.h"
+#include "common/Theme.h"
 #include "device/edits/OutputEdits.h"
 #include "device/edits/SpeakerTypes.h"
 #include "device/edits/SystemRecordEdits.h"
@@ -24,16 +25,6 @@
 
 namespace {
 
-const char *kButtonStyle =
-    "background-color:#333333;color:#888888;border-color:#aaaaaa;border-radius:3px;"
-    "border-width:1px;border-style: solid;";
-const char *kSliderStyle =
-    "QSlider::groove:vertical{background:#cbcbcb;width:5px;border-radius:1px;"
-    "padding-left:-1px;padding-right:-1px;padding-top:-1px;padding-bottom:-1px;}"
-    "QSlider::sub-page:vertical{background:#cbcbcb;border-radius:2px;}"
-    "QSlider::add-page:vertical{background-color:#8bc400;width:10px;border-radius:2px;}"
-    "QSlider::handle:vertical{border-image:url(:/images/sbeq.png);margin:1px -5px 1px -5px;height:16px;}";
-
 bool anyOutputConfigured() { return OutputEdits::hasOutSpeakerType(); }
 
 } // namespace
@@ -42,7 +33,7 @@ UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    ui->gbFCon->setStyleSheet(QStringLiteral("background-color:#333333;color:#ffffff;"));
+    ui->gbFCon->setStyleSheet(Theme::page());
 
     inputSourceDialog = new InputSourceDialog(this);
     assistSourceDialog = new AssistSourceDialog(this);
@@ -63,7 +54,7 @@ UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
 
     for (QPushButton *b :
          {ui->btnEffectCall, ui->btnEffectSave, ui->btnLink, ui->btnReset, ui->btnLock})
-        b->setStyleSheet(QString::fromLatin1(kButtonStyle));
+        b->setStyleSheet(Theme::greyButton());
     ui->btnMainVol->installEventFilter(this);
     QFont font(QStringLiteral("Microsoft YaHei"), 16);
     font.setBold(true);
@@ -78,7 +69,7 @@ UITopFun::UITopFun(QWidget *parent) : QWidget(parent), ui(new Ui::UITopFun)
         ui->hsMainVol->setMaximum(gMac.MainVolMax);
         ui->hsMainVol->setMinimum(0);
     }
-    ui->hsMainVol->setStyleSheet(QString::fromLatin1(kSliderStyle));
+    ui->hsMainVol->setStyleSheet(Theme::verticalSlider(Theme::lower(Theme::Accent), 5, true));
     ui->hsMainVol->setSingleStep(1);
     ui->hsMainVol->setPageStep(1);
 

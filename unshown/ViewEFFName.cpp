@@ -1,4 +1,5 @@
 #include "unshown/ViewEFFName.h"
+#include "common/Theme.h"
 #include "ui_ViewEFFName.h"
 
 ViewEFFName::ViewEFFName(QWidget *parent) : QWidget(parent), ui(new Ui::ViewEFFName)
@@ -6,9 +7,12 @@ ViewEFFName::ViewEFFName(QWidget *parent) : QWidget(parent), ui(new Ui::ViewEFFN
     ui->setupUi(this);
     ui->leName->setFrame(false);
     // White text: the tile is dark and the edit has no colour of its own.
-    ui->leName->setStyleSheet("background-color:#00000000;border-width:0px;color:#ffffff;");
+    ui->leName->setStyleSheet(QStringLiteral("background-color:%1;border-width:0px;color:%2;")
+                                  .arg(Theme::Clear, Theme::lower(Theme::Text)));
     ui->gbCon->setStyleSheet(
-        "#gbCon{background-color:#25303C;color:#ffffff;border-radius:10px;border-color:#496376;border-width:1px;border-style:solid;}");
+        QStringLiteral("#gbCon{background-color:%1;color:%2;border-radius:10px;border-color:%3;"
+                       "border-width:1px;border-style:solid;}")
+            .arg(Theme::Tile, Theme::lower(Theme::Text), Theme::TileBorder));
 }
 
 ViewEFFName::~ViewEFFName() { delete ui; }

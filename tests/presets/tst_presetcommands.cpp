@@ -3,8 +3,8 @@
 // the amplifier is in the main-window tests.
 #include "PanelTestKit.h"
 
-#include "common/DialogStyle.h"
 #include "common/Setting.h"
+#include "common/Theme.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetFileCommands.h"
