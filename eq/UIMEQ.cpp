@@ -14,9 +14,18 @@ UIMEQ::UIMEQ(QWidget *parent) : QWidget(parent), ui(new Ui::UIMEQ)
     ui->gbCon->setStyleSheet(QStringLiteral(
         "QGroupBox{border: 0px solid #26282b;border-radius: 0px;background: #26282b;}"
         "QGroupBox::title{subcontrol-origin: margin;subcontrol-position: top center;}"));
+    // Everything inside a panel takes its colours from here, but only the
+    // panels and what shows its own corners (two buttons, dialogs, popups) are
+    // rounded: a rounded fill under every widget of the page made a switch slow.
+    // The zero radius stays declared: it keeps buttons and labels styled.
     const QString child = QStringLiteral(
-        "color:#ffffff;background-color:#333333;border-top-left-radius:5px;border-top-right-radius:5px;"
-        "border-bottom-left-radius:5px;border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;");
+        "*{color:#ffffff;background-color:#333333;border-top-left-radius:5px;border-top-right-radius:5px;"
+        "border-bottom-left-radius:5px;border-bottom-right-radius:5px;padding-left:0px;padding-right:0px;}"
+        "#OutHLFilterQW *,#OutEQQW *,#OutCHQW *{border-radius:0px;}"
+        "#OutEQQW #BtnResetEQ,#OutEQQW #BtnResetGain,"
+        "#OutHLFilterQW QDialog,#OutHLFilterQW QDialog *,#OutHLFilterQW QMenu,#OutHLFilterQW QComboBox *,"
+        "#OutEQQW QDialog,#OutEQQW QDialog *,#OutEQQW QMenu,#OutEQQW QComboBox *,"
+        "#OutCHQW QDialog,#OutCHQW QDialog *,#OutCHQW QMenu,#OutCHQW QComboBox *{border-radius:5px;}");
     ui->OutHLFilterQW->setStyleSheet(child);
     ui->OutEQQW->setStyleSheet(child);
     ui->OutCHQW->setStyleSheet(child);
