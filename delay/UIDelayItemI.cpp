@@ -4,6 +4,7 @@
 
 #include "common/EntryGroup.h"
 #include "common/IconCache.h"
+#include "common/SheetBevel.h"
 #include "common/TextTable.h"
 #include "device/edits/DelayEdits.h"
 #include "device/edits/SpeakerTypes.h"
@@ -124,6 +125,10 @@ UIDelayItemI::UIDelayItemI(QWidget *parent) : QWidget(parent), ui(new Ui::UIDela
     icons[LedOff] = IconCache::icon(QStringLiteral(":/images/eq_reset_normal.png"));
     ledIcon = LedOff;
     ui->btnLED->setIcon(icons[LedOff]);
+    for (QPushButton *b :
+         {ui->btnInc, ui->btnSub, ui->btnPressInc_1, ui->btnPressInc_2, ui->btnPressInc_3,
+          ui->btnPressSub_1, ui->btnPressSub_2, ui->btnPressSub_3, ui->btnLED})
+        SheetBevel::keepCached(b);
 
     ui->leMS->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[+]?[0-9]*\\.?[0-9]+")), ui->leMS));

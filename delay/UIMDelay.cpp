@@ -3,6 +3,7 @@
 #include "ui_UIMDelay.h"
 
 #include "common/IconCache.h"
+#include "common/SheetBevel.h"
 #include "common/TextTable.h"
 #include "delay/UIDelayItemI.h"
 #include "device/edits/DelayEdits.h"
@@ -89,6 +90,7 @@ UIMDelay::UIMDelay(QWidget *parent) : QWidget(parent), ui(new Ui::UIMDelay)
         b->setIconSize(QSize(40, 40));
         connect(b, SIGNAL(clicked()), this, SLOT(speakClicked()));
         b->setStyleSheet(clear);
+        SheetBevel::keepCached(b);
     }
 
     UIDelayItemI *formStrips[Strips] = {ui->delayCH_1, ui->delayCH_2, ui->delayCH_3, ui->delayCH_4,

@@ -13,7 +13,19 @@ UIMEQ::UIMEQ(QWidget *parent) : QWidget(parent), ui(new Ui::UIMEQ)
 {
     ui->setupUi(this);
     ui->gbCon->setStyleSheet(Theme::pageFrame());
-    const QString child = Theme::roundedPanel();
+    // Everything inside a panel takes its colours from here, but only the
+    // panels and what shows its own corners (two buttons, dialogs, popups) are
+    // rounded: a rounded fill under every widget of the page made a switch slow.
+    // The zero radius stays declared: it keeps buttons and labels styled.
+    const QString child =
+        QStringLiteral("*{") + Theme::roundedPanel()
+        + QStringLiteral(
+            "}"
+            "#OutHLFilterQW *,#OutEQQW *,#OutCHQW *{border-radius:0px;}"
+            "#OutEQQW #BtnResetEQ,#OutEQQW #BtnResetGain,"
+            "#OutHLFilterQW QDialog,#OutHLFilterQW QDialog *,#OutHLFilterQW QMenu,#OutHLFilterQW QComboBox *,"
+            "#OutEQQW QDialog,#OutEQQW QDialog *,#OutEQQW QMenu,#OutEQQW QComboBox *,"
+            "#OutCHQW QDialog,#OutCHQW QDialog *,#OutCHQW QMenu,#OutCHQW QComboBox *{border-radius:5px;}");
     ui->OutHLFilterQW->setStyleSheet(child);
     ui->OutEQQW->setStyleSheet(child);
     ui->OutCHQW->setStyleSheet(child);
