@@ -43,6 +43,10 @@
 
 #include <iterator>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 const char *const kUnlockCodeKey = "SETTINGS_UNLOCKCODE";
 const char *const kUnlockCodeDefault = "472039";
@@ -269,8 +273,13 @@ void MainWindow::buildHiddenPages()
 void MainWindow::warmUpNextPage()
 {
     static const int order[] = {int(Page::Input), int(Page::Delay), int(Page::Mixer)};
-    if (mPagesWarmed >= int(std::size(order)))
+    if (mPagesWarmed >= int(std::size(order))) {
+#ifdef __GLIBC__
+        // The warm-up's page-sized images leave about 4 MB free in the heap.
+        malloc_trim(0);
+#endif
         return;
+    }
     QWidget *page = mStackedWidget->widget(order[mPagesWarmed]);
     if (page == mUIMMIX && !mUIMMIX->cellsBuilt()) {
         QTimer::singleShot(0, this, &MainWindow::warmUpNextPage);
