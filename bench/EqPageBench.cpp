@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -40,8 +41,8 @@ void BM_OutputEqPageRefresh(benchmark::State &state)
     QCoreApplication::processEvents();
     UIEQ *editor = page.findChild<UIEQ *>("OutEQQW");
     for (int n = 2; n <= 8 && editor; ++n)
-        QMetaObject::invokeMethod(
-            editor, QStringLiteral("on_BtnEQCH_%1_clicked").arg(n).toLatin1().constData());
+        if (auto *toggle = editor->findChild<QPushButton *>(QStringLiteral("BtnEQCH_%1").arg(n)))
+            toggle->click();
     page.updateUI();
     QCoreApplication::processEvents();
     int step = 0;

@@ -51,6 +51,14 @@ EqEditorCore::EqEditorCore(QWidget *hostWidget, Side s, const Widgets &widgets, 
 
     mDialogShowMsg = new DialogShowMsg(host);
     mDialogACK = new DialogACK(host);
+
+    for (int n = 1; n <= 16; ++n)
+        QObject::connect(ui.toggle[n - 1], &QPushButton::clicked, &wiring,
+                         [this, n] { toggleChannel(n); });
+    QObject::connect(ui.resetEq, &QPushButton::clicked, &wiring, [this] { resetClicked(); });
+    QObject::connect(ui.resetGain, &QPushButton::clicked, &wiring, [this] { bypassClicked(); });
+    QObject::connect(ui.geq, &QPushButton::clicked, &wiring, [this] { modeClicked(true); });
+    QObject::connect(ui.peq, &QPushButton::clicked, &wiring, [this] { modeClicked(false); });
 }
 
 EqEditorCore::~EqEditorCore() = default;

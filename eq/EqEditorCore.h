@@ -2,6 +2,7 @@
 #include "common/MessageKind.h"
 #include "eq/EqBandControlCore.h"
 #include <QIcon>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -15,7 +16,7 @@ class QWidget;
 // The behaviour shared by the output and the input EQ editor: captions, the
 // channel toggles, the bypass/restore button, reset and the PEQ/GEQ switch
 // over the selected channel of one side. The editor widgets own the form and
-// the band controls and forward their slots here.
+// the band controls; the core wires the buttons it is given.
 class EqEditorCore {
 public:
     enum class Side { Output, Input };
@@ -87,6 +88,7 @@ private:
     quint8 msgCountdown = 0;
     DialogShowMsg *mDialogShowMsg = nullptr;
     DialogACK *mDialogACK = nullptr;
+    QObject wiring; // the buttons' connections end with the core
 
     int shownMode = -1; // 1 graphic, 0 parametric, -1 not shown yet
     QIcon iconOn;

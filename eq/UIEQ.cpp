@@ -93,46 +93,6 @@ void UIEQ::showMsg(MessageKind type, const QString &title, const QString &text)
 
 void UIEQ::timeoutSlot() { core->tick(); }
 
-void UIEQ::on_BtnEQCH_1_clicked() { core->toggleChannel(1); }
-
-void UIEQ::on_BtnEQCH_2_clicked() { core->toggleChannel(2); }
-
-void UIEQ::on_BtnEQCH_3_clicked() { core->toggleChannel(3); }
-
-void UIEQ::on_BtnEQCH_4_clicked() { core->toggleChannel(4); }
-
-void UIEQ::on_BtnEQCH_5_clicked() { core->toggleChannel(5); }
-
-void UIEQ::on_BtnEQCH_6_clicked() { core->toggleChannel(6); }
-
-void UIEQ::on_BtnEQCH_7_clicked() { core->toggleChannel(7); }
-
-void UIEQ::on_BtnEQCH_8_clicked() { core->toggleChannel(8); }
-
-void UIEQ::on_BtnEQCH_9_clicked() { core->toggleChannel(9); }
-
-void UIEQ::on_BtnEQCH_10_clicked() { core->toggleChannel(10); }
-
-void UIEQ::on_BtnEQCH_11_clicked() { core->toggleChannel(11); }
-
-void UIEQ::on_BtnEQCH_12_clicked() { core->toggleChannel(12); }
-
-void UIEQ::on_BtnEQCH_13_clicked() { core->toggleChannel(13); }
-
-void UIEQ::on_BtnEQCH_14_clicked() { core->toggleChannel(14); }
-
-void UIEQ::on_BtnEQCH_15_clicked() { core->toggleChannel(15); }
-
-void UIEQ::on_BtnEQCH_16_clicked() { core->toggleChannel(16); }
-
-void UIEQ::on_BtnResetEQ_clicked() { core->resetClicked(); }
-
-void UIEQ::on_BtnResetGain_clicked() { core->bypassClicked(); }
-
-void UIEQ::on_RBGEQ_clicked() { core->modeClicked(true); }
-
-void UIEQ::on_RBPEQ_clicked() { core->modeClicked(false); }
-
 void UIEQ::recEQGraphHLPassDataChange() { emit sendEQGraphHLPassDataChange(); }
 
 // A band or Q handle was dragged: the graph has written the selected band

@@ -102,46 +102,6 @@ void UIEQInput::showMsg(MessageKind type, const QString &title, const QString &t
 
 void UIEQInput::timeoutSlot() { core->tick(); }
 
-void UIEQInput::on_BtnEQCH_1_clicked() { core->toggleChannel(1); }
-
-void UIEQInput::on_BtnEQCH_2_clicked() { core->toggleChannel(2); }
-
-void UIEQInput::on_BtnEQCH_3_clicked() { core->toggleChannel(3); }
-
-void UIEQInput::on_BtnEQCH_4_clicked() { core->toggleChannel(4); }
-
-void UIEQInput::on_BtnEQCH_5_clicked() { core->toggleChannel(5); }
-
-void UIEQInput::on_BtnEQCH_6_clicked() { core->toggleChannel(6); }
-
-void UIEQInput::on_BtnEQCH_7_clicked() { core->toggleChannel(7); }
-
-void UIEQInput::on_BtnEQCH_8_clicked() { core->toggleChannel(8); }
-
-void UIEQInput::on_BtnEQCH_9_clicked() { core->toggleChannel(9); }
-
-void UIEQInput::on_BtnEQCH_10_clicked() { core->toggleChannel(10); }
-
-void UIEQInput::on_BtnEQCH_11_clicked() { core->toggleChannel(11); }
-
-void UIEQInput::on_BtnEQCH_12_clicked() { core->toggleChannel(12); }
-
-void UIEQInput::on_BtnEQCH_13_clicked() { core->toggleChannel(13); }
-
-void UIEQInput::on_BtnEQCH_14_clicked() { core->toggleChannel(14); }
-
-void UIEQInput::on_BtnEQCH_15_clicked() { core->toggleChannel(15); }
-
-void UIEQInput::on_BtnEQCH_16_clicked() { core->toggleChannel(16); }
-
-void UIEQInput::on_BtnResetEQ_clicked() { core->resetClicked(); }
-
-void UIEQInput::on_BtnResetGain_clicked() { core->bypassClicked(); }
-
-void UIEQInput::on_RBGEQ_clicked() { core->modeClicked(true); }
-
-void UIEQInput::on_RBPEQ_clicked() { core->modeClicked(false); }
-
 void UIEQInput::recEQGraphHLPassDataChange() { emit sendEQGraphHLPassDataChange(); }
 
 // Only the selected band, the one dragged, can have changed.

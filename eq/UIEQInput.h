@@ -37,26 +37,6 @@ signals:
 
 public slots:
     void timeoutSlot();
-    void on_BtnEQCH_1_clicked();
-    void on_BtnEQCH_2_clicked();
-    void on_BtnEQCH_3_clicked();
-    void on_BtnEQCH_4_clicked();
-    void on_BtnEQCH_5_clicked();
-    void on_BtnEQCH_6_clicked();
-    void on_BtnEQCH_7_clicked();
-    void on_BtnEQCH_8_clicked();
-    void on_BtnEQCH_9_clicked();
-    void on_BtnEQCH_10_clicked();
-    void on_BtnEQCH_11_clicked();
-    void on_BtnEQCH_12_clicked();
-    void on_BtnEQCH_13_clicked();
-    void on_BtnEQCH_14_clicked();
-    void on_BtnEQCH_15_clicked();
-    void on_BtnEQCH_16_clicked();
-    void on_BtnResetEQ_clicked();
-    void on_BtnResetGain_clicked();
-    void on_RBGEQ_clicked();
-    void on_RBPEQ_clicked();
     void recEQGraphHLPassDataChange();
     void recEQGraphDataChangeFun();
     void recEQGraphChChangeFun();
