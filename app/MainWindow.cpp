@@ -13,6 +13,7 @@
 #include "common/DialogACK.h"
 #include "common/DialogShowMsg.h"
 #include "common/IconCache.h"
+#include "common/PageStack.h"
 #include "common/Setting.h"
 #include "common/TextTable.h"
 #include "common/Theme.h"
@@ -37,7 +38,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -94,7 +94,7 @@ void MainWindow::buildPanels()
     // tree is moved and polished a second time under the window's style.
     mUITitleBar = new UITitleBar(ui->centralWidget);
     mUIMMainVol = new UIMMainVol(ui->centralWidget);
-    mStackedWidget = new QStackedWidget(ui->centralWidget);
+    mStackedWidget = new PageStack(ui->centralWidget);
     // Only the EQ page is shown at start; the input, mixer and delay pages
     // hold empty places until the window has painted (buildHiddenPages).
     mUIMEQ = new UIMEQ(mStackedWidget);
@@ -246,16 +246,11 @@ void MainWindow::buildHiddenPages()
     mUIMMIX = new UIMMIX(mStackedWidget);
     mUIMDelay = new UIMDelay(mStackedWidget);
     const std::pair<int, QWidget *> pages[] = {{0, mUIMinput}, {1, mUIMMIX}, {3, mUIMDelay}};
-    const int current = mStackedWidget->currentIndex();
     for (const auto &p : pages) {
-        QWidget *place = mStackedWidget->widget(p.first);
-        mStackedWidget->insertWidget(p.first, p.second);
-        mStackedWidget->removeWidget(place);
-        delete place;
+        delete mStackedWidget->replaceWidget(p.first, p.second);
         p.second->setStyleSheet(pageStyle());
         takeButtonsOutOfFocusChain(p.second);
     }
-    mStackedWidget->setCurrentIndex(current);
     mUIMinput->updateUI();
     mUIMMIX->updateUI();
     mUIMDelay->updateUI();

@@ -24,7 +24,7 @@ class DialogShowMsg;
 class DialogShutDownDelay;
 class DialogUpgrade;
 class QPushButton;
-class QStackedWidget;
+class PageStack;
 class QTimer;
 class RateOfProgressQW;
 class Setting;
@@ -153,7 +153,7 @@ private:
     DialogShutDownDelay *mDialogShutDownDelay = nullptr;
     DialogOutLink *mDialogOutLink = nullptr;
     DialogNoiseT *mDialogNoiseT = nullptr;
-    QStackedWidget *mStackedWidget = nullptr;
+    PageStack *mStackedWidget = nullptr;
     UITitleBar *mUITitleBar = nullptr;
     UIMMainVol *mUIMMainVol = nullptr;
     UIMMIX *mUIMMIX = nullptr;

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
+#include "common/PageStack.h"
 #include <QtTest>
 #include <cstring>
 
@@ -48,7 +48,7 @@ private slots:
         w->showPage(Page::Delay);
         UIMDelay *page = fx.find<UIMDelay>(QStringLiteral("UIMDelay"));
         QVERIFY(page);
-        QCOMPARE(w->findChild<QStackedWidget *>()->currentWidget(), page);
+        QCOMPARE(w->findChild<PageStack *>()->currentWidget(), page);
         QCOMPARE(gMac.curPage, quint16(PAGE_FUN_DELAY));
 
         UIDelayItemI *strip = fx.find<UIDelayItemI>(QStringLiteral("delayCH_3"), page);

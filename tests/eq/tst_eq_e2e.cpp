@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
+#include "common/PageStack.h"
 #include <QtTest>
 #include <cstring>
 

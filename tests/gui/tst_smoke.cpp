@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
+#include "common/PageStack.h"
 #include <QtTest>
 
 class TestSmoke : public QObject {
@@ -23,7 +23,7 @@ private slots:
 
         // Output EQ page first, its button highlighted, no button with focus.
         QCOMPARE(w->currentFunId(), 2);
-        QCOMPARE(w->findChild<QStackedWidget *>()->currentIndex(), 2);
+        QCOMPARE(w->findChild<PageStack *>()->currentIndex(), 2);
         QCOMPARE(gMac.curPage, quint16(PAGE_FUN_OUTPUT));
         for (QPushButton *b : w->findChildren<QPushButton *>())
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
@@ -55,7 +55,7 @@ private slots:
     {
         MainWindowFixture fx;
         MainWindow *w = fx.start();
-        auto *stack = w->findChild<QStackedWidget *>();
+        auto *stack = w->findChild<PageStack *>();
         QVERIFY(MainWindowFixture::waitUntil([&] { return w->findChild<UIMDelay *>() != nullptr; },
                                              3000));
         QCOMPARE(stack->count(), 4);
@@ -88,7 +88,7 @@ private slots:
         QVERIFY(!w->findChild<UIMDelay *>());
 
         w->showPage(Page::Mixer);
-        auto *stack = w->findChild<QStackedWidget *>();
+        auto *stack = w->findChild<PageStack *>();
         QCOMPARE(stack->count(), 4);
         QCOMPARE(stack->currentWidget(), w->findChild<UIMMIX *>());
         QVERIFY(qobject_cast<UIMinput *>(stack->widget(0)));

@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
-#include <QStackedWidget>
+#include "common/PageStack.h"
 #include <QtTest>
 
 class TestWindow : public QObject {
@@ -316,7 +316,7 @@ private slots:
         QVERIFY(fx.waitForSync());
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        auto *stack = w->findChild<QStackedWidget *>();
+        auto *stack = w->findChild<PageStack *>();
         auto pageButton = [&](int id) {
             return fx.find<QPushButton>(QStringLiteral("btnFun_%1").arg(id));
         };

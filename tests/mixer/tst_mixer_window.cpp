@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
+#include "common/PageStack.h"
 #include <QtTest>
 
 namespace {
@@ -21,7 +21,7 @@ constexpr int kParam = 31 * 8;
 UIMMIX *openMixerPage(MainWindowFixture &fx)
 {
     MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnFun_1")));
-    auto *stack = fx.window()->findChild<QStackedWidget *>();
+    auto *stack = fx.window()->findChild<PageStack *>();
     auto *page = fx.window()->findChild<UIMMIX *>();
     if (!stack || !page || stack->currentWidget() != page)
         return nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFrame>
+#include <QVector>
+
+// The window's pages, one shown at a time, each filling the stack.
+// QStackedWidget blocks and then re-enables the updates of every widget of
+// every page around a switch: two walks over the whole window and an update
+// of each widget of the page shown, more than a millisecond per switch. Here
+// a switch shows the new page and hides the old one, and the page repaints
+// once because it was shown.
+class PageStack : public QFrame {
+    Q_OBJECT
+public:
+    explicit PageStack(QWidget *parent = nullptr);
+
+    int addWidget(QWidget *page);
+    // Puts page in the place of the one at index and returns that one (the
+    // caller owns it); the page shown stays shown.
+    QWidget *replaceWidget(int index, QWidget *page);
+
+    int count() const { return pages.size(); }
+    QWidget *widget(int index) const;
+    int currentIndex() const { return current; }
+    QWidget *currentWidget() const { return widget(current); }
+    void setCurrentIndex(int index);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void currentChanged(int index);
+
+protected:
+    bool event(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void adopt(QWidget *page);
+
+    QVector<QWidget *> pages;
+    int current = -1;
+};

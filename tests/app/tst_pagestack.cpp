@@ -1,0 +1,122 @@
+// The window's page stack lays its pages out and switches them as Qt's
+// stacked widget does: same sizes asked of the window's layout, same page
+// geometry, one page shown at a time.
+#include "common/PageStack.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A page with a layout whose wishes differ from the other pages'.
+QWidget *makePage(int rows, int minWidth, QSizePolicy::Policy vertical = QSizePolicy::Preferred)
+{
+    auto *page = new QWidget;
+    auto *lay = new QVBoxLayout(page);
+    for (int i = 0; i < rows; ++i)
+        lay->addWidget(new QLineEdit(page));
+    page->setMinimumWidth(minWidth);
+    page->setSizePolicy(QSizePolicy::Preferred, vertical);
+    return page;
+}
+
+template <typename Stack>
+struct Window {
+    QWidget top;
+    Stack *stack = new Stack;
+    QVector<QWidget *> pages;
+    Window()
+    {
+        auto *lay = new QVBoxLayout(&top);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(new QLabel(QStringLiteral("bar")));
+        lay->addWidget(stack);
+        pages = {makePage(1, 50), makePage(6, 120), makePage(3, 80, QSizePolicy::Ignored)};
+        for (QWidget *p : pages)
+            stack->addWidget(p);
+        top.show();
+    }
+};
+
+} // namespace
+
+class TstPageStack : public QObject {
+    Q_OBJECT
+private slots:
+    void laysOutAndSwitchesAsTheStackedWidget()
+    {
+        Window<QStackedWidget> ref;
+        Window<PageStack> ours;
+        QVERIFY(QTest::qWaitForWindowExposed(&ref.top));
+        QVERIFY(QTest::qWaitForWindowExposed(&ours.top));
+        QCOMPARE(ours.stack->sizeHint(), ref.stack->sizeHint());
+        QCOMPARE(ours.stack->minimumSizeHint(), ref.stack->minimumSizeHint());
+        QCOMPARE(ours.top.sizeHint(), ref.top.sizeHint());
+        QCOMPARE(ours.top.minimumSizeHint(), ref.top.minimumSizeHint());
+
+        QSignalSpy changed(ours.stack, &PageStack::currentChanged);
+        for (int index : {2, 1, 1, 0, 2}) {
+            const QSize size(300 + 10 * index, 400 - 20 * index);
+            ref.top.resize(size);
+            ours.top.resize(size);
+            ref.stack->setCurrentIndex(index);
+            ours.stack->setCurrentIndex(index);
+            QApplication::processEvents();
+            QCOMPARE(ours.stack->currentIndex(), index);
+            QCOMPARE(ours.stack->currentWidget(), ours.pages[index]);
+            QCOMPARE(ours.stack->geometry(), ref.stack->geometry());
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(ours.pages[i]->isVisible(), i == index);
+            QCOMPARE(ours.pages[index]->geometry(), ref.pages[index]->geometry());
+        }
+        QCOMPARE(changed.size(), 4); // the repeated index is no switch
+        ours.stack->setCurrentIndex(7);
+        QCOMPARE(ours.stack->currentIndex(), 2);
+    }
+
+    void replacedPageTakesThePlace()
+    {
+        Window<PageStack> ours;
+        QVERIFY(QTest::qWaitForWindowExposed(&ours.top));
+        ours.stack->setCurrentIndex(1);
+        // The shown page replaced: the new one is shown where it was.
+        QWidget *shown = makePage(2, 60);
+        QWidget *old = ours.stack->replaceWidget(1, shown);
+        QCOMPARE(old, ours.pages[1]);
+        QVERIFY(shown->isVisible() && !old->isVisible());
+        QCOMPARE(shown->geometry(), ours.stack->contentsRect());
+        // A hidden page replaced stays hidden; the taken page is the caller's.
+        QWidget *later = makePage(9, 60);
+        delete ours.stack->replaceWidget(0, later);
+        QVERIFY(!later->isVisible());
+        QCOMPARE(ours.stack->widget(0), later);
+        QCOMPARE(ours.stack->replaceWidget(5, makePage(1, 1)), nullptr);
+        // The taller page's wishes reach the window's layout.
+        QApplication::processEvents();
+        QVERIFY(ours.stack->minimumSizeHint().height() >= later->minimumSizeHint().height());
+        ours.stack->setCurrentIndex(0);
+        QVERIFY(later->isVisible() && !shown->isVisible());
+        QCOMPARE(later->geometry(), ours.stack->contentsRect());
+    }
+
+    void hiddenPageNeverHoldsTheKeyboard()
+    {
+        Window<PageStack> ours;
+        ours.top.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ours.top));
+        auto *edit = ours.pages[0]->findChild<QLineEdit *>();
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        ours.stack->setCurrentIndex(1);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(!focus || !ours.pages[0]->isAncestorOf(focus));
+    }
+};
+
+QTEST_MAIN(TstPageStack)
+#include "tst_pagestack.moc"
