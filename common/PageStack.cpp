@@ -1,6 +1,9 @@
 #include "common/PageStack.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
 // The least size a layout gives a widget, as the layouts reckon it.
@@ -31,6 +34,17 @@ PageStack::PageStack(QWidget *parent) : QFrame(parent)
 {
     // A stacked widget's layout takes all the room it is offered; so does this.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PageStack::paintEvent(QPaintEvent *e)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.end();
+    QFrame::paintEvent(e);
 }
 
 void PageStack::adopt(QWidget *page)

@@ -9,6 +9,8 @@
 // of each widget of the page shown, more than a millisecond per switch. Here
 // a switch shows the new page and hides the old one, and the page repaints
 // once because it was shown.
+// The stack paints its own background, so the window does not fill the
+// stack's area under it first; its background must be opaque.
 class PageStack : public QFrame {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ signals:
 protected:
     bool event(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     void adopt(QWidget *page);

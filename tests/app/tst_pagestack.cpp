@@ -75,6 +75,19 @@ private slots:
             QCOMPARE(ours.pages[index]->geometry(), ref.pages[index]->geometry());
         }
         QCOMPARE(changed.size(), 4); // the repeated index is no switch
+
+        // Under a sheet the stack looks the same, though it paints its own
+        // background (seen here between the pages' unstyled widgets).
+        const QString sheet = QStringLiteral("QFrame{background-color:#12171B;color:#c0c0c0;}");
+        ref.top.setStyleSheet(sheet);
+        ours.top.setStyleSheet(sheet);
+        ref.top.resize(360, 300);
+        ours.top.resize(360, 300);
+        QApplication::processEvents();
+        // Only the active window shows its focus frame.
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QCOMPARE(ours.top.grab().toImage(), ref.top.grab().toImage());
         ours.stack->setCurrentIndex(7);
         QCOMPARE(ours.stack->currentIndex(), 2);
     }
