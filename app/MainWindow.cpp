@@ -32,6 +32,7 @@
 #include "ui_MainWindow.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
@@ -261,10 +262,11 @@ void MainWindow::buildHiddenPages()
 }
 
 // A page's first show otherwise lays it out, sends each of its widgets its
-// first move and resize, and fills Qt's glyph, pixmap and style-rule caches
-// and the pages' own (the EQ graph's background) inside the click. One page
-// per pass of the event loop, the mixer once its cells are made; a page the
-// user has already opened is skipped.
+// first move and resize, fills Qt's glyph, pixmap and style-rule caches and
+// the pages' own (the EQ graph's background), and makes each widget's
+// accessibility interface, all inside the click. One page per pass of the
+// event loop, the mixer once its cells are made; a page the user has already
+// opened is skipped.
 void MainWindow::warmUpNextPage()
 {
     static const int order[] = {int(Page::Input), int(Page::Delay), int(Page::Mixer)};
@@ -286,6 +288,10 @@ void MainWindow::warmUpNextPage()
         QImage image(page->size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(devicePixelRatioF());
         page->render(&image);
+        // Each widget's first show also makes its accessibility interface.
+        QAccessible::queryAccessibleInterface(page);
+        for (QWidget *w : page->findChildren<QWidget *>())
+            QAccessible::queryAccessibleInterface(w);
     }
     QTimer::singleShot(0, this, &MainWindow::warmUpNextPage);
 }
