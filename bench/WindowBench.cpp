@@ -188,7 +188,8 @@ BENCHMARK(BM_EqDragStep)
 // system delivers them: CPU of the process (all threads) and of the GUI
 // thread, in % of one core.
 struct RateRun {
-    double wallS = 0, cpuPct = 0, guiCpuPct = 0, moves = 0, repaints = 0, repaintMs = 0, paints = 0;
+    double wallS = 0, cpuPct = 0, guiCpuPct = 0, linkCpuPct = 0, xCpuPct = 0;
+    double moves = 0, repaints = 0, repaintMs = 0, paints = 0;
 };
 
 RateRun runAtRate(WindowDriver &d, int rate, int seconds)
@@ -204,6 +205,10 @@ RateRun runAtRate(WindowDriver &d, int rate, int seconds)
     wall.start();
     const qint64 cpu0 = WindowDriver::processCpuNs();
     const qint64 gui0 = WindowDriver::threadCpuNs();
+    const QStringList link = {QStringLiteral("COMThread"), QStringLiteral("USBThread")};
+    const QStringList x = {QStringLiteral("QXcbEventQueue")};
+    const qint64 link0 = WindowDriver::namedThreadsCpuNs(link);
+    const qint64 x0 = WindowDriver::namedThreadsCpuNs(x);
     int moves = 0;
     if (rate > 0) {
         // Due times on an absolute schedule, so the rate holds on average.
@@ -232,6 +237,8 @@ RateRun runAtRate(WindowDriver &d, int rate, int seconds)
     r.wallS = wall.nsecsElapsed() / 1e9;
     r.cpuPct = 100.0 * (WindowDriver::processCpuNs() - cpu0) / 1e9 / r.wallS;
     r.guiCpuPct = 100.0 * (WindowDriver::threadCpuNs() - gui0) / 1e9 / r.wallS;
+    r.linkCpuPct = 100.0 * (WindowDriver::namedThreadsCpuNs(link) - link0) / 1e9 / r.wallS;
+    r.xCpuPct = 100.0 * (WindowDriver::namedThreadsCpuNs(x) - x0) / 1e9 / r.wallS;
     log.stop();
     r.moves = moves;
     r.repaints = log.repaints().size();
@@ -254,6 +261,8 @@ void BM_EqDragCpu(benchmark::State &state)
         state.SetIterationTime(r.wallS);
         state.counters["cpu_pct"] = r.cpuPct;
         state.counters["gui_cpu_pct"] = r.guiCpuPct;
+        state.counters["link_cpu_pct"] = r.linkCpuPct;
+        state.counters["x_cpu_pct"] = r.xCpuPct;
         state.counters["moves_per_s"] = r.moves / r.wallS;
         state.counters["repaints_per_s"] = r.repaints / r.wallS;
         state.counters["repaint_ms_per_s"] = r.repaintMs / r.wallS;

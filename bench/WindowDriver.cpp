@@ -6,6 +6,8 @@
 #include "mixer/UIMMIX.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -170,3 +172,20 @@ qint64 usageNs(int who)
 qint64 WindowDriver::processCpuNs() { return usageNs(RUSAGE_SELF); }
 
 qint64 WindowDriver::threadCpuNs() { return usageNs(RUSAGE_THREAD); }
+
+qint64 WindowDriver::namedThreadsCpuNs(const QStringList &names)
+{
+    qint64 ns = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        QFile sched(tasks.filePath(tid + QStringLiteral("/schedstat")));
+        if (!comm.open(QIODevice::ReadOnly) || !sched.open(QIODevice::ReadOnly))
+            continue;
+        if (!names.contains(QString::fromUtf8(comm.readAll().trimmed())))
+            continue;
+        // The first field is the thread's time on a CPU, in nanoseconds.
+        ns += sched.readAll().split(' ').value(0).toLongLong();
+    }
+    return ns;
+}

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class MainWindow;
@@ -54,6 +55,9 @@ public:
     // CPU time of the process and of the calling (GUI) thread, in ns.
     static qint64 processCpuNs();
     static qint64 threadCpuNs();
+    // CPU time of the process's threads whose name is one of names (Linux;
+    // 0 elsewhere): the link's worker and reader, Qt's X event thread.
+    static qint64 namedThreadsCpuNs(const QStringList &names);
 
 private:
     void send(QWidget *w, QPoint pos, int type, bool buttonDown);
