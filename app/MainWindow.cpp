@@ -95,19 +95,19 @@ void MainWindow::buildPanels()
     // tree is moved and polished a second time under the window's style.
     mUITitleBar = new UITitleBar(ui->centralWidget);
     mUIMMainVol = new UIMMainVol(ui->centralWidget);
-    mStackedWidget = new PageStack(ui->centralWidget);
+    mPageStack = new PageStack(ui->centralWidget);
     // Only the EQ page is shown at start; the input, mixer and delay pages
     // hold empty places until the window has painted (buildHiddenPages).
-    mUIMEQ = new UIMEQ(mStackedWidget);
-    mStackedWidget->addWidget(new QWidget(mStackedWidget));
-    mStackedWidget->addWidget(new QWidget(mStackedWidget));
-    mStackedWidget->addWidget(mUIMEQ);
-    mStackedWidget->addWidget(new QWidget(mStackedWidget));
+    mUIMEQ = new UIMEQ(mPageStack);
+    mPageStack->addWidget(new QWidget(mPageStack));
+    mPageStack->addWidget(new QWidget(mPageStack));
+    mPageStack->addWidget(mUIMEQ);
+    mPageStack->addWidget(new QWidget(mPageStack));
 
     auto *layout = new QVBoxLayout;
     layout->addWidget(mUITitleBar);
     layout->addWidget(mUIMMainVol);
-    layout->addWidget(mStackedWidget);
+    layout->addWidget(mPageStack);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     ui->centralWidget->setLayout(layout);
@@ -211,7 +211,7 @@ void MainWindow::startUpdateTimer()
 void MainWindow::showStartPage()
 {
     curFunId = Page::Eq;
-    mStackedWidget->setCurrentIndex(int(Page::Eq));
+    mPageStack->setCurrentIndex(int(Page::Eq));
     mUIMMainVol->updateFunButtons(Page::Eq);
 
     takeButtonsOutOfFocusChain(this);
@@ -243,12 +243,12 @@ void MainWindow::buildHiddenPages()
     if (mUIMinput)
         return;
     mHiddenPagesQueued = true;
-    mUIMinput = new UIMinput(mStackedWidget);
-    mUIMMIX = new UIMMIX(mStackedWidget);
-    mUIMDelay = new UIMDelay(mStackedWidget);
+    mUIMinput = new UIMinput(mPageStack);
+    mUIMMIX = new UIMMIX(mPageStack);
+    mUIMDelay = new UIMDelay(mPageStack);
     const std::pair<int, QWidget *> pages[] = {{0, mUIMinput}, {1, mUIMMIX}, {3, mUIMDelay}};
     for (const auto &p : pages) {
-        delete mStackedWidget->replaceWidget(p.first, p.second);
+        delete mPageStack->replaceWidget(p.first, p.second);
         p.second->setStyleSheet(pageStyle());
         takeButtonsOutOfFocusChain(p.second);
     }
@@ -277,14 +277,14 @@ void MainWindow::warmUpNextPage()
 #endif
         return;
     }
-    QWidget *page = mStackedWidget->widget(order[mPagesWarmed]);
+    QWidget *page = mPageStack->widget(order[mPagesWarmed]);
     if (page == mUIMMIX && !mUIMMIX->cellsBuilt()) {
         QTimer::singleShot(0, this, &MainWindow::warmUpNextPage);
         return;
     }
     ++mPagesWarmed;
     if (page->isHidden()) {
-        page->setGeometry(mStackedWidget->currentWidget()->geometry());
+        page->setGeometry(mPageStack->contentsRect());
         QImage image(page->size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(devicePixelRatioF());
         page->render(&image);
@@ -360,10 +360,10 @@ void MainWindow::showPage(Page page)
         // focus chain (the top bar's entries, the new page's first field).
         // Taken off the page first, only the new page's refresh places it.
         QWidget *focus = QApplication::focusWidget();
-        if (funId != mStackedWidget->currentIndex() && focus
-            && mStackedWidget->currentWidget()->isAncestorOf(focus))
+        if (funId != mPageStack->currentIndex() && focus
+            && mPageStack->currentWidget()->isAncestorOf(focus))
             focus->clearFocus();
-        mStackedWidget->setCurrentIndex(funId);
+        mPageStack->setCurrentIndex(funId);
         curFunId = page;
         flashCurPage();
     }

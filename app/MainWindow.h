@@ -153,7 +153,7 @@ private:
     DialogShutDownDelay *mDialogShutDownDelay = nullptr;
     DialogOutLink *mDialogOutLink = nullptr;
     DialogNoiseT *mDialogNoiseT = nullptr;
-    PageStack *mStackedWidget = nullptr;
+    PageStack *mPageStack = nullptr;
     UITitleBar *mUITitleBar = nullptr;
     UIMMainVol *mUIMMainVol = nullptr;
     UIMMIX *mUIMMIX = nullptr;

@@ -3,11 +3,10 @@
 
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
+#include "kit/ThreadFiles.h"
 #include "mixer/UIMMIX.h"
 
 #include <QCursor>
-#include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -176,16 +175,11 @@ qint64 WindowDriver::threadCpuNs() { return usageNs(RUSAGE_THREAD); }
 qint64 WindowDriver::namedThreadsCpuNs(const QStringList &names)
 {
     qint64 ns = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
-        QFile sched(tasks.filePath(tid + QStringLiteral("/schedstat")));
-        if (!comm.open(QIODevice::ReadOnly) || !sched.open(QIODevice::ReadOnly))
-            continue;
-        if (!names.contains(QString::fromUtf8(comm.readAll().trimmed())))
-            continue;
-        // The first field is the thread's time on a CPU, in nanoseconds.
-        ns += sched.readAll().split(' ').value(0).toLongLong();
-    }
+    kit::forEachThreadFile(QStringLiteral("schedstat"),
+                           [&](const QString &name, const QString &, const QByteArray &sched) {
+                               // The first field is the thread's time on a CPU, in ns.
+                               if (names.contains(name))
+                                   ns += sched.split(' ').value(0).toLongLong();
+                           });
     return ns;
 }

@@ -1,6 +1,7 @@
 #include "common/Theme.h"
 
 #include <QStringList>
+#include <QWidget>
 
 namespace Theme {
 
@@ -54,6 +55,12 @@ QString titleBar()
     return QStringLiteral("background-color:%1;color:%2;border-color:%1;"
                           "border-radius:0px;border-width:1px;border-style: solid;")
         .arg(lower(Frame), lower(Text));
+}
+
+void setSheet(QWidget *w, const QString &sheet)
+{
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
 }
 
 QString transparent() { return QStringLiteral("background-color:%1;border-width:0px;").arg(Clear); }

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+class QWidget;
+
 // The program's colours, named for what they paint, and the style sheets
 // several widgets share. Colours are spelled as in a sheet ("#RRGGBB",
 // "#AARRGGBB" or rgb()); tests read sheets as text, so a sheet that always
@@ -127,6 +129,10 @@ QString lower(QLatin1String colour);
 QColor color(QLatin1String colour);
 // The colour of each of the 16 channels (curves and their toggles).
 QLatin1String channelColour(int ch);
+
+// Sets w's sheet only when it differs: setting one re-polishes the widget,
+// which is what a refresh would otherwise spend its time on.
+void setSheet(QWidget *w, const QString &sheet);
 
 // Frameless dialogs: the window, its content frame, its title bar.
 QString window();

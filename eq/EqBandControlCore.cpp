@@ -162,36 +162,28 @@ void EqBandControlCore::setSelected(bool selected)
 {
     qint32 &focus = *target.itemFocus;
     if (geqMode()) {
-        setStyle(ui.freq, styleFixed);
-        setStyle(ui.q, styleFixed);
+        Theme::setSheet(ui.freq, styleFixed);
+        Theme::setSheet(ui.q, styleFixed);
         if (selected) {
-            setStyle(ui.gain, styleSelected);
+            Theme::setSheet(ui.gain, styleSelected);
             focus = 3;
             if (mayTakeFocus())
                 ui.gain->setFocus();
         } else {
-            setStyle(ui.gain, styleNormal);
+            Theme::setSheet(ui.gain, styleNormal);
         }
         return;
     }
     const QString &style = selected ? styleSelected : styleNormal;
-    setStyle(ui.freq, style);
-    setStyle(ui.q, style);
-    setStyle(ui.gain, style);
+    Theme::setSheet(ui.freq, style);
+    Theme::setSheet(ui.q, style);
+    Theme::setSheet(ui.gain, style);
     if (!selected)
         return;
     if (focus < 1 || focus > 3)
         focus = 3;
     if (mayTakeFocus())
         entry(focus)->setFocus();
-}
-
-// Style sheets are re-applied only when they change: a refresh of the band
-// table otherwise re-polishes 93 entries.
-void EqBandControlCore::setStyle(QLineEdit *le, const QString &style)
-{
-    if (le->styleSheet() != style)
-        le->setStyleSheet(style);
 }
 
 // A control that is not on screen never takes the keyboard.

@@ -94,7 +94,6 @@ private:
     bool geqMode() const;
     void takeKeys();
     bool mayTakeFocus() const;
-    static void setStyle(QLineEdit *le, const QString &style);
     bool hasKeys() const;
     void announceSelection();
     void showFreq();

@@ -73,12 +73,6 @@ int EqEditorCore::selectedBand() const
     return side == Side::Output ? gMac.curOutBand : gMac.curInBand;
 }
 
-void EqEditorCore::setStyle(QWidget *w, const QString &style)
-{
-    if (w->styleSheet() != style)
-        w->setStyleSheet(style);
-}
-
 QString EqEditorCore::channelStyle(int channel)
 {
     // Toggle style of channels 1..16 in their channel colours.
@@ -120,7 +114,7 @@ void EqEditorCore::showVariantToggles(bool hideFiveToEight)
 void EqEditorCore::showToggleStyles()
 {
     for (int n = 0; n < 16; ++n)
-        setStyle(ui.toggle[n], shown[n] ? channelStyle(n) : styleToggleOff);
+        Theme::setSheet(ui.toggle[n], shown[n] ? channelStyle(n) : styleToggleOff);
 }
 
 void EqEditorCore::updateBypassButton()
@@ -135,7 +129,7 @@ void EqEditorCore::updateBypassButton()
 void EqEditorCore::showBypassState(bool offerBypass)
 {
     bypassState = offerBypass;
-    setStyle(ui.resetGain, offerBypass ? styleGreen : styleGrey);
+    Theme::setSheet(ui.resetGain, offerBypass ? styleGreen : styleGrey);
     ui.resetGain->setText(
         translateText(offerBypass ? QStringLiteral("直通") : QStringLiteral("恢复")));
 }
@@ -189,7 +183,7 @@ void EqEditorCore::toggleChannel(int n)
         return;
     const int ch = n - 1;
     shown[ch] = !shown[ch];
-    setStyle(ui.toggle[ch], shown[ch] ? channelStyle(ch) : styleToggleOff);
+    Theme::setSheet(ui.toggle[ch], shown[ch] ? channelStyle(ch) : styleToggleOff);
     hooks.setOverlay(ch, shown[ch]);
 }
 

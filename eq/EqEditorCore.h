@@ -74,7 +74,6 @@ public:
 private:
     int confirm(const QString &text);
     bool toggleExists(int ch) const;
-    void setStyle(QWidget *w, const QString &style);
     static QString channelStyle(int channel);
 
     QWidget *host;

@@ -55,15 +55,12 @@ EqGraphCore::EqGraphCore(QWidget *hostWidget, Side s, const Look &l)
     const QString handle =
         QStringLiteral("color: %1;background-color:%2;min-width: 16px; min-height: 16px;"
                        "max-width:16px; max-height: 16px;border-radius: 8px;");
-    styleSelected = handle.arg(Theme::HandleText, Theme::lower(Theme::Accent));
-    styleNormal =
-        QStringLiteral("color: %1;background-color:%2;min-width: 16px; "
-                       "min-height: 16px;max-width:16px; max-height: 16px;border-radius: 8px;")
-            .arg(Theme::HandleText, Theme::HandleNormal);
-    styleQ = QStringLiteral("background-color:%1;border-color: %2;border-width: 1px;"
-                            "border-style: solid;")
-                 .arg(Theme::ClearWhite, Theme::QHandleRing);
-    styleInfo =
+    const QString styleSelected = handle.arg(Theme::HandleText, Theme::lower(Theme::Accent));
+    const QString styleNormal = handle.arg(Theme::HandleText, Theme::HandleNormal);
+    const QString styleQ = QStringLiteral("background-color:%1;border-color: %2;border-width: 1px;"
+                                          "border-style: solid;")
+                               .arg(Theme::ClearWhite, Theme::QHandleRing);
+    const QString styleInfo =
         QStringLiteral("color: %1;background-color:%2;").arg(Theme::HandleText, Theme::ClearWhite);
 
     // Until the first layout places them.
@@ -832,17 +829,27 @@ int EqGraphCore::buildFill(int count)
     return n;
 }
 
-void EqGraphCore::drawChannel(QPainter &p, int ch, const QRect &area)
+// Where the grid points of a curve are drawn. The paint and the area an edit
+// repaints (updateCurveArea) must agree to the bit.
+double EqGraphCore::gridX(int i) const { return plotLeft + i * plotWidth / 240; }
+
+void EqGraphCore::gridY(const EqCurve &curve, double *y) const
 {
     const int span = gainSpan();
     const double yScale = span > 0 ? 10 * plotHeight / span : 0.0;
     const double mid = plotTop + plotHeight / 2;
     const double bottom = plotTop + plotHeight;
-    const EqCurve &curve = curveCache[ch];
-    for (int i = 0; i < EQ_GRID_COUNT; ++i) {
-        pointX[i] = plotLeft + i * plotWidth / 240;
-        pointY[i] = std::max(plotTop, std::min(mid - curve[i] * yScale, bottom));
-    }
+    for (int i = 0; i < EQ_GRID_COUNT; ++i)
+        y[i] = std::max(plotTop, std::min(mid - curve[i] * yScale, bottom));
+}
+
+void EqGraphCore::drawChannel(QPainter &p, int ch, const QRect &area)
+{
+    const double mid = plotTop + plotHeight / 2;
+    const double bottom = plotTop + plotHeight;
+    for (int i = 0; i < EQ_GRID_COUNT; ++i)
+        pointX[i] = gridX(i);
+    gridY(curveCache[ch], pointY);
     const int n = resample();
 
     // The curve, one line per step. The resampled points of a grid step lie
@@ -1032,15 +1039,11 @@ void EqGraphCore::updateCurveArea()
         host->update();
         return;
     }
-    const int span = gainSpan();
-    const double yScale = span > 0 ? 10 * plotHeight / span : 0.0;
-    const double mid = plotTop + plotHeight / 2;
-    const double bottom = plotTop + plotHeight;
-    const EqCurve &curve = curveCache[ch];
+    double y[EQ_GRID_COUNT];
+    gridY(curveCache[ch], y);
     int first = -1, last = -1;
     for (int i = 0; i < EQ_GRID_COUNT; ++i) {
-        const double y = std::max(plotTop, std::min(mid - curve[i] * yScale, bottom));
-        if (std::memcmp(&y, &painted.y[i], sizeof y) != 0) {
+        if (std::memcmp(&y[i], &painted.y[i], sizeof y[i]) != 0) {
             if (first < 0)
                 first = i;
             last = i;
@@ -1048,8 +1051,8 @@ void EqGraphCore::updateCurveArea()
     }
     if (first < 0)
         return;
-    const double x1 = plotLeft + std::max(first - 1, 0) * plotWidth / 240;
-    const double x2 = plotLeft + std::min(last + 1, EQ_GRID_COUNT - 1) * plotWidth / 240;
+    const double x1 = gridX(std::max(first - 1, 0));
+    const double x2 = gridX(std::min(last + 1, EQ_GRID_COUNT - 1));
     const int left = tr(std::floor(x1)) - 3;
     const int right = tr(std::ceil(x2)) + 3;
     host->update(QRect(left, tr(plotTop) - 3, right - left + 1, tr(plotHeight) + 7));

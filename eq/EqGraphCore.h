@@ -121,6 +121,8 @@ private:
     void refreshChannel(int ch);
     void sizeBuffers();
     void paintBackground(QPainter &p);
+    double gridX(int i) const;
+    void gridY(const EqCurve &curve, double *y) const;
     void drawChannel(QPainter &p, int ch, const QRect &area);
     struct Layer;
     void drawLayer(QPainter &p, Layer &layer, int from, int to, qreal ratio);
@@ -202,10 +204,6 @@ private:
     int gainLabelX = 5;
     int qCentreX = 0;
     int qRowY = 0;
-    QString styleSelected;
-    QString styleNormal;
-    QString styleQ;
-    QString styleInfo;
 
     // The selected channel's curves are computed in curveCalc, overlays in a
     // second record, so that a drag step only recomputes the dragged band.

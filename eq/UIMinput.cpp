@@ -29,9 +29,7 @@ UIEQInput *UIMinput::editor() const { return ui->OutEQQW; }
 void UIMinput::showHighlight()
 {
     for (int i = 0; i < 4; ++i) {
-        const QString &style = i == selected ? styleSelected : styleNormal;
-        if (buttons[i]->styleSheet() != style)
-            buttons[i]->setStyleSheet(style);
+        Theme::setSheet(buttons[i], i == selected ? styleSelected : styleNormal);
     }
 }
 

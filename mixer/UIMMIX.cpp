@@ -59,13 +59,6 @@ const QString &highlightStyle()
     return s;
 }
 
-// Setting a style sheet repolishes the widget; skip it when nothing changes.
-void restyle(QWidget *w, const QString &style)
-{
-    if (w->styleSheet() != style)
-        w->setStyleSheet(style);
-}
-
 } // namespace
 
 UIMMIX::UIMMIX(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMIX)
@@ -192,9 +185,9 @@ void UIMMIX::selectCell(int ch, int id)
 void UIMMIX::highlightLabels()
 {
     for (int r = 0; r < Rows; ++r)
-        restyle(rowLabel[r], r == gMac.curMixCh ? highlightStyle() : plainStyle());
+        Theme::setSheet(rowLabel[r], r == gMac.curMixCh ? highlightStyle() : plainStyle());
     for (int c = 0; c < Columns; ++c)
-        restyle(header[c], c == gMac.curOutCh ? highlightStyle() : headerStyle());
+        Theme::setSheet(header[c], c == gMac.curOutCh ? highlightStyle() : headerStyle());
 }
 
 void UIMMIX::updateOCSelect()

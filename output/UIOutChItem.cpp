@@ -59,14 +59,7 @@ const QString kMenu =
         .arg(Theme::MenuText, Theme::lower(Theme::Backdrop), Theme::MenuItemText,
              Theme::lower(Theme::MenuHighlight), Theme::MenuSeparator, Theme::MenuCheckBorder);
 
-// Style sheets and texts are applied only when they differ: re-polishing a
-// widget is what a refresh would otherwise spend its time on.
-void setSheet(QWidget *w, const QString &sheet)
-{
-    if (w->styleSheet() != sheet)
-        w->setStyleSheet(sheet);
-}
-
+// Texts are applied only when they differ, as sheets are (Theme::setSheet).
 void setEditText(QLineEdit *le, const QString &text)
 {
     if (le->text() != text)
@@ -215,7 +208,7 @@ void UIOutChItem::buildSpeakerTypeActions()
 void UIOutChItem::updateUI()
 {
     ui->btnCH->setText(QString::asprintf("OUT%d", ch + 1));
-    setSheet(ui->btnCH, gMac.curOutCh == ch ? kChSelected : kChNormal);
+    Theme::setSheet(ui->btnCH, gMac.curOutCh == ch ? kChSelected : kChNormal);
     updatePhase();
     showSync();
     const OutputEdits::StripValues v = OutputEdits::stripValues(ch);
@@ -266,7 +259,7 @@ void UIOutChItem::updatePhase()
 void UIOutChItem::updateLed()
 {
     const bool on = outLedLit(ch);
-    setSheet(ui->btnSpeakType, on ? kLedOn : kLedOff);
+    Theme::setSheet(ui->btnSpeakType, on ? kLedOn : kLedOff);
 }
 
 QLineEdit *UIOutChItem::edit(int field) const
@@ -283,11 +276,11 @@ void UIOutChItem::setSelected(bool on)
     for (QLineEdit *le : {ui->leOutVol, ui->leDelayVal, ui->lePhase})
         le->deselect();
     if (!on) {
-        setSheet(ui->btnCH, kChNormal);
+        Theme::setSheet(ui->btnCH, kChNormal);
         showFrame(false);
         return;
     }
-    setSheet(ui->btnCH, kChSelected);
+    Theme::setSheet(ui->btnCH, kChSelected);
     showFrame(true);
     if (gMac.focusOwner != PAGE_FUN_OUTPUT)
         return;
@@ -304,7 +297,7 @@ void UIOutChItem::setSelected(bool on)
 
 void UIOutChItem::showFrame(bool selected)
 {
-    setSheet(ui->gbAll, kAllLooks);
+    Theme::setSheet(ui->gbAll, kAllLooks);
     const QVariant want(selected);
     if (ui->gbAll->property("selected") == want)
         return;
@@ -316,15 +309,18 @@ void UIOutChItem::showFrame(bool selected)
 
 bool UIOutChItem::isFrameSelected() const { return ui->gbAll->property("selected").toBool(); }
 
-void UIOutChItem::setLinkHighlight(bool on) { setSheet(ui->btnCH, on ? kChSelected : kChNormal); }
+void UIOutChItem::setLinkHighlight(bool on)
+{
+    Theme::setSheet(ui->btnCH, on ? kChSelected : kChNormal);
+}
 
 void UIOutChItem::showPolarity(bool inverted)
 {
     if (inverted) {
-        setSheet(ui->btnPhase, kPhaseInverted);
+        Theme::setSheet(ui->btnPhase, kPhaseInverted);
         ui->btnPhase->setText(translateText(QStringLiteral("反相")));
     } else {
-        setSheet(ui->btnPhase, kGreyButton);
+        Theme::setSheet(ui->btnPhase, kGreyButton);
         ui->btnPhase->setText(translateText(QStringLiteral("正相")));
     }
 }
@@ -340,7 +336,7 @@ void UIOutChItem::showMute(bool on)
 void UIOutChItem::showSync()
 {
     const bool synced = ch >= 0 && ch < 16 && gMac.outVolLink[ch];
-    setSheet(ui->btnLink, synced ? kSyncOn : kSyncOff);
+    Theme::setSheet(ui->btnLink, synced ? kSyncOn : kSyncOff);
 }
 
 void UIOutChItem::reportSelected()

@@ -353,9 +353,7 @@ void UIOutHLFilter::updateDelayUnitButtons()
 {
     QPushButton *const buttons[3] = {ui->btnMS, ui->btnCM, ui->btnINCH};
     for (int u = 0; u < 3; ++u) {
-        const QString sheet = u == gMac.delayUnit ? kButtonSelected : kButton;
-        if (buttons[u]->styleSheet() != sheet)
-            buttons[u]->setStyleSheet(sheet);
+        Theme::setSheet(buttons[u], u == gMac.delayUnit ? kButtonSelected : kButton);
     }
 }
 

@@ -218,8 +218,7 @@ void UIMMainVol::updateFunButtons(Page page)
     // sheet set re-polishes the button and costs every page switch.
     for (int i = 0; i < 4; ++i) {
         const QString &style = i == int(page) ? kFunSelected : kFunNormal;
-        if (buttons[i]->styleSheet() != style)
-            buttons[i]->setStyleSheet(style);
+        Theme::setSheet(buttons[i], style);
         buttons[i]->setFocusPolicy(Qt::NoFocus);
     }
 }

@@ -20,6 +20,7 @@
 #include "common/Theme.h"
 #include "device/edits/SystemRecordEdits.h"
 #include "device/model/MacModel.h"
+#include "kit/ThreadFiles.h"
 #include "output/DialogOutLink.h"
 #include "presets/DialogEffSave.h"
 #include "unshown/AssistSourceDialog.h"
@@ -86,20 +87,15 @@ QString memoryLine()
 QMap<QString, long long> switchesByThread()
 {
     QMap<QString, long long> out;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
-        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
-        if (!comm.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
-            continue;
-        const QString name = QString::fromLatin1(comm.readAll().trimmed()) + QLatin1Char('/') + tid;
-        long long n = 0;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("voluntary_ctxt_switches")
-                || line.startsWith("nonvoluntary_ctxt_switches"))
-                n += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-        out[name] = n;
-    }
+    kit::forEachThreadFile(QStringLiteral("status"),
+                           [&](const QString &name, const QString &tid, const QByteArray &status) {
+                               long long n = 0;
+                               for (const QByteArray &line : status.split('\n'))
+                                   if (line.startsWith("voluntary_ctxt_switches")
+                                       || line.startsWith("nonvoluntary_ctxt_switches"))
+                                       n += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+                               out[name + QLatin1Char('/') + tid] = n;
+                           });
     return out;
 }
 
