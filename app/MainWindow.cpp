@@ -14,6 +14,7 @@
 #include "common/DialogShowMsg.h"
 #include "common/IconCache.h"
 #include "common/PageStack.h"
+#include "common/PaintCache.h"
 #include "common/Setting.h"
 #include "common/TextTable.h"
 #include "common/Theme.h"
@@ -33,6 +34,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
+#include <QBackingStore>
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
@@ -73,6 +75,8 @@ void MainWindow::initModel()
     // Every box of the window's pages and dialogs takes the frame of its
     // final sheets, not of the style it was built under.
     GroupBoxFrames::install();
+    // A page shown again copies back what its widgets painted last time.
+    PaintCache::install();
 }
 
 void MainWindow::setUpFrame()
@@ -285,9 +289,17 @@ void MainWindow::warmUpNextPage()
     ++mPagesWarmed;
     if (page->isHidden()) {
         page->setGeometry(mPageStack->contentsRect());
-        QImage image(page->size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        // Painted as the window would paint it: over the stack's background,
+        // into pixels of the window's format, so that the widgets' kept
+        // pictures serve the first show.
+        const QPaintDevice *screen = backingStore() ? backingStore()->paintDevice() : nullptr;
+        const QImage::Format format = screen && screen->devType() == QInternal::Image
+            ? static_cast<const QImage *>(screen)->format()
+            : QImage::Format_ARGB32_Premultiplied;
+        QImage image(page->size() * devicePixelRatioF(), format);
         image.setDevicePixelRatio(devicePixelRatioF());
-        page->render(&image);
+        mPageStack->render(&image, QPoint(), QRegion(page->geometry()), {});
+        page->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         // Each widget's first show also makes its accessibility interface.
         QAccessible::queryAccessibleInterface(page);
         for (QWidget *w : page->findChildren<QWidget *>())

@@ -1,0 +1,366 @@
+#include "common/PaintCache.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPicture>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Bigger widgets are rarer and their kept pixels cost more memory than their
+// paint costs time.
+constexpr int kMaxArea = 128 * 64;
+
+QPointer<PaintCache> gInstalled;
+
+enum Flag : quint32 {
+    Enabled = 1u << 0,
+    Focus = 1u << 1,
+    Active = 1u << 2,
+    KeyboardFocus = 1u << 3,
+    RightToLeft = 1u << 4,
+    Down = 1u << 5,
+    Checked = 1u << 6,
+    Checkable = 1u << 7,
+    Flat = 1u << 8,
+    Default = 1u << 9,
+    AutoDefault = 1u << 10,
+    Menu = 1u << 11,
+    WordWrap = 1u << 12,
+    Scaled = 1u << 13,
+    ReadOnly = 1u << 14,
+    Framed = 1u << 15,
+    Placeholder = 1u << 16,
+    SliderDown = 1u << 17,
+    Inverted = 1u << 18,
+};
+
+// Only the classes themselves: a subclass may paint from state of its own.
+template <class T>
+const T *exactly(const QWidget *w)
+{
+    return w->metaObject() == &T::staticMetaObject ? static_cast<const T *>(w) : nullptr;
+}
+
+int packMargins(const QMargins &m)
+{
+    return (m.left() & 0xff) | (m.top() & 0xff) << 8 | (m.right() & 0xff) << 16
+        | (m.bottom() & 0xff) << 24;
+}
+} // namespace
+
+void PaintCache::install()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (gInstalled || !app)
+        return;
+    gInstalled = new PaintCache(app);
+    app->installEventFilter(gInstalled);
+}
+
+PaintCache *PaintCache::instance() { return gInstalled; }
+
+bool PaintCache::State::operator==(const State &o) const
+{
+    return size == o.size && format == o.format && flags == o.flags && image == o.image
+        && std::memcmp(n, o.n, sizeof n) == 0 && text == o.text;
+}
+
+void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize &sz)
+{
+    size = sz;
+    const int w = sz.width();
+    auto source = [&](int y) {
+        return reinterpret_cast<const quint32 *>(from.constScanLine(at.y() + y)) + at.x();
+    };
+    // A plain background, the common case, is told quickly.
+    const quint32 *top = source(0);
+    bool plain = std::all_of(top, top + w, [first = top[0]](quint32 c) { return c == first; });
+    for (int y = 1; y < sz.height() && plain; ++y)
+        plain = std::memcmp(source(y), top, size_t(w) * 4) == 0;
+    if (plain) {
+        runs = {quint32(w) * quint32(sz.height()), top[0]};
+        return;
+    }
+    static thread_local std::vector<quint32> scratch;
+    scratch.clear();
+    for (int y = 0; y < sz.height(); ++y) {
+        const quint32 *p = source(y);
+        const quint32 *const end = p + w;
+        while (p < end) {
+            const quint32 value = *p;
+            const quint32 *q = p + 1;
+            while (q < end && *q == value)
+                ++q;
+            const auto length = quint32(q - p);
+            if (!scratch.empty() && scratch.back() == value)
+                scratch[scratch.size() - 2] += length;
+            else
+                scratch.insert(scratch.end(), {length, value});
+            p = q;
+        }
+    }
+    runs.assign(scratch.cbegin(), scratch.cend());
+}
+
+// Walks the rectangle's rows in step with the runs; `span` gets each piece of
+// a run that lies in one row and returns false to stop.
+template <class Row, class Span>
+static bool walk(const std::vector<quint32> &runs, const QSize &size, Row row, Span span)
+{
+    size_t r = 0;
+    quint32 left = runs[0];
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = row(y);
+        for (int x = 0; x < size.width();) {
+            while (left == 0)
+                left = runs[r += 2];
+            const int n = int(std::min<quint32>(left, quint32(size.width() - x)));
+            if (!span(line + x, n, runs[r + 1]))
+                return false;
+            x += n;
+            left -= quint32(n);
+        }
+    }
+    return true;
+}
+
+bool PaintCache::Pixels::same(const QImage &from, const QPoint &at) const
+{
+    return walk(
+        runs, size,
+        [&](int y) {
+            return reinterpret_cast<const quint32 *>(from.constScanLine(at.y() + y)) + at.x();
+        },
+        [](const quint32 *p, int n, quint32 v) {
+            return std::all_of(p, p + n, [v](quint32 c) { return c == v; });
+        });
+}
+
+void PaintCache::Pixels::put(QImage *to, const QPoint &at) const
+{
+    uchar *bits = to->bits();
+    const qsizetype line = to->bytesPerLine();
+    walk(
+        runs, size,
+        [&](int y) { return reinterpret_cast<quint32 *>(bits + (at.y() + y) * line) + at.x(); },
+        [](quint32 *p, int n, quint32 v) {
+            std::fill(p, p + n, v);
+            return true;
+        });
+}
+
+// What the widget's paint depends on besides its sheets, palette and font;
+// false for a widget this cache leaves alone.
+bool PaintCache::stateOf(const QWidget *w, State *s)
+{
+    s->size = w->size();
+    quint32 f = 0;
+    if (w->isEnabled())
+        f |= Enabled;
+    if (w->hasFocus())
+        f |= Focus;
+    if (w->isActiveWindow())
+        f |= Active;
+    if (w->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        f |= KeyboardFocus;
+    if (w->layoutDirection() == Qt::RightToLeft)
+        f |= RightToLeft;
+
+    const QAbstractButton *button = exactly<QPushButton>(w);
+    const QCheckBox *check = exactly<QCheckBox>(w);
+    if (!button)
+        button = check;
+    if (!button)
+        button = exactly<QRadioButton>(w);
+    if (button) {
+        if (button->isDown())
+            f |= Down;
+        if (button->isChecked())
+            f |= Checked;
+        if (button->isCheckable())
+            f |= Checkable;
+        if (const QPushButton *push = exactly<QPushButton>(w)) {
+            if (push->isFlat())
+                f |= Flat;
+            if (push->isDefault())
+                f |= Default;
+            if (push->autoDefault())
+                f |= AutoDefault;
+            if (push->menu())
+                f |= Menu;
+        }
+        if (check)
+            s->n[0] = int(check->checkState());
+        s->image = button->icon().cacheKey();
+        s->n[1] = button->iconSize().width();
+        s->n[2] = button->iconSize().height();
+        s->text = button->text();
+    } else if (const QLabel *label = exactly<QLabel>(w)) {
+        // A selection made with the mouse stays when the mouse has gone.
+        if (label->textInteractionFlags()
+                & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)
+            || label->movie() || !label->picture(Qt::ReturnByValue).isNull())
+            return false;
+        if (label->wordWrap())
+            f |= WordWrap;
+        if (label->hasScaledContents())
+            f |= Scaled;
+        s->image = label->pixmap(Qt::ReturnByValue).cacheKey();
+        s->n[0] = int(label->alignment());
+        s->n[1] = label->indent();
+        s->n[2] = label->margin();
+        s->n[3] = int(label->textFormat());
+        s->n[4] = label->frameStyle();
+        s->n[5] = label->lineWidth() | label->midLineWidth() << 16;
+        s->text = label->text();
+    } else if (const QLineEdit *edit = exactly<QLineEdit>(w)) {
+        // The caret blinks.
+        if (edit->hasFocus())
+            return false;
+        if (edit->isReadOnly())
+            f |= ReadOnly;
+        if (edit->hasFrame())
+            f |= Framed;
+        s->text = edit->displayText();
+        if (s->text.isEmpty()) {
+            f |= Placeholder;
+            s->text = edit->placeholderText();
+        }
+        s->n[0] = int(edit->alignment());
+        s->n[1] = edit->cursorPosition();
+        s->n[2] = edit->selectionStart();
+        s->n[3] = int(edit->echoMode());
+        s->n[4] = packMargins(edit->textMargins());
+        // Where the text is scrolled to: the caret's place follows it.
+        s->n[5] = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+        s->image = edit->selectedText().size();
+    } else if (const QSlider *slider = exactly<QSlider>(w)) {
+        if (slider->isSliderDown())
+            f |= SliderDown;
+        if (slider->invertedAppearance())
+            f |= Inverted;
+        s->n[0] = slider->sliderPosition();
+        s->n[1] = slider->minimum();
+        s->n[2] = slider->maximum();
+        s->n[3] = int(slider->orientation()) | int(slider->tickPosition()) << 4;
+        s->n[4] = slider->tickInterval();
+    } else {
+        return false;
+    }
+    s->flags = f;
+    return true;
+}
+
+bool PaintCache::paint(QWidget *w, QPaintEvent *e)
+{
+    // Under the mouse a widget may show hover looks its state does not name.
+    if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->graphicsEffect() || w->underMouse())
+        return false;
+    const QSize size = w->size();
+    if (size.isEmpty() || size.width() * size.height() > kMaxArea)
+        return false;
+    // A widget repainted while it stays shown has mostly changed, and will
+    // again (a dragged slider): it is only served, or kept anew, at its first
+    // paint after it is shown.
+    auto found = kept.find(w);
+    if (found != kept.end() && !found->fresh)
+        return false;
+    const QRegion &dirty = e->region();
+    if (dirty.rectCount() == 1 ? !dirty.boundingRect().contains(w->rect())
+                               : !(QRegion(w->rect()) - dirty).isEmpty())
+        return false;
+    State state;
+    if (!stateOf(w, &state))
+        return false;
+
+    QImage *device = nullptr;
+    QPoint at;
+    {
+        // The painter finds where this paint goes and where in it.
+        QPainter p(w);
+        QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+        if (!target || target->devType() != QInternal::Image)
+            return false;
+        device = static_cast<QImage *>(target);
+        const QTransform t = p.deviceTransform();
+        at = QPoint(int(t.dx()), int(t.dy()));
+        if (t.type() > QTransform::TxTranslate || at.x() != t.dx() || at.y() != t.dy())
+            return false;
+    }
+    // Still painted on: a render through a painter of the caller's, whose
+    // clip this cache cannot see.
+    if (device->paintingActive())
+        return false;
+    if (device->depth() != 32 || device->devicePixelRatioF() != 1.0
+        || !device->rect().contains(QRect(at, size)))
+        return false;
+    state.format = device->format();
+
+    if (found != kept.end() && found->state == state && found->under.same(*device, at)) {
+        found->fresh = false;
+        found->left.put(device, at);
+        ++tally.copied;
+        return true;
+    }
+
+    Kept k;
+    k.state = state;
+    k.under.take(*device, at, size);
+    // Straight to the widget: the paint must end before its pixels are
+    // taken. (Filters on the widget itself see no paint event then; none of
+    // the window's watches one.)
+    static_cast<QObject *>(w)->event(e);
+    // An entry's paint scrolls its text to the caret, which its state reads:
+    // read again after the paint.
+    if (exactly<QLineEdit>(w)) {
+        if (!stateOf(w, &k.state))
+            return true;
+        k.state.format = device->format();
+    }
+    k.left.take(*device, at, size);
+    if (!kept.contains(w))
+        connect(w, &QObject::destroyed, this, [this](QObject *gone) { kept.remove(gone); });
+    kept[w] = std::move(k);
+    ++tally.painted;
+    return true;
+}
+
+bool PaintCache::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show: {
+        const auto found = kept.find(watched);
+        if (found != kept.end())
+            found->fresh = true;
+        return false;
+    }
+    case QEvent::Paint:
+        return enabled && watched->isWidgetType()
+            && paint(static_cast<QWidget *>(watched), static_cast<QPaintEvent *>(event));
+    // What the kept pixels were painted under no longer holds.
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::DynamicPropertyChange:
+    case QEvent::LanguageChange:
+    case QEvent::LocaleChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ContentsRectChange:
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+    case QEvent::ParentChange:
+    case QEvent::ThemeChange: kept.remove(watched); return false;
+    default: return false;
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+class QPaintEvent;
+class QWidget;
+
+// Buttons, entries, labels and sliders under the window's style sheets draw
+// themselves from scratch at every paint, and a page switch repaints a few
+// hundred of them that look just as they did when the page was last shown.
+// Installed once on the application, this keeps, for each such widget, the
+// pixels it was painted over and the pixels it left. When the widget is next
+// painted whole, in the same state and over the same pixels, the pixels it
+// left are copied back in place of the paint: same input, same picture.
+// A widget is served, or kept anew, at its first paint into an image (the
+// window's backing store, the pages' off-screen warm-up) after it was shown;
+// a widget repainted while it stays shown has changed. A render through a
+// painter of the caller's paints as ever.
+class PaintCache : public QObject {
+    Q_OBJECT
+
+public:
+    // Once per application; later calls do nothing.
+    static void install();
+    // The installed cache, or nullptr.
+    static PaintCache *instance();
+
+    struct Counts {
+        int copied = 0;  // paints served from what was kept
+        int painted = 0; // paints made and kept
+    };
+    Counts counts() const { return tally; }
+    // Off: every widget paints (a reference picture for a comparison).
+    void setEnabled(bool on) { enabled = on; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+
+    // What a widget's picture depends on besides the sheets, palette and
+    // font (a change of those drops what was kept).
+    struct State {
+        QSize size;
+        QImage::Format format = QImage::Format_Invalid;
+        quint32 flags = 0;
+        qint64 image = 0;
+        int n[6] = {};
+        QString text;
+        bool operator==(const State &o) const;
+    };
+    // A rectangle of 32-bit pixels, row after row, as runs of one value:
+    // widgets are mostly flat colour, and a plain background is one run.
+    struct Pixels {
+        QSize size;
+        std::vector<quint32> runs; // length, value, length, value...
+        void take(const QImage &from, const QPoint &at, const QSize &size);
+        bool same(const QImage &from, const QPoint &at) const;
+        void put(QImage *to, const QPoint &at) const;
+    };
+    struct Kept {
+        State state;
+        Pixels under;
+        Pixels left;
+        bool fresh = false; // shown since it was last painted
+    };
+
+    bool paint(QWidget *w, QPaintEvent *e);
+    static bool stateOf(const QWidget *w, State *s);
+
+    QHash<const QObject *, Kept> kept;
+    Counts tally;
+    bool enabled = true;
+};
