@@ -17,8 +17,8 @@
 #include <cstring>
 
 namespace {
-// Bigger widgets are rarer and their kept pixels cost more memory than their
-// paint costs time.
+// Bigger widgets are rare; they, and pictures that code to more than their
+// own size (noise), would cost more memory than their paint costs time.
 constexpr int kMaxArea = 128 * 64;
 
 QPointer<PaintCache> gInstalled;
@@ -76,6 +76,21 @@ bool PaintCache::State::operator==(const State &o) const
         && std::memcmp(n, o.n, sizeof n) == 0 && text == o.text;
 }
 
+namespace {
+// A code word: a repeat of n pixels followed by its value, or, with the top
+// bit set, a literal of n pixels followed by the pixels.
+constexpr quint32 kLiteral = 0x80000000u;
+constexpr int kMinRepeat = 3;
+
+int repeatEnd(const quint32 *row, int x, int w)
+{
+    int e = x + 1;
+    while (e < w && row[e] == row[x])
+        ++e;
+    return e;
+}
+} // namespace
+
 void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize &sz)
 {
     size = sz;
@@ -85,79 +100,95 @@ void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize 
     };
     // A plain background, the common case, is told quickly.
     const quint32 *top = source(0);
-    bool plain = std::all_of(top, top + w, [first = top[0]](quint32 c) { return c == first; });
+    plain = std::all_of(top, top + w, [first = top[0]](quint32 c) { return c == first; });
     for (int y = 1; y < sz.height() && plain; ++y)
         plain = std::memcmp(source(y), top, size_t(w) * 4) == 0;
     if (plain) {
-        runs = {quint32(w) * quint32(sz.height()), top[0]};
+        code = {top[0]};
         return;
     }
     static thread_local std::vector<quint32> scratch;
     scratch.clear();
     for (int y = 0; y < sz.height(); ++y) {
-        const quint32 *p = source(y);
-        const quint32 *const end = p + w;
-        while (p < end) {
-            const quint32 value = *p;
-            const quint32 *q = p + 1;
-            while (q < end && *q == value)
-                ++q;
-            const auto length = quint32(q - p);
-            if (!scratch.empty() && scratch.back() == value)
-                scratch[scratch.size() - 2] += length;
-            else
-                scratch.insert(scratch.end(), {length, value});
-            p = q;
+        const quint32 *row = source(y);
+        for (int x = 0; x < w;) {
+            int e = repeatEnd(row, x, w);
+            if (e - x >= kMinRepeat) {
+                scratch.insert(scratch.end(), {quint32(e - x), row[x]});
+                x = e;
+                continue;
+            }
+            // Up to where the next repeat starts.
+            const int start = x;
+            for (x = e; x < w; x = e) {
+                e = repeatEnd(row, x, w);
+                if (e - x >= kMinRepeat)
+                    break;
+            }
+            scratch.push_back(kLiteral | quint32(x - start));
+            scratch.insert(scratch.end(), row + start, row + x);
         }
     }
-    runs.assign(scratch.cbegin(), scratch.cend());
-}
-
-// Walks the rectangle's rows in step with the runs; `span` gets each piece of
-// a run that lies in one row and returns false to stop.
-template <class Row, class Span>
-static bool walk(const std::vector<quint32> &runs, const QSize &size, Row row, Span span)
-{
-    size_t r = 0;
-    quint32 left = runs[0];
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = row(y);
-        for (int x = 0; x < size.width();) {
-            while (left == 0)
-                left = runs[r += 2];
-            const int n = int(std::min<quint32>(left, quint32(size.width() - x)));
-            if (!span(line + x, n, runs[r + 1]))
-                return false;
-            x += n;
-            left -= quint32(n);
-        }
-    }
-    return true;
+    code.assign(scratch.cbegin(), scratch.cend());
 }
 
 bool PaintCache::Pixels::same(const QImage &from, const QPoint &at) const
 {
-    return walk(
-        runs, size,
-        [&](int y) {
-            return reinterpret_cast<const quint32 *>(from.constScanLine(at.y() + y)) + at.x();
-        },
-        [](const quint32 *p, int n, quint32 v) {
-            return std::all_of(p, p + n, [v](quint32 c) { return c == v; });
-        });
+    if (code.empty())
+        return false;
+    const int w = size.width();
+    size_t i = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *row =
+            reinterpret_cast<const quint32 *>(from.constScanLine(at.y() + y)) + at.x();
+        if (plain) {
+            // All equal to the value: the first is, and each equals the next.
+            if (row[0] != code[0] || std::memcmp(row, row + 1, size_t(w - 1) * 4) != 0)
+                return false;
+            continue;
+        }
+        for (int x = 0; x < w;) {
+            const quint32 head = code[i++];
+            const int n = int(head & ~kLiteral);
+            if (head & kLiteral) {
+                if (std::memcmp(row + x, &code[i], size_t(n) * 4) != 0)
+                    return false;
+                i += size_t(n);
+            } else {
+                if (row[x] != code[i++]
+                    || std::memcmp(row + x, row + x + 1, size_t(n - 1) * 4) != 0)
+                    return false;
+            }
+            x += n;
+        }
+    }
+    return true;
 }
 
 void PaintCache::Pixels::put(QImage *to, const QPoint &at) const
 {
     uchar *bits = to->bits();
     const qsizetype line = to->bytesPerLine();
-    walk(
-        runs, size,
-        [&](int y) { return reinterpret_cast<quint32 *>(bits + (at.y() + y) * line) + at.x(); },
-        [](quint32 *p, int n, quint32 v) {
-            std::fill(p, p + n, v);
-            return true;
-        });
+    const int w = size.width();
+    size_t i = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(bits + (at.y() + y) * line) + at.x();
+        if (plain) {
+            std::fill(row, row + w, code[0]);
+            continue;
+        }
+        for (int x = 0; x < w;) {
+            const quint32 head = code[i++];
+            const int n = int(head & ~kLiteral);
+            if (head & kLiteral) {
+                std::memcpy(row + x, &code[i], size_t(n) * 4);
+                i += size_t(n);
+            } else {
+                std::fill(row + x, row + x + n, code[i++]);
+            }
+            x += n;
+        }
+    }
 }
 
 // What the widget's paint depends on besides its sheets, palette and font;
@@ -297,15 +328,18 @@ bool PaintCache::paint(QWidget *w, QPaintEvent *e)
         at = QPoint(int(t.dx()), int(t.dy()));
         if (t.type() > QTransform::TxTranslate || at.x() != t.dx() || at.y() != t.dy())
             return false;
+        // A render through a painter of the caller's shares its clip,
+        // opacity and mode, which a copy would not honour.
+        if (p.hasClipping() || p.opacity() != 1.0
+            || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
     }
-    // Still painted on: a render through a painter of the caller's, whose
-    // clip this cache cannot see.
-    if (device->paintingActive())
-        return false;
     if (device->depth() != 32 || device->devicePixelRatioF() != 1.0
         || !device->rect().contains(QRect(at, size)))
         return false;
     state.format = device->format();
+    if (found != kept.end() && found->costly && found->state == state)
+        return false;
 
     if (found != kept.end() && found->state == state && found->under.same(*device, at)) {
         found->fresh = false;
@@ -329,10 +363,16 @@ bool PaintCache::paint(QWidget *w, QPaintEvent *e)
         k.state.format = device->format();
     }
     k.left.take(*device, at, size);
+    const size_t area = size_t(size.width()) * size_t(size.height());
+    if (k.left.code.size() > area || k.under.code.size() > area) {
+        k.costly = true;
+        k.under = k.left = Pixels();
+    }
     if (!kept.contains(w))
         connect(w, &QObject::destroyed, this, [this](QObject *gone) { kept.remove(gone); });
+    if (!k.costly)
+        ++tally.painted;
     kept[w] = std::move(k);
-    ++tally.painted;
     return true;
 }
 

@@ -56,11 +56,13 @@ private:
         QString text;
         bool operator==(const State &o) const;
     };
-    // A rectangle of 32-bit pixels, row after row, as runs of one value:
-    // widgets are mostly flat colour, and a plain background is one run.
+    // A rectangle of 32-bit pixels coded row by row as repeats of one value
+    // and literal stretches: widgets are mostly flat colour. A rectangle of
+    // one colour (a plain background) is that colour alone.
     struct Pixels {
         QSize size;
-        std::vector<quint32> runs; // length, value, length, value...
+        bool plain = false;
+        std::vector<quint32> code;
         void take(const QImage &from, const QPoint &at, const QSize &size);
         bool same(const QImage &from, const QPoint &at) const;
         void put(QImage *to, const QPoint &at) const;
@@ -69,7 +71,8 @@ private:
         State state;
         Pixels under;
         Pixels left;
-        bool fresh = false; // shown since it was last painted
+        bool fresh = false;  // shown since it was last painted
+        bool costly = false; // codes poorly in this state: not kept
     };
 
     bool paint(QWidget *w, QPaintEvent *e);

@@ -8,6 +8,7 @@
 #include <QBackingStore>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -28,6 +29,8 @@ const char *const kSheet = R"(
                 border-radius: 3px; }
     QLineEdit[look="1"] { color: #ff4040; }
     QLabel { color: #f0d060; }
+    QGroupBox { border: 1px solid #8fa3bf; border-radius: 4px; margin-top: 8px; color: white; }
+    QGroupBox::title { subcontrol-origin: margin; left: 6px; }
     QSlider::groove:horizontal { height: 4px; background: #666; }
     QSlider::handle:horizontal { width: 10px; margin: -4px 0; background: #ddd;
                                  border-radius: 4px; }
@@ -48,6 +51,18 @@ protected:
     }
 };
 
+// A picture no run coding shrinks: kept by no one, painted every time.
+QPixmap noisePixmap(quint32 seed)
+{
+    QImage image(96, 96, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image.setPixel(x, y, seed >> 8);
+        }
+    return QPixmap::fromImage(image);
+}
+
 struct Window {
     QWidget top;
     Page *page = new Page;
@@ -58,6 +73,8 @@ struct Window {
     QLineEdit *edit = new QLineEdit(QStringLiteral("-3.5"));
     QLineEdit *longEdit = new QLineEdit(QStringLiteral("a text far too long for its entry box"));
     QSlider *slider = new QSlider(Qt::Horizontal);
+    QGroupBox *box = new QGroupBox(QStringLiteral("Output"));
+    QLabel *noise = new QLabel;
 
     Window()
     {
@@ -75,9 +92,13 @@ struct Window {
         grid->addWidget(longEdit, 2, 0);
         longEdit->setFixedWidth(80);
         grid->addWidget(slider, 2, 1);
+        grid->addWidget(box, 3, 0, 1, 2);
+        grid->addWidget(noise, 0, 2, 4, 1);
+        noise->setPixmap(noisePixmap(1));
+        box->setMinimumHeight(30);
         slider->setRange(0, 100);
         slider->setValue(30);
-        top.resize(320, 160);
+        top.resize(420, 200);
         top.move(40, 40);
         top.show();
     }
@@ -140,6 +161,7 @@ const Change kChanges[] = {
      },
      true},
     {"slider value", [](Window &w) { w.slider->setValue(80); }, true},
+    {"noisy picture", [](Window &w) { w.noise->setPixmap(noisePixmap(2)); }, true},
     // Only the pixels under the widgets differ: every one is painted anew.
     {"page background", [](Window &w) { w.page->fill = QColor(90, 30, 30); }, false},
     {"window sheet",

@@ -179,7 +179,10 @@ private slots:
         QCOMPARE(
             QByteArray(reinterpret_cast<const char *>(installed.data()), int(installed.size())),
             image);
-        QCOMPARE(fx.modals.last().text, QStringLiteral("升级成功！"));
+        // The link leaves upgrade mode and the last packet shows 100 % before
+        // the window hears of the end.
+        QVERIFY(MainWindowFixture::waitUntil(
+            [&] { return fx.modals.last().text == QStringLiteral("升级成功！"); }, 5000));
 
         // The image is used up: a second start is refused and sends nothing.
         const size_t mark = hidemu::frames().size();
