@@ -132,18 +132,18 @@ void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize 
     code.assign(scratch.cbegin(), scratch.cend());
 }
 
-bool PaintCache::Pixels::same(const QImage &from, const QPoint &at) const
+// Visits the rectangle row by row, in step with the code:
+// repeat(row, n, value) and literal(row, n, pixels) for each stretch, row
+// pointing at its first pixel; either returns false to stop.
+template <class Row, class Repeat, class Literal>
+bool PaintCache::Pixels::walk(Row rowAt, Repeat repeat, Literal literal) const
 {
-    if (code.empty())
-        return false;
     const int w = size.width();
     size_t i = 0;
     for (int y = 0; y < size.height(); ++y) {
-        const auto *row =
-            reinterpret_cast<const quint32 *>(from.constScanLine(at.y() + y)) + at.x();
+        auto *row = rowAt(y);
         if (plain) {
-            // All equal to the value: the first is, and each equals the next.
-            if (row[0] != code[0] || std::memcmp(row, row + 1, size_t(w - 1) * 4) != 0)
+            if (!repeat(row, w, code[0]))
                 return false;
             continue;
         }
@@ -151,13 +151,11 @@ bool PaintCache::Pixels::same(const QImage &from, const QPoint &at) const
             const quint32 head = code[i++];
             const int n = int(head & ~kLiteral);
             if (head & kLiteral) {
-                if (std::memcmp(row + x, &code[i], size_t(n) * 4) != 0)
+                if (!literal(row + x, n, &code[i]))
                     return false;
                 i += size_t(n);
-            } else {
-                if (row[x] != code[i++]
-                    || std::memcmp(row + x, row + x + 1, size_t(n - 1) * 4) != 0)
-                    return false;
+            } else if (!repeat(row + x, n, code[i++])) {
+                return false;
             }
             x += n;
         }
@@ -165,30 +163,35 @@ bool PaintCache::Pixels::same(const QImage &from, const QPoint &at) const
     return true;
 }
 
+bool PaintCache::Pixels::same(const QImage &from, const QPoint &at) const
+{
+    return !code.empty()
+        && walk(
+            [&](int y) {
+                return reinterpret_cast<const quint32 *>(from.constScanLine(at.y() + y)) + at.x();
+            },
+            // All equal to the value: the first is, and each equals the next.
+            [](const quint32 *p, int n, quint32 v) {
+                return p[0] == v && std::memcmp(p, p + 1, size_t(n - 1) * 4) == 0;
+            },
+            [](const quint32 *p, int n, const quint32 *pixels) {
+                return std::memcmp(p, pixels, size_t(n) * 4) == 0;
+            });
+}
+
 void PaintCache::Pixels::put(QImage *to, const QPoint &at) const
 {
     uchar *bits = to->bits();
     const qsizetype line = to->bytesPerLine();
-    const int w = size.width();
-    size_t i = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        auto *row = reinterpret_cast<quint32 *>(bits + (at.y() + y) * line) + at.x();
-        if (plain) {
-            std::fill(row, row + w, code[0]);
-            continue;
-        }
-        for (int x = 0; x < w;) {
-            const quint32 head = code[i++];
-            const int n = int(head & ~kLiteral);
-            if (head & kLiteral) {
-                std::memcpy(row + x, &code[i], size_t(n) * 4);
-                i += size_t(n);
-            } else {
-                std::fill(row + x, row + x + n, code[i++]);
-            }
-            x += n;
-        }
-    }
+    walk([&](int y) { return reinterpret_cast<quint32 *>(bits + (at.y() + y) * line) + at.x(); },
+         [](quint32 *p, int n, quint32 v) {
+             std::fill(p, p + n, v);
+             return true;
+         },
+         [](quint32 *p, int n, const quint32 *pixels) {
+             std::memcpy(p, pixels, size_t(n) * 4);
+             return true;
+         });
 }
 
 // What the widget's paint depends on besides its sheets, palette and font;
@@ -357,11 +360,8 @@ bool PaintCache::paint(QWidget *w, QPaintEvent *e)
     static_cast<QObject *>(w)->event(e);
     // An entry's paint scrolls its text to the caret, which its state reads:
     // read again after the paint.
-    if (exactly<QLineEdit>(w)) {
-        if (!stateOf(w, &k.state))
-            return true;
-        k.state.format = device->format();
-    }
+    if (exactly<QLineEdit>(w) && !stateOf(w, &k.state))
+        return true;
     k.left.take(*device, at, size);
     const size_t area = size_t(size.width()) * size_t(size.height());
     if (k.left.code.size() > area || k.under.code.size() > area) {

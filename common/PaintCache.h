@@ -66,6 +66,8 @@ private:
         void take(const QImage &from, const QPoint &at, const QSize &size);
         bool same(const QImage &from, const QPoint &at) const;
         void put(QImage *to, const QPoint &at) const;
+        template <class Row, class Repeat, class Literal>
+        bool walk(Row rowAt, Repeat repeat, Literal literal) const;
     };
     struct Kept {
         State state;
