@@ -132,6 +132,10 @@ void MainWindow::connectPanels()
                        "border-radius:0px;border-width:0px;border-style: solid;")
             .arg(Theme::lower(Theme::Backdrop), Theme::lower(Theme::Text), Theme::ClearFrame));
     connect(mUIMMainVol, &UIMMainVol::pageChosen, this, &MainWindow::showPage);
+    connect(mUIMMainVol, &UIMMainVol::pagePressed, this, [this](Page page) {
+        buildHiddenPages();
+        mPageStack->prepare(int(page));
+    });
     connect(mUIMMainVol, &UIMMainVol::subwooferVolumeChanged, this,
             &MainWindow::updateSubwooferVolume);
     connect(mUIMMainVol, SIGNAL(send_Signals_Connect()), this,

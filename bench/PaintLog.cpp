@@ -71,10 +71,11 @@ void PaintLog::eventBegins(QObject *receiver, QEvent *e, qint64 ns)
     // A widget at the address of a freed one gets its own row.
     if (it == mIndex.end() || mEntries[*it].widget.isNull()) {
         auto *w = static_cast<QWidget *>(receiver);
+        // Names are looked up when the table is printed, not inside the
+        // repaint being timed.
         Entry entry;
         entry.widget = w;
-        entry.stats.path = pathOf(w);
-        entry.stats.className = QString::fromLatin1(w->metaObject()->className());
+        entry.className = w->metaObject()->className();
         mEntries.append(entry);
         it = mIndex.insert(receiver, mEntries.size() - 1);
     }
@@ -125,8 +126,12 @@ void PaintLog::stop() { mRecording = false; }
 QVector<PaintLog::Widget> PaintLog::widgets() const
 {
     QVector<Widget> out;
-    for (const Entry &e : mEntries)
-        out.append(e.stats);
+    for (const Entry &e : mEntries) {
+        Widget w = e.stats;
+        w.className = QString::fromLatin1(e.className);
+        w.path = e.widget ? pathOf(e.widget) : QStringLiteral("(deleted) ") + w.className;
+        out.append(w);
+    }
     std::sort(out.begin(), out.end(), [](const Widget &a, const Widget &b) {
         if (a.paints != b.paints)
             return a.paints > b.paints;

@@ -77,7 +77,8 @@ private:
     QVector<Repaint> mRepaints;
     struct Entry {
         QPointer<QWidget> widget;
-        Widget stats;
+        const char *className = nullptr;
+        Widget stats; // path and class name filled in when read
     };
     QVector<Entry> mEntries;
     QHash<const QObject *, int> mIndex;

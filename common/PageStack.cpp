@@ -1,9 +1,13 @@
 #include "common/PageStack.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimerEvent>
+
+#include <utility>
 
 namespace {
 // The least size a layout gives a widget, as the layouts reckon it.
@@ -74,6 +78,10 @@ QWidget *PageStack::replaceWidget(int index, QWidget *page)
     if (index < 0 || index >= pages.size() || !page || pages.contains(page))
         return nullptr;
     QWidget *old = pages[index];
+    if (old == prepared)
+        unprepare();
+    if (parked.removeAll(old))
+        old->hide();
     adopt(page);
     pages[index] = page;
     if (index == current) {
@@ -97,12 +105,96 @@ void PageStack::setCurrentIndex(int index)
     if (!next || index == current)
         return;
     QWidget *prev = currentWidget();
+    if (next == prepared) {
+        prepared = nullptr;
+        qApp->removeEventFilter(this);
+    }
+    parked.removeAll(next);
     next->setGeometry(contentsRect());
     next->show();
     if (prev)
-        prev->hide();
+        park(prev);
     current = index;
     emit currentChanged(index);
+}
+
+void PageStack::prepare(int index)
+{
+    QWidget *page = widget(index);
+    if (page != prepared)
+        unprepare();
+    if (!page || index == current || page == prepared || !isVisible())
+        return;
+    parked.removeAll(page);
+    page->setGeometry(QRect(QPoint(width(), 0), contentsRect().size()));
+    page->show();
+    prepared = page;
+    qApp->installEventFilter(this);
+}
+
+void PageStack::unprepare() { dropPrepared(false); }
+
+// When the mouse is let go, the page waits for the switch the click may still
+// bring in the same pass. A key hides it at once, before the key is handled.
+void PageStack::dropPrepared(bool now)
+{
+    if (!prepared)
+        return;
+    qApp->removeEventFilter(this);
+    QWidget *page = std::exchange(prepared, nullptr);
+    if (page == currentWidget())
+        return;
+    if (!now) {
+        park(page);
+        return;
+    }
+    page->hide();
+    page->setGeometry(contentsRect());
+}
+
+bool PageStack::eventFilter(QObject *watched, QEvent *e)
+{
+    if (prepared && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride))
+        dropPrepared(true);
+    else if (prepared && e->type() == QEvent::MouseButtonRelease)
+        dropPrepared(false);
+    return QFrame::eventFilter(watched, e);
+}
+
+// Hiding a page sends every widget on it an event. The page left is moved out
+// of sight at once and hidden only after the stack has repainted, so that
+// work does not hold back the new page on screen. It gives up the keyboard
+// at once: a page not shown never holds it.
+void PageStack::park(QWidget *page)
+{
+    if (QWidget *focus = QApplication::focusWidget(); focus && page->isAncestorOf(focus))
+        focus->clearFocus();
+    page->move(width(), 0);
+    if (!parked.contains(page))
+        parked.append(page);
+    // Timers run after the posted repaint of the same pass.
+    if (!parkTimer.isActive())
+        parkTimer.start(0, this);
+}
+
+void PageStack::hideParked()
+{
+    parkTimer.stop();
+    const QVector<QPointer<QWidget>> left = std::exchange(parked, {});
+    for (QWidget *page : left) {
+        if (!page)
+            continue;
+        page->hide();
+        page->setGeometry(contentsRect());
+    }
+}
+
+void PageStack::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() == parkTimer.timerId())
+        hideParked();
+    else
+        QFrame::timerEvent(e);
 }
 
 QSize PageStack::sizeHint() const
@@ -142,4 +234,10 @@ void PageStack::resizeEvent(QResizeEvent *e)
     QFrame::resizeEvent(e);
     if (QWidget *page = currentWidget())
         page->setGeometry(contentsRect());
+    for (QWidget *page : qAsConst(parked)) {
+        if (page)
+            page->move(width(), 0);
+    }
+    if (prepared)
+        prepared->setGeometry(QRect(QPoint(width(), 0), contentsRect().size()));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QFrame>
+#include <QPointer>
 #include <QVector>
 
 // The window's pages, one shown at a time, each filling the stack.
@@ -27,6 +29,13 @@ public:
     QWidget *currentWidget() const { return widget(current); }
     void setCurrentIndex(int index);
 
+    // Shows the page at index out of sight ahead of a switch to it, while its
+    // button is held: showing sends each of its widgets an event, and that
+    // work is then done before the click ends. Unless the switch comes with
+    // the mouse let go, the page is hidden again; a key pressed meanwhile
+    // hides it at once, so a page out of sight never takes the keyboard.
+    void prepare(int index);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -35,12 +44,21 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    void timerEvent(QTimerEvent *e) override;
 
 private:
     void adopt(QWidget *page);
+    void unprepare();
+    void park(QWidget *page);
+    void dropPrepared(bool now);
+    void hideParked();
 
     QVector<QWidget *> pages;
+    QVector<QPointer<QWidget>> parked; // left, out of sight, not yet hidden
+    QBasicTimer parkTimer;
+    QPointer<QWidget> prepared; // shown out of sight, its switch awaited
     int current = -1;
 };

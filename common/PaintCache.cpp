@@ -1,7 +1,9 @@
 #include "common/PaintCache.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEngine>
@@ -12,9 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 // Bigger widgets are rare; they, and pictures that code to more than their
@@ -279,6 +283,30 @@ bool PaintCache::stateOf(const QWidget *w, State *s)
         // Where the text is scrolled to: the caret's place follows it.
         s->n[5] = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
         s->image = edit->selectedText().size();
+    } else if (const QComboBox *combo = exactly<QComboBox>(w)) {
+        // An editable box paints through an entry of its own; an open list
+        // (a popup) shows the box pressed.
+        if (combo->isEditable() || QApplication::activePopupWidget())
+            return false;
+        if (combo->hasFrame())
+            f |= Framed;
+        s->text = combo->currentText();
+        if (combo->currentIndex() < 0) {
+            f |= Placeholder;
+            s->text += QChar::Null + combo->placeholderText();
+        } else {
+            s->image = combo->itemIcon(combo->currentIndex()).cacheKey();
+        }
+        s->n[1] = combo->iconSize().width();
+        s->n[2] = combo->iconSize().height();
+    } else if (const QGroupBox *box = exactly<QGroupBox>(w)) {
+        // A box with a check box in its title has hover and focus looks.
+        if (box->isCheckable())
+            return false;
+        if (box->isFlat())
+            f |= Flat;
+        s->n[0] = int(box->alignment());
+        s->text = box->title();
     } else if (const QSlider *slider = exactly<QSlider>(w)) {
         if (slider->isSliderDown())
             f |= SliderDown;
@@ -298,6 +326,8 @@ bool PaintCache::stateOf(const QWidget *w, State *s)
 
 bool PaintCache::paint(QWidget *w, QPaintEvent *e)
 {
+    if (QGroupBox *box = const_cast<QGroupBox *>(exactly<QGroupBox>(w)))
+        return !learning && skipBox(box);
     // Under the mouse a widget may show hover looks its state does not name.
     if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->graphicsEffect() || w->underMouse())
         return false;
@@ -368,12 +398,59 @@ bool PaintCache::paint(QWidget *w, QPaintEvent *e)
         k.costly = true;
         k.under = k.left = Pixels();
     }
-    if (!kept.contains(w))
-        connect(w, &QObject::destroyed, this, [this](QObject *gone) { kept.remove(gone); });
+    connect(w, &QObject::destroyed, this, &PaintCache::forget, Qt::UniqueConnection);
     if (!k.costly)
         ++tally.painted;
     kept[w] = std::move(k);
     return true;
+}
+
+bool PaintCache::skipBox(QGroupBox *box)
+{
+    State state;
+    if (box->underMouse() || !stateOf(box, &state))
+        return false;
+    const auto found = boxes.constFind(box);
+    if (found != boxes.constEnd() && found->state == state) {
+        if (found->blank)
+            ++tally.skipped;
+        return found->blank;
+    }
+    // Learned after this paint, not inside it.
+    if (toLearn.isEmpty())
+        QTimer::singleShot(0, this, &PaintCache::learnBoxes);
+    if (!toLearn.contains(box))
+        toLearn.append(box);
+    return false;
+}
+
+void PaintCache::learnBoxes()
+{
+    const QVector<QPointer<QGroupBox>> queued = std::exchange(toLearn, {});
+    learning = true;
+    for (QGroupBox *box : queued) {
+        Box b;
+        if (!box || box->underMouse() || !stateOf(box, &b.state))
+            continue;
+        QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        // The box alone: its own paint, not its children's.
+        box->render(&image, QPoint(), QRegion(), {});
+        b.blank = true;
+        for (int y = 0; y < image.height() && b.blank; ++y) {
+            const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+            b.blank = std::all_of(row, row + image.width(), [](quint32 px) { return px == 0; });
+        }
+        connect(box, &QObject::destroyed, this, &PaintCache::forget, Qt::UniqueConnection);
+        boxes.insert(box, b);
+    }
+    learning = false;
+}
+
+void PaintCache::forget(const QObject *o)
+{
+    kept.remove(o);
+    boxes.remove(o);
 }
 
 bool PaintCache::eventFilter(QObject *watched, QEvent *event)
@@ -400,7 +477,7 @@ bool PaintCache::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Polish:
     case QEvent::PolishRequest:
     case QEvent::ParentChange:
-    case QEvent::ThemeChange: kept.remove(watched); return false;
+    case QEvent::ThemeChange: forget(watched); return false;
     default: return false;
     }
 }

@@ -3,15 +3,18 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
+#include <QVector>
 #include <QSize>
 #include <QString>
 
 #include <vector>
 
+class QGroupBox;
 class QPaintEvent;
 class QWidget;
 
-// Buttons, entries, labels and sliders under the window's style sheets draw
+// Buttons, entries, labels, sliders and drop-down lists under the window's style sheets draw
 // themselves from scratch at every paint, and a page switch repaints a few
 // hundred of them that look just as they did when the page was last shown.
 // Installed once on the application, this keeps, for each such widget, the
@@ -22,6 +25,10 @@ class QWidget;
 // window's backing store, the pages' off-screen warm-up) after it was shown;
 // a widget repainted while it stays shown has changed. A render through a
 // painter of the caller's paints as ever.
+// Group boxes that only hold others (no border, no title) draw nothing, yet
+// each paint takes a pass through the style sheets. Whether a box draws
+// anything in its state is learned once, by a render into a clear image
+// after its paint; a box that draws nothing skips its paints in that state.
 class PaintCache : public QObject {
     Q_OBJECT
 
@@ -34,6 +41,7 @@ public:
     struct Counts {
         int copied = 0;  // paints served from what was kept
         int painted = 0; // paints made and kept
+        int skipped = 0; // paints of boxes that draw nothing, skipped
     };
     Counts counts() const { return tally; }
     // Off: every widget paints (a reference picture for a comparison).
@@ -77,10 +85,21 @@ private:
         bool costly = false; // codes poorly in this state: not kept
     };
 
+    struct Box {
+        State state;
+        bool blank = false;
+    };
+
     bool paint(QWidget *w, QPaintEvent *e);
     static bool stateOf(const QWidget *w, State *s);
+    bool skipBox(QGroupBox *box);
+    void learnBoxes();
+    void forget(const QObject *o);
 
     QHash<const QObject *, Kept> kept;
+    QHash<const QObject *, Box> boxes;
+    QVector<QPointer<QGroupBox>> toLearn;
     Counts tally;
     bool enabled = true;
+    bool learning = false; // boxes paint as ever while their looks are learned
 };

@@ -19,6 +19,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -40,7 +41,16 @@ QString funButton(const QString &text, const QString &border)
         .arg(Theme::lower(Theme::Backdrop), text, border);
 }
 const QString kFunNormal = funButton(Theme::lower(Theme::Text), Theme::lower(Theme::Border));
-const QString kFunSelected = funButton(Theme::lower(Theme::Accent), Theme::lower(Theme::Accent));
+// The page buttons: the one of the page shown is checked.
+QString funButtons()
+{
+    return QStringLiteral("QPushButton{background-color:%1;color:%2;border-color:%3;"
+                          "border-radius:3px;border-width:1px;border-style: solid;}"
+                          "QPushButton:checked{color:%4;border-color:%4;}")
+        .arg(Theme::lower(Theme::Backdrop), Theme::lower(Theme::Text), Theme::lower(Theme::Border),
+             Theme::lower(Theme::Accent));
+}
+const QString kFunButtons = funButtons();
 const QString kEffButton = Theme::textButton();
 const QString kSlider =
     QStringLiteral(
@@ -141,6 +151,17 @@ UIMMainVol::UIMMainVol(QWidget *parent) : QWidget(parent), ui(new Ui::UIMMainVol
              ui->btnEffectSave})
         mCaptionWidths.append({w, w->minimumWidth()});
 
+    const std::pair<QPushButton *, Page> pageButtons[] = {{ui->btnFun_0, Page::Input},
+                                                          {ui->btnFun_1, Page::Mixer},
+                                                          {ui->btnFun_2, Page::Eq},
+                                                          {ui->btnFun_3, Page::Delay}};
+    for (const auto &[button, page] : pageButtons) {
+        connect(button, &QPushButton::pressed, this, [this, page = page] {
+            if (!busy())
+                emit pagePressed(page);
+        });
+    }
+
     sourceDialog = new InputSourceDialog(this);
     connect(sourceDialog, SIGNAL(updateSource()), this, SLOT(updateMainSource()));
 
@@ -213,12 +234,13 @@ void UIMMainVol::keepCaptionsWhole()
 
 void UIMMainVol::updateFunButtons(Page page)
 {
+    shownPage = page;
     QPushButton *const buttons[4] = {ui->btnFun_0, ui->btnFun_1, ui->btnFun_2, ui->btnFun_3};
-    // Each button gets its final look once, and only when it changes: a style
-    // sheet set re-polishes the button and costs every page switch.
+    // The look follows the checked state: no sheet is set on a switch, which
+    // would re-polish the buttons each time.
     for (int i = 0; i < 4; ++i) {
-        const QString &style = i == int(page) ? kFunSelected : kFunNormal;
-        Theme::setSheet(buttons[i], style);
+        Theme::setSheet(buttons[i], kFunButtons);
+        buttons[i]->setChecked(i == int(page));
         buttons[i]->setFocusPolicy(Qt::NoFocus);
     }
 }
@@ -251,8 +273,10 @@ void UIMMainVol::updateMainSource()
 
 void UIMMainVol::funClicked(Page page)
 {
-    if (busy())
+    if (busy()) {
+        updateFunButtons(shownPage); // the click toggled the button
         return;
+    }
     curFunId = page;
     updateFunButtons(page);
     emit pageChosen(page);

@@ -45,6 +45,8 @@ signals:
     void send_Signals_Connect();
     void send_Signals_InputSourceChange();
     void pageChosen(Page page);
+    // A page button pressed (its click may follow).
+    void pagePressed(Page page);
     void subwooferVolumeChanged();
 
 public slots:
@@ -90,6 +92,7 @@ private:
     InputSourceDialog *sourceDialog;
     MessageCountdown *countdown;
     Page curFunId = Page::Input;
+    Page shownPage = Page::Eq; // whose button is checked
     int lastLanguage = 255;
     bool masterMode = true;
     QIcon iconSoundOn;

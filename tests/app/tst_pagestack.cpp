@@ -113,8 +113,70 @@ private slots:
         QApplication::processEvents();
         QVERIFY(ours.stack->minimumSizeHint().height() >= later->minimumSizeHint().height());
         ours.stack->setCurrentIndex(0);
-        QVERIFY(later->isVisible() && !shown->isVisible());
+        QVERIFY(later->isVisible());
         QCOMPARE(later->geometry(), ours.stack->contentsRect());
+        // The page left is out of sight at once and hidden once the stack
+        // has repainted; switched back to before that, it is simply shown.
+        QVERIFY(!ours.stack->rect().intersects(shown->geometry()));
+        QTRY_VERIFY(!shown->isVisible());
+        QCOMPARE(shown->geometry(), ours.stack->contentsRect());
+        ours.stack->setCurrentIndex(1);
+        ours.stack->setCurrentIndex(0);
+        QVERIFY(later->isVisible());
+        QCOMPARE(later->geometry(), ours.stack->contentsRect());
+        QTRY_VERIFY(!shown->isVisible());
+        // A page replaced while out of sight is hidden and no longer the stack's.
+        ours.stack->setCurrentIndex(1);
+        QWidget *third = makePage(1, 60);
+        QCOMPARE(ours.stack->replaceWidget(0, third), later);
+        QVERIFY(!later->isVisible());
+        delete later;
+        QApplication::processEvents();
+        QVERIFY(shown->isVisible() && !third->isVisible());
+    }
+
+    void preparedPageWaitsOutOfSight()
+    {
+        Window<PageStack> ours;
+        ours.top.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ours.top));
+        QSignalSpy changed(ours.stack, &PageStack::currentChanged);
+        QWidget *next = ours.pages[1];
+        auto outOfSight = [&](QWidget *page) {
+            return page->isVisible() && !ours.stack->rect().intersects(page->geometry());
+        };
+
+        // Shown ahead of the switch, where it is not seen; the switch brings it in.
+        ours.stack->prepare(1);
+        QVERIFY(outOfSight(next));
+        QCOMPARE(next->size(), ours.stack->contentsRect().size());
+        QCOMPARE(ours.stack->currentIndex(), 0);
+        QCOMPARE(changed.size(), 0);
+        ours.stack->setCurrentIndex(1);
+        QCOMPARE(next->geometry(), ours.stack->contentsRect());
+        QCOMPARE(changed.size(), 1);
+        QTRY_VERIFY(!ours.pages[0]->isVisible());
+
+        // No switch came with the mouse let go (elsewhere): hidden again.
+        ours.stack->prepare(2);
+        QVERIFY(outOfSight(ours.pages[2]));
+        QTest::mouseClick(ours.top.findChild<QLabel *>(), Qt::LeftButton);
+        QTRY_VERIFY(!ours.pages[2]->isVisible());
+        QCOMPARE(ours.stack->currentIndex(), 1);
+
+        // A key pressed meanwhile takes it back before the key is handled:
+        // Tab walks the page shown only.
+        auto *edit = next->findChild<QLineEdit *>();
+        edit->setFocus();
+        ours.stack->prepare(2);
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(!ours.pages[2]->isAncestorOf(QApplication::focusWidget()));
+        }
+        QTRY_VERIFY(!ours.pages[2]->isVisible());
+        ours.stack->setCurrentIndex(2);
+        QVERIFY(ours.pages[2]->isVisible());
+        QCOMPARE(ours.pages[2]->geometry(), ours.stack->contentsRect());
     }
 
     void hiddenPageNeverHoldsTheKeyboard()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,6 +32,9 @@ const char *const kSheet = R"(
     QLabel { color: #f0d060; }
     QGroupBox { border: 1px solid #8fa3bf; border-radius: 4px; margin-top: 8px; color: white; }
     QGroupBox::title { subcontrol-origin: margin; left: 6px; }
+    QGroupBox#plain { border: none; margin: 0; }
+    QGroupBox#plain[framed="1"] { border: 1px solid #c04040; }
+    QComboBox { background: #303030; color: #d0d0d0; border: 1px solid #555; padding: 1px 4px; }
     QSlider::groove:horizontal { height: 4px; background: #666; }
     QSlider::handle:horizontal { width: 10px; margin: -4px 0; background: #ddd;
                                  border-radius: 4px; }
@@ -74,6 +78,8 @@ struct Window {
     QLineEdit *longEdit = new QLineEdit(QStringLiteral("a text far too long for its entry box"));
     QSlider *slider = new QSlider(Qt::Horizontal);
     QGroupBox *box = new QGroupBox(QStringLiteral("Output"));
+    QGroupBox *plain = new QGroupBox; // draws nothing: only holds the list
+    QComboBox *combo = new QComboBox;
     QLabel *noise = new QLabel;
 
     Window()
@@ -94,11 +100,16 @@ struct Window {
         grid->addWidget(slider, 2, 1);
         grid->addWidget(box, 3, 0, 1, 2);
         grid->addWidget(noise, 0, 2, 4, 1);
+        plain->setObjectName(QStringLiteral("plain"));
+        auto *plainLay = new QGridLayout(plain);
+        plainLay->addWidget(combo);
+        combo->addItems({QStringLiteral("Bessel"), QStringLiteral("Butterworth")});
+        grid->addWidget(plain, 4, 0, 1, 2);
         noise->setPixmap(noisePixmap(1));
         box->setMinimumHeight(30);
         slider->setRange(0, 100);
         slider->setValue(30);
-        top.resize(420, 200);
+        top.resize(420, 240);
         top.move(40, 40);
         top.show();
     }
@@ -161,6 +172,16 @@ const Change kChanges[] = {
      },
      true},
     {"slider value", [](Window &w) { w.slider->setValue(80); }, true},
+    {"list choice", [](Window &w) { w.combo->setCurrentIndex(1); }, true},
+    {"list item renamed", [](Window &w) { w.combo->setItemText(0, "Linkwitz"); }, true},
+    {"plain box titled", [](Window &w) { w.plain->setTitle("Slope"); }, true},
+    {"plain box framed",
+     [](Window &w) {
+         w.plain->setProperty("framed", 1);
+         w.plain->style()->unpolish(w.plain);
+         w.plain->style()->polish(w.plain);
+     },
+     true},
     {"noisy picture", [](Window &w) { w.noise->setPixmap(noisePixmap(2)); }, true},
     // Only the pixels under the widgets differ: every one is painted anew.
     {"page background", [](Window &w) { w.page->fill = QColor(90, 30, 30); }, false},
@@ -212,6 +233,19 @@ private slots:
         // And once more with nothing changed since.
         w.switchAway();
         w.switchBack();
+        QCOMPARE(w.shown(), w.painted());
+    }
+
+    void aBoxThatDrawsNothingSkipsItsPaint()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+        w.switchAway();
+        w.switchBack();
+        const int before = PaintCache::instance()->counts().skipped;
+        w.switchAway();
+        w.switchBack();
+        QVERIFY(PaintCache::instance()->counts().skipped > before);
         QCOMPARE(w.shown(), w.painted());
     }
 

@@ -366,7 +366,7 @@ private slots:
     // buttons whose look changes: a sheet set re-polishes the widget, and the
     // refreshes used to re-style every page button and the selected band's
     // entries on each switch.
-    void pageSwitchRestylesOnlyThePageButtons_data()
+    void pageSwitchRestylesNothingAndDrawsOnce_data()
     {
         QTest::addColumn<int>("to");
         QTest::newRow("input") << 0;
@@ -374,7 +374,7 @@ private slots:
         QTest::newRow("eq") << 2;
         QTest::newRow("delay") << 3;
     }
-    void pageSwitchRestylesOnlyThePageButtons()
+    void pageSwitchRestylesNothingAndDrawsOnce()
     {
         QFETCH(int, to);
         MainWindowFixture fx;
@@ -392,24 +392,61 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(w->currentFunId(), from);
 
-        struct Restyled : QObject {
-            QSet<QString> names;
+        // No style sheet is set on a switch, and no widget paints inside the
+        // release of the click: the window is drawn once, after it.
+        struct Watch : QObject {
+            QSet<QString> restyled;
+            bool releasing = false;
+            int paintsInRelease = 0;
             bool eventFilter(QObject *o, QEvent *e) override
             {
                 if (e->type() == QEvent::StyleChange && o->isWidgetType())
-                    names.insert(o->objectName());
+                    restyled.insert(o->objectName());
+                if (e->type() == QEvent::Paint && releasing)
+                    ++paintsInRelease;
                 return false;
             }
-        } restyled;
-        qApp->installEventFilter(&restyled);
-        MainWindowFixture::click(pageButton(to));
+        } watch;
+        qApp->installEventFilter(&watch);
+        QPushButton *button = pageButton(to);
+        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        watch.releasing = true;
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        watch.releasing = false;
         QTest::qWait(100);
-        qApp->removeEventFilter(&restyled);
+        qApp->removeEventFilter(&watch);
 
         QCOMPARE(w->currentFunId(), to);
-        const QSet<QString> expected = {QStringLiteral("btnFun_%1").arg(from),
-                                        QStringLiteral("btnFun_%1").arg(to)};
-        QCOMPARE(restyled.names, expected);
+        QCOMPARE(watch.restyled, QSet<QString>());
+        QCOMPARE(watch.paintsInRelease, 0);
+        for (int p = 0; p < 4; ++p)
+            QCOMPARE(pageButton(p)->isChecked(), p == to);
+    }
+
+    void pageButtonHeldShowsItsPageOnlyWhenClicked()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        auto *stack = w->findChild<PageStack *>();
+        auto *button = fx.find<QPushButton>(QStringLiteral("btnFun_3"));
+        QWidget *delay = stack->widget(3);
+        const QPoint inside = button->rect().center();
+        // Held: the delay page is made ready where it is not seen.
+        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, inside);
+        QVERIFY(delay->isVisible());
+        QVERIFY(!stack->rect().intersects(delay->geometry()));
+        QCOMPARE(w->currentFunId(), 2);
+        // Let go outside the button: no switch, and the page is hidden again.
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        QTRY_VERIFY(!delay->isVisible());
+        QCOMPARE(w->currentFunId(), 2);
+        QVERIFY(stack->widget(2)->isVisible());
+        // A click switches to it.
+        MainWindowFixture::click(button);
+        QCOMPARE(w->currentFunId(), 3);
+        QCOMPARE(delay->geometry(), stack->contentsRect());
+        QTRY_VERIFY(!stack->widget(2)->isVisible());
     }
 
     void linkRightToLeftThenUnlink()

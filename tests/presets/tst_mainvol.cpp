@@ -292,12 +292,19 @@ private slots:
         QSignalSpy funs(&panel, &UIMMainVol::pageChosen);
         QSignalSpy subwoofer(&panel, &UIMMainVol::subwooferVolumeChanged);
         QSignalSpy connects(&panel, &UIMMainVol::send_Signals_Connect);
+        QSignalSpy presses(&panel, &UIMMainVol::pagePressed);
+        panel.updateFunButtons(Page::Eq); // as the window does at start
         (upgrade ? gMac.iapMode : gMac.transferring) = 1;
         const QByteArray before = volumeRecord();
         for (const char *b : {"btnFun_0", "btnFun_1", "btnFun_3", "btnMainVol", "btnMainVolTitle"})
             QTest::mouseClick(kit::child<QPushButton>(&panel, b), Qt::LeftButton);
         kit::child<QSlider>(&panel, "sbMainVol")->setValue(50);
         QCOMPARE(funs.count(), 0);
+        QCOMPARE(presses.count(), 0);
+        // The refused clicks leave the page shown marked as chosen.
+        for (const char *b : {"btnFun_0", "btnFun_1", "btnFun_2", "btnFun_3"})
+            QCOMPARE(kit::child<QPushButton>(&panel, b)->isChecked(),
+                     b == QLatin1String("btnFun_2"));
         QCOMPARE(subwoofer.count(), 0);
         QVERIFY(panel.isMasterMode());
         QCOMPARE(volumeRecord(), before);
@@ -312,12 +319,10 @@ private slots:
         QCOMPARE(funs.count(), 1);
         QCOMPARE(int(funs.at(0).at(0).value<Page>()), int(Page::Mixer));
         QCOMPARE(subwoofer.count(), 0);
-        QVERIFY(kit::child<QPushButton>(&panel, "btnFun_1")
-                    ->styleSheet()
-                    .contains(QLatin1String("#8bc400")));
-        QVERIFY(!kit::child<QPushButton>(&panel, "btnFun_0")
-                     ->styleSheet()
-                     .contains(QLatin1String("#8bc400")));
+        // Only the chosen page's button shows as chosen.
+        for (const char *b : {"btnFun_0", "btnFun_1", "btnFun_2", "btnFun_3"})
+            QCOMPARE(kit::child<QPushButton>(&panel, b)->isChecked(),
+                     b == QLatin1String("btnFun_1"));
     }
 
     void groupLabelAndCaptions_data()
