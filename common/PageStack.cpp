@@ -105,17 +105,30 @@ void PageStack::setCurrentIndex(int index)
     if (!next || index == current)
         return;
     QWidget *prev = currentWidget();
-    if (next == prepared) {
+    if (next == prepared)
         prepared = nullptr;
-        qApp->removeEventFilter(this);
-    }
     parked.removeAll(next);
     next->setGeometry(contentsRect());
     next->show();
     if (prev)
         park(prev);
     current = index;
+    watchKeys();
     emit currentChanged(index);
+}
+
+// While a page is shown out of sight, the keys are watched: one pressed then
+// hides it before the key is handled.
+void PageStack::watchKeys()
+{
+    const bool want = prepared || !parked.isEmpty();
+    if (want == watching)
+        return;
+    watching = want;
+    if (want)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 void PageStack::prepare(int index)
@@ -129,7 +142,7 @@ void PageStack::prepare(int index)
     page->setGeometry(QRect(QPoint(width(), 0), contentsRect().size()));
     page->show();
     prepared = page;
-    qApp->installEventFilter(this);
+    watchKeys();
 }
 
 void PageStack::unprepare() { dropPrepared(false); }
@@ -140,24 +153,24 @@ void PageStack::dropPrepared(bool now)
 {
     if (!prepared)
         return;
-    qApp->removeEventFilter(this);
     QWidget *page = std::exchange(prepared, nullptr);
-    if (page == currentWidget())
-        return;
-    if (!now) {
+    if (page != currentWidget()) {
         park(page);
-        return;
+        if (now)
+            hideParked();
     }
-    page->hide();
-    page->setGeometry(contentsRect());
+    watchKeys();
 }
 
 bool PageStack::eventFilter(QObject *watched, QEvent *e)
 {
-    if (prepared && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride))
+    const QEvent::Type t = e->type();
+    if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride) {
         dropPrepared(true);
-    else if (prepared && e->type() == QEvent::MouseButtonRelease)
+        hideParked();
+    } else if (t == QEvent::MouseButtonRelease) {
         dropPrepared(false);
+    }
     return QFrame::eventFilter(watched, e);
 }
 
@@ -175,12 +188,14 @@ void PageStack::park(QWidget *page)
     // Timers run after the posted repaint of the same pass.
     if (!parkTimer.isActive())
         parkTimer.start(0, this);
+    watchKeys();
 }
 
 void PageStack::hideParked()
 {
     parkTimer.stop();
     const QVector<QPointer<QWidget>> left = std::exchange(parked, {});
+    watchKeys();
     for (QWidget *page : left) {
         if (!page)
             continue;

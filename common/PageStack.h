@@ -54,11 +54,13 @@ private:
     void unprepare();
     void park(QWidget *page);
     void dropPrepared(bool now);
+    void watchKeys();
     void hideParked();
 
     QVector<QWidget *> pages;
     QVector<QPointer<QWidget>> parked; // left, out of sight, not yet hidden
     QBasicTimer parkTimer;
     QPointer<QWidget> prepared; // shown out of sight, its switch awaited
+    bool watching = false;      // the application's events, for keys
     int current = -1;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -426,25 +427,37 @@ bool PaintCache::skipBox(QGroupBox *box)
 
 void PaintCache::learnBoxes()
 {
-    const QVector<QPointer<QGroupBox>> queued = std::exchange(toLearn, {});
+    // A few milliseconds per pass: the window's first paints queue every box.
+    QElapsedTimer spent;
+    spent.start();
     learning = true;
-    for (QGroupBox *box : queued) {
+    while (!toLearn.isEmpty() && spent.elapsed() < 4) {
+        QGroupBox *box = toLearn.takeFirst();
         Box b;
         if (!box || box->underMouse() || !stateOf(box, &b.state))
             continue;
-        QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        // The box alone: its own paint, not its children's.
-        box->render(&image, QPoint(), QRegion(), {});
-        b.blank = true;
-        for (int y = 0; y < image.height() && b.blank; ++y) {
-            const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
-            b.blank = std::all_of(row, row + image.width(), [](quint32 px) { return px == 0; });
+        // The box alone, its own paint. Recorded first: a box that draws a
+        // shape (most that draw anything) is told without pixels. Text is
+        // not measured there, so a box that seems blank is drawn into a
+        // clear image too.
+        QPicture picture;
+        box->render(&picture, QPoint(), QRegion(), {});
+        b.blank = !picture.boundingRect().isValid();
+        if (b.blank) {
+            QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            box->render(&image, QPoint(), QRegion(), {});
+            for (int y = 0; y < image.height() && b.blank; ++y) {
+                const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+                b.blank = std::all_of(row, row + image.width(), [](quint32 px) { return px == 0; });
+            }
         }
         connect(box, &QObject::destroyed, this, &PaintCache::forget, Qt::UniqueConnection);
         boxes.insert(box, b);
     }
     learning = false;
+    if (!toLearn.isEmpty())
+        QTimer::singleShot(0, this, &PaintCache::learnBoxes);
 }
 
 void PaintCache::forget(const QObject *o)

@@ -27,8 +27,8 @@ class QWidget;
 // painter of the caller's paints as ever.
 // Group boxes that only hold others (no border, no title) draw nothing, yet
 // each paint takes a pass through the style sheets. Whether a box draws
-// anything in its state is learned once, by a render into a clear image
-// after its paint; a box that draws nothing skips its paints in that state.
+// anything in its state is learned once, after its paint, from a render of
+// it; a box that draws nothing skips its paints in that state.
 class PaintCache : public QObject {
     Q_OBJECT
 

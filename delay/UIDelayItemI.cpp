@@ -295,7 +295,8 @@ QLineEdit *UIDelayItemI::fieldFor(int delayEdit) const { return fields[fieldOfKi
 void UIDelayItemI::setSelected(bool on)
 {
     setLook(ui->gbCon, on);
-    if (!on || channel != gMac.curOutCh || !isVisible())
+    // A page being switched away from or to is shown out of sight for a moment.
+    if (!on || channel != gMac.curOutCh || !isVisible() || visibleRegion().isEmpty())
         return;
     QLineEdit *le = fieldFor(gMac.delayItemFocus);
     if (!le->hasFocus())

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -940,23 +941,62 @@ void EqGraphCore::drawLayer(QPainter &p, Layer &layer, int from, int to, qreal r
 
 void EqGraphCore::paint(QPainter &p) { paint(p, host->rect()); }
 
-void EqGraphCore::paint(QPainter &p, const QRect &area)
+const QImage &EqGraphCore::backgroundImage()
 {
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QSize size(std::max(1, tr(totalWidth)), std::max(1, tr(totalHeight)));
-    if (background.isNull() || background.size() != size * ratio || backgroundSpan != gainSpan()
-        || backgroundRatio != ratio) {
-        background = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
-        background.setDevicePixelRatio(ratio);
+    if (background.isNull()) {
+        background = QImage(backgroundSize, QImage::Format_ARGB32_Premultiplied);
+        background.setDevicePixelRatio(backgroundRatio);
         background.fill(Qt::transparent);
         QPainter bp(&background);
         paintBackground(bp);
-        bp.end();
+    }
+    return background;
+}
+
+void EqGraphCore::drawBackground(QPainter &p, qreal ratio)
+{
+    const QBrush &fill = host->palette().window();
+    const QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QImage *image = target && target->devType() == QInternal::Image
+        ? static_cast<const QImage *>(target)
+        : nullptr;
+    // Laid once into the target's own format, the blend gives the pixels it
+    // would give there; a fill with a pattern, a texture or see-through
+    // colour is left to the painter.
+    if (!image || image->depth() != 32 || fill.style() != Qt::SolidPattern
+        || fill.color().alpha() != 255 || !fill.transform().isIdentity()) {
+        p.fillRect(host->rect(), fill);
+        p.drawImage(QPointF(0, 0), backgroundImage());
+        return;
+    }
+    const QSize size = host->size() * ratio;
+    if (laidBackground.size() != size || laidBackground.format() != image->format()
+        || laidFill != fill.color().rgba()) {
+        laidBackground = QImage(size, image->format());
+        laidBackground.setDevicePixelRatio(ratio);
+        laidFill = fill.color().rgba();
+        QPainter lp(&laidBackground);
+        lp.fillRect(host->rect(), fill);
+        lp.drawImage(QPointF(0, 0), backgroundImage());
+        lp.end();
+        // Drawn again should the fill or the format change (rare): only the
+        // laid copy is kept meanwhile.
+        background = QImage();
+    }
+    p.drawImage(QPointF(0, 0), laidBackground);
+}
+
+void EqGraphCore::paint(QPainter &p, const QRect &area)
+{
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize size = QSize(std::max(1, tr(totalWidth)), std::max(1, tr(totalHeight))) * ratio;
+    if (backgroundSize != size || backgroundSpan != gainSpan() || backgroundRatio != ratio) {
+        backgroundSize = size;
         backgroundSpan = gainSpan();
         backgroundRatio = ratio;
+        background = laidBackground = QImage();
     }
-    p.fillRect(host->rect(), host->palette().window());
-    p.drawImage(QPointF(0, 0), background);
+    drawBackground(p, ratio);
     p.setRenderHint(QPainter::Antialiasing, true);
 
     // Channels are drawn in order 0..15: those before the selected one, the

@@ -253,9 +253,17 @@ private:
     } hitRects[HandleCount] = {};
 
     // Grid, labels, frame and logo for the current size and gain span.
-    QImage background;
+    QImage background; // drawn when needed: see backgroundImage()
+    QSize backgroundSize;
     int backgroundSpan = -1;
     qreal backgroundRatio = 0;
+    // The same laid on the graph's fill colour, in the pixel format of the
+    // image painted into: copied where it would otherwise be filled and
+    // blended at every paint.
+    QImage laidBackground;
+    QRgb laidFill = 0;
+    const QImage &backgroundImage();
+    void drawBackground(QPainter &p, qreal ratio);
     QImage logo;
     bool logoLoaded = false;
     Qt::CursorShape shownCursor = Qt::ArrowCursor;

@@ -213,6 +213,8 @@ private slots:
         QLineEdit other(&window);
         UIMDelay page(&window);
         page.hide();
+        window.resize(1260, 680); // the strips on screen when the page is
+        page.resize(window.size());
         window.show();
         QApplication::setActiveWindow(&window);
         other.setFocus();

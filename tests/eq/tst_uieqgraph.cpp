@@ -352,6 +352,35 @@ private slots:
         g->render(&img);
     }
 
+    // The graph's backdrop follows its fill colour and the pixel format of
+    // whatever it is painted into, however often they change.
+    void backdropFollowsFillAndTarget()
+    {
+        auto g = makeGraph<UIEQGraph>();
+        auto paint = [&](QImage::Format format) {
+            QImage img(g->size(), format);
+            img.fill(Qt::black);
+            g->render(&img);
+            return img.convertToFormat(QImage::Format_RGB32);
+        };
+        const QPoint corner(2, 2); // outside the plot, under nothing drawn
+        const QImage rgb = paint(QImage::Format_RGB32);
+        QCOMPARE(paint(QImage::Format_ARGB32_Premultiplied), rgb);
+        QCOMPARE(paint(QImage::Format_RGB32), rgb);
+        QPalette pal = g->palette();
+        pal.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+        g->setPalette(pal);
+        const QImage blue = paint(QImage::Format_RGB32);
+        QCOMPARE(blue.pixel(corner), qRgb(0x12, 0x34, 0x56));
+        QCOMPARE(paint(QImage::Format_ARGB32_Premultiplied), blue);
+        // Only the backdrop changed.
+        int changed = 0;
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                changed += rgb.pixel(x, y) != blue.pixel(x, y);
+        QVERIFY(changed > 0 && changed < rgb.width() * rgb.height());
+    }
+
     // A hover that changes neither the guide nor a readout paints nothing; one
     // onto a handle paints its guide and readout, not the whole graph.
     void hoverRepaintsOnlyWhatChanged()

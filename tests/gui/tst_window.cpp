@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QSettings>
 #include "common/PageStack.h"
+#include "delay/UIMDelay.h"
 #include <QtTest>
 
 class TestWindow : public QObject {
@@ -447,6 +448,27 @@ private slots:
         QCOMPARE(w->currentFunId(), 3);
         QCOMPARE(delay->geometry(), stack->contentsRect());
         QTRY_VERIFY(!stack->widget(2)->isVisible());
+    }
+
+    // The page left stays out of sight until the repaint is done; a refresh
+    // of it meanwhile (a device answer) gives none of its fields the keyboard.
+    void pageLeftTakesNoFocusBeforeItIsHidden()
+    {
+        MainWindowFixture fx;
+        MainWindow *w = fx.start();
+        QVERIFY(fx.waitForSync());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *stack = w->findChild<PageStack *>();
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnFun_3")));
+        auto *delay = qobject_cast<UIMDelay *>(stack->widget(3));
+        QVERIFY(delay);
+        MainWindowFixture::click(fx.find<QPushButton>(QStringLiteral("btnFun_1")));
+        QVERIFY(delay->isVisible()); // not hidden yet
+        delay->updateUI();
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(!focus || !delay->isAncestorOf(focus));
+        QTRY_VERIFY(!delay->isVisible());
     }
 
     void linkRightToLeftThenUnlink()
