@@ -63,7 +63,9 @@ int fromPage(int page) { return page == 2 ? 0 : 2; }
 void setSwitchCounters(benchmark::State &state, const WindowDriver::Switch &s)
 {
     state.SetIterationTime(s.settledMs / 1e3);
+    state.counters["press_ms"] = s.pressMs;
     state.counters["handler_ms"] = s.handlerMs;
+    state.counters["quiet_ms"] = s.quietMs;
     state.counters["first_repaint_ms"] = s.firstRepaintMs;
     state.counters["repaints"] = s.repaints;
     state.counters["paint_events"] = s.paintEvents;
@@ -82,8 +84,8 @@ int firstSwitchChild(int page)
         WindowDriver::waitQuiet();
     }
     const WindowDriver::Switch s = d.clickPage(page);
-    std::printf("first-switch %.4f %.4f %.4f %d %d %.0f\n", s.handlerMs, s.firstRepaintMs,
-                s.settledMs, s.repaints, s.paintEvents, s.paintedArea);
+    std::printf("first-switch %.4f %.4f %.4f %d %d %.0f %.4f %.4f\n", s.handlerMs, s.firstRepaintMs,
+                s.settledMs, s.repaints, s.paintEvents, s.paintedArea, s.pressMs, s.quietMs);
     return 0;
 }
 
@@ -101,7 +103,7 @@ void BM_PageSwitchFirst(benchmark::State &state)
         const bool done = child.waitForFinished(120000);
         const QList<QByteArray> f =
             child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-        if (!done || f.size() != 7 || f[0] != "first-switch") {
+        if (!done || f.size() != 9 || f[0] != "first-switch") {
             state.SkipWithError("the measuring process gave no figures");
             break;
         }
@@ -112,6 +114,8 @@ void BM_PageSwitchFirst(benchmark::State &state)
         s.repaints = f[4].toInt();
         s.paintEvents = f[5].toInt();
         s.paintedArea = f[6].toDouble();
+        s.pressMs = f[7].toDouble();
+        s.quietMs = f[8].toDouble();
         setSwitchCounters(state, s);
     }
 }
@@ -300,13 +304,15 @@ int paintTables(int moves, int rows)
                 stdout,
                 QStringLiteral(
                     "%1 switch %2 -> %3: handled in %4 ms, first repaint ended at %5 ms, "
-                    "last at %6 ms")
+                    "last at %6 ms; press %7 ms, quiet after %8 ms")
                     .arg(QLatin1String(when[round]))
                     .arg(QLatin1String(kPageName[from]))
                     .arg(QLatin1String(kPageName[page]))
                     .arg(s.handlerMs, 0, 'f', 2)
                     .arg(s.firstRepaintMs, 0, 'f', 2)
-                    .arg(s.settledMs, 0, 'f', 2),
+                    .arg(s.settledMs, 0, 'f', 2)
+                    .arg(s.pressMs, 0, 'f', 2)
+                    .arg(s.quietMs, 0, 'f', 2),
                 1, rows);
             from = page;
         }

@@ -122,18 +122,23 @@ WindowDriver::Switch WindowDriver::clickPage(int page)
 {
     QWidget *button = find(QStringLiteral("btnFun_%1").arg(page));
     const QPoint centre = button->rect().center();
+    PaintLog &log = PaintLog::instance();
+    const qint64 pressed = log.now();
     press(button, centre);
     drain();
+    const double pressMs = (log.now() - pressed) / 1e6;
 
-    PaintLog &log = PaintLog::instance();
     log.start();
     const qint64 t0 = log.now();
     release(button, centre);
     const qint64 t1 = log.now();
     drain();
+    const double quietMs = (log.now() - t0) / 1e6;
     log.stop();
 
     Switch s;
+    s.pressMs = pressMs;
+    s.quietMs = quietMs;
     s.handlerMs = (t1 - t0) / 1e6;
     s.settledMs = s.handlerMs;
     const auto &repaints = log.repaints();

@@ -35,6 +35,8 @@ public:
         double handlerMs = 0;      // the release handled: page shown and refreshed
         double firstRepaintMs = 0; // release to the end of the first repaint after it
         double settledMs = 0;      // release to the end of the last repaint
+        double pressMs = 0;        // the press handled, until the window is quiet
+        double quietMs = 0;        // release until the window is quiet (the page left hidden)
         int repaints = 0;
         int paintEvents = 0;
         double paintedArea = 0;

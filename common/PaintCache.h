@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QVector>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 #include <vector>
 
@@ -14,9 +14,10 @@ class QGroupBox;
 class QPaintEvent;
 class QWidget;
 
-// Buttons, entries, labels, sliders and drop-down lists under the window's style sheets draw
-// themselves from scratch at every paint, and a page switch repaints a few
-// hundred of them that look just as they did when the page was last shown.
+// Buttons, entries, labels, sliders and drop-down lists under the window's
+// style sheets draw themselves from scratch at every paint, and a page switch
+// repaints a few hundred of them that look just as they did when the page was
+// last shown.
 // Installed once on the application, this keeps, for each such widget, the
 // pixels it was painted over and the pixels it left. When the widget is next
 // painted whole, in the same state and over the same pixels, the pixels it
