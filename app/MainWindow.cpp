@@ -35,7 +35,6 @@
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QBackingStore>
-#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QIcon>
@@ -296,10 +295,10 @@ void MainWindow::warmUpNextPage()
         // Painted as the window would paint it: over the stack's background,
         // into pixels of the window's format, so that the widgets' kept
         // pictures serve the first show.
-        const QPaintDevice *screen = backingStore() ? backingStore()->paintDevice() : nullptr;
-        const QImage::Format format = screen && screen->devType() == QInternal::Image
-            ? static_cast<const QImage *>(screen)->format()
-            : QImage::Format_ARGB32_Premultiplied;
+        const QImage *screen =
+            PaintCache::asImage(backingStore() ? backingStore()->paintDevice() : nullptr);
+        const QImage::Format format =
+            screen ? screen->format() : QImage::Format_ARGB32_Premultiplied;
         QImage image(page->size() * devicePixelRatioF(), format);
         image.setDevicePixelRatio(devicePixelRatioF());
         mPageStack->render(&image, QPoint(), QRegion(page->geometry()), {});
@@ -372,13 +371,8 @@ void MainWindow::showPage(Page page)
     const int funId = int(page);
     if (funId >= 0 && funId <= 3) {
         buildHiddenPages();
-        // Hiding the page that holds the keyboard makes Qt hand it along the
-        // focus chain (the top bar's entries, the new page's first field).
-        // Taken off the page first, only the new page's refresh places it.
-        QWidget *focus = QApplication::focusWidget();
-        if (funId != mPageStack->currentIndex() && focus
-            && mPageStack->currentWidget()->isAncestorOf(focus))
-            focus->clearFocus();
+        // The stack takes the keyboard off the page it leaves; only the new
+        // page's refresh places it.
         mPageStack->setCurrentIndex(funId);
         curFunId = page;
         flashCurPage();

@@ -131,6 +131,9 @@ void PageStack::watchKeys()
         qApp->removeEventFilter(this);
 }
 
+// Right of the stack, where its children are clipped away.
+QRect PageStack::outOfSight() const { return QRect(QPoint(width(), 0), contentsRect().size()); }
+
 void PageStack::prepare(int index)
 {
     QWidget *page = widget(index);
@@ -139,37 +142,32 @@ void PageStack::prepare(int index)
     if (!page || index == current || page == prepared || !isVisible())
         return;
     parked.removeAll(page);
-    page->setGeometry(QRect(QPoint(width(), 0), contentsRect().size()));
+    page->setGeometry(outOfSight());
     page->show();
     prepared = page;
     watchKeys();
 }
 
-void PageStack::unprepare() { dropPrepared(false); }
-
-// When the mouse is let go, the page waits for the switch the click may still
-// bring in the same pass. A key hides it at once, before the key is handled.
-void PageStack::dropPrepared(bool now)
+// The page waits for the switch the click may still bring in the same pass.
+void PageStack::unprepare()
 {
     if (!prepared)
         return;
     QWidget *page = std::exchange(prepared, nullptr);
-    if (page != currentWidget()) {
+    if (page != currentWidget())
         park(page);
-        if (now)
-            hideParked();
-    }
     watchKeys();
 }
 
 bool PageStack::eventFilter(QObject *watched, QEvent *e)
 {
+    // A key hides a page out of sight before the key is handled.
     const QEvent::Type t = e->type();
     if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride) {
-        dropPrepared(true);
+        unprepare();
         hideParked();
     } else if (t == QEvent::MouseButtonRelease) {
-        dropPrepared(false);
+        unprepare();
     }
     return QFrame::eventFilter(watched, e);
 }
@@ -182,7 +180,7 @@ void PageStack::park(QWidget *page)
 {
     if (QWidget *focus = QApplication::focusWidget(); focus && page->isAncestorOf(focus))
         focus->clearFocus();
-    page->move(width(), 0);
+    page->move(outOfSight().topLeft());
     if (!parked.contains(page))
         parked.append(page);
     // Timers run after the posted repaint of the same pass.
@@ -251,8 +249,8 @@ void PageStack::resizeEvent(QResizeEvent *e)
         page->setGeometry(contentsRect());
     for (QWidget *page : qAsConst(parked)) {
         if (page)
-            page->move(width(), 0);
+            page->move(outOfSight().topLeft());
     }
     if (prepared)
-        prepared->setGeometry(QRect(QPoint(width(), 0), contentsRect().size()));
+        prepared->setGeometry(outOfSight());
 }

@@ -51,9 +51,9 @@ protected:
 
 private:
     void adopt(QWidget *page);
+    QRect outOfSight() const;
     void unprepare();
     void park(QWidget *page);
-    void dropPrepared(bool now);
     void watchKeys();
     void hideParked();
 

@@ -75,6 +75,12 @@ void PaintCache::install()
 
 PaintCache *PaintCache::instance() { return gInstalled; }
 
+QImage *PaintCache::asImage(QPaintDevice *device)
+{
+    return device && device->devType() == QInternal::Image ? static_cast<QImage *>(device)
+                                                           : nullptr;
+}
+
 bool PaintCache::State::operator==(const State &o) const
 {
     return size == o.size && format == o.format && flags == o.flags && image == o.image
@@ -205,16 +211,15 @@ bool PaintCache::stateOf(const QWidget *w, State *s)
 {
     s->size = w->size();
     quint32 f = 0;
-    if (w->isEnabled())
-        f |= Enabled;
-    if (w->hasFocus())
-        f |= Focus;
-    if (w->isActiveWindow())
-        f |= Active;
-    if (w->window()->testAttribute(Qt::WA_KeyboardFocusChange))
-        f |= KeyboardFocus;
-    if (w->layoutDirection() == Qt::RightToLeft)
-        f |= RightToLeft;
+    auto mark = [&f](bool on, Flag flag) {
+        if (on)
+            f |= flag;
+    };
+    mark(w->isEnabled(), Enabled);
+    mark(w->hasFocus(), Focus);
+    mark(w->isActiveWindow(), Active);
+    mark(w->window()->testAttribute(Qt::WA_KeyboardFocusChange), KeyboardFocus);
+    mark(w->layoutDirection() == Qt::RightToLeft, RightToLeft);
 
     const QAbstractButton *button = exactly<QPushButton>(w);
     const QCheckBox *check = exactly<QCheckBox>(w);
@@ -223,21 +228,14 @@ bool PaintCache::stateOf(const QWidget *w, State *s)
     if (!button)
         button = exactly<QRadioButton>(w);
     if (button) {
-        if (button->isDown())
-            f |= Down;
-        if (button->isChecked())
-            f |= Checked;
-        if (button->isCheckable())
-            f |= Checkable;
+        mark(button->isDown(), Down);
+        mark(button->isChecked(), Checked);
+        mark(button->isCheckable(), Checkable);
         if (const QPushButton *push = exactly<QPushButton>(w)) {
-            if (push->isFlat())
-                f |= Flat;
-            if (push->isDefault())
-                f |= Default;
-            if (push->autoDefault())
-                f |= AutoDefault;
-            if (push->menu())
-                f |= Menu;
+            mark(push->isFlat(), Flat);
+            mark(push->isDefault(), Default);
+            mark(push->autoDefault(), AutoDefault);
+            mark(push->menu() != nullptr, Menu);
         }
         if (check)
             s->n[0] = int(check->checkState());
@@ -251,10 +249,8 @@ bool PaintCache::stateOf(const QWidget *w, State *s)
                 & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)
             || label->movie() || !label->picture(Qt::ReturnByValue).isNull())
             return false;
-        if (label->wordWrap())
-            f |= WordWrap;
-        if (label->hasScaledContents())
-            f |= Scaled;
+        mark(label->wordWrap(), WordWrap);
+        mark(label->hasScaledContents(), Scaled);
         s->image = label->pixmap(Qt::ReturnByValue).cacheKey();
         s->n[0] = int(label->alignment());
         s->n[1] = label->indent();
@@ -267,10 +263,8 @@ bool PaintCache::stateOf(const QWidget *w, State *s)
         // The caret blinks.
         if (edit->hasFocus())
             return false;
-        if (edit->isReadOnly())
-            f |= ReadOnly;
-        if (edit->hasFrame())
-            f |= Framed;
+        mark(edit->isReadOnly(), ReadOnly);
+        mark(edit->hasFrame(), Framed);
         s->text = edit->displayText();
         if (s->text.isEmpty()) {
             f |= Placeholder;
@@ -289,8 +283,7 @@ bool PaintCache::stateOf(const QWidget *w, State *s)
         // (a popup) shows the box pressed.
         if (combo->isEditable() || QApplication::activePopupWidget())
             return false;
-        if (combo->hasFrame())
-            f |= Framed;
+        mark(combo->hasFrame(), Framed);
         s->text = combo->currentText();
         if (combo->currentIndex() < 0) {
             f |= Placeholder;
@@ -304,15 +297,12 @@ bool PaintCache::stateOf(const QWidget *w, State *s)
         // A box with a check box in its title has hover and focus looks.
         if (box->isCheckable())
             return false;
-        if (box->isFlat())
-            f |= Flat;
+        mark(box->isFlat(), Flat);
         s->n[0] = int(box->alignment());
         s->text = box->title();
     } else if (const QSlider *slider = exactly<QSlider>(w)) {
-        if (slider->isSliderDown())
-            f |= SliderDown;
-        if (slider->invertedAppearance())
-            f |= Inverted;
+        mark(slider->isSliderDown(), SliderDown);
+        mark(slider->invertedAppearance(), Inverted);
         s->n[0] = slider->sliderPosition();
         s->n[1] = slider->minimum();
         s->n[2] = slider->maximum();
@@ -354,10 +344,9 @@ bool PaintCache::paint(QWidget *w, QPaintEvent *e)
     {
         // The painter finds where this paint goes and where in it.
         QPainter p(w);
-        QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-        if (!target || target->devType() != QInternal::Image)
+        device = asImage(p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr);
+        if (!device)
             return false;
-        device = static_cast<QImage *>(target);
         const QTransform t = p.deviceTransform();
         at = QPoint(int(t.dx()), int(t.dy()));
         if (t.type() > QTransform::TxTranslate || at.x() != t.dx() || at.y() != t.dy())

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QGroupBox;
+class QPaintDevice;
 class QPaintEvent;
 class QWidget;
 
@@ -38,6 +39,9 @@ public:
     static void install();
     // The installed cache, or nullptr.
     static PaintCache *instance();
+    // The image a device is, or nullptr (a widget's painter paints into the
+    // window's backing store: painter.paintEngine()->paintDevice()).
+    static QImage *asImage(QPaintDevice *device);
 
     struct Counts {
         int copied = 0;  // paints served from what was kept

@@ -295,8 +295,9 @@ QLineEdit *UIDelayItemI::fieldFor(int delayEdit) const { return fields[fieldOfKi
 void UIDelayItemI::setSelected(bool on)
 {
     setLook(ui->gbCon, on);
-    // A page being switched away from or to is shown out of sight for a moment.
-    if (!on || channel != gMac.curOutCh || !isVisible() || visibleRegion().isEmpty())
+    // Not shown, or shown out of sight for a moment while its page is being
+    // switched away from or to: no room on screen.
+    if (!on || channel != gMac.curOutCh || visibleRegion().isEmpty())
         return;
     QLineEdit *le = fieldFor(gMac.delayItemFocus);
     if (!le->hasFocus())

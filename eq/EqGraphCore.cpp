@@ -1,5 +1,6 @@
 #include "eq/EqGraphCore.h"
 
+#include "common/PaintCache.h"
 #include "common/Theme.h"
 #include "device/edits/EqEdits.h"
 #include "device/edits/OutputEdits.h"
@@ -956,10 +957,8 @@ const QImage &EqGraphCore::backgroundImage()
 void EqGraphCore::drawBackground(QPainter &p, qreal ratio)
 {
     const QBrush &fill = host->palette().window();
-    const QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-    const QImage *image = target && target->devType() == QInternal::Image
-        ? static_cast<const QImage *>(target)
-        : nullptr;
+    const QImage *image =
+        PaintCache::asImage(p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr);
     // Laid once into the target's own format, the blend gives the pixels it
     // would give there; a fill with a pattern, a texture or see-through
     // colour is left to the painter.
