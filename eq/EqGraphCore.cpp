@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -196,6 +197,8 @@ void EqGraphCore::polished()
 {
     paintOpaque(dragging);
     handleImageRatio = 0;
+    ++looks;
+    frame.drop();
 }
 
 void EqGraphCore::setChannelOverlay(int channel, bool on)
@@ -942,6 +945,74 @@ void EqGraphCore::drawLayer(QPainter &p, Layer &layer, int from, int to, qreal r
 
 void EqGraphCore::paint(QPainter &p) { paint(p, host->rect()); }
 
+void EqGraphCore::paint(QPainter &p, const QRegion &region)
+{
+    const QRect area = region.boundingRect();
+    // A see-through fill would let what lies under the graph show.
+    const QBrush &fill = host->palette().window();
+    if (region.rectCount() != 1 || area != host->rect() || fill.style() != Qt::SolidPattern
+        || fill.color().alpha() != 255) {
+        paint(p, area);
+        return;
+    }
+    const QByteArray key = frameKey(p.device() ? p.device()->devicePixelRatioF() : 1.0);
+    if (frame.serve(p, host->size(), key)) {
+        painted = framePainted;
+        if (selGuideOnce)
+            onceGuidePainted();
+        ++served;
+        return;
+    }
+    paint(p, area);
+    frame.keep(p, host->size(), key);
+    framePainted = painted;
+}
+
+// Everything a whole paint draws from.
+QByteArray EqGraphCore::frameKey(qreal ratio)
+{
+    QByteArray k;
+    k.reserve(1024);
+    auto add = [&k](auto v) { k.append(reinterpret_cast<const char *>(&v), int(sizeof v)); };
+    add(ratio);
+    add(host->width());
+    add(host->height());
+    add(plotLeft);
+    add(plotTop);
+    add(plotWidth);
+    add(plotHeight);
+    add(gainSpan());
+    add(host->palette().window().color().rgba());
+    add(looks);
+    const int cur = curCh();
+    add(cur);
+    for (int ch = 0; ch < 16; ++ch) {
+        if (ch != cur && !overlayOn[ch])
+            continue;
+        refreshChannel(ch);
+        add(ch);
+        add(curveVersion[ch]);
+    }
+    add(hoverGuideX() >= 0 ? handleCentreX(activeHandle) : -1.0);
+    add(selGuideOnce ? curBand() : -1);
+    for (const Handle &h : handles) {
+        add(h.pos.x());
+        add(h.pos.y());
+        add(h.shown);
+        add(h.selected);
+    }
+    for (const Readout *r : {&info, &passFreq}) {
+        add(r->shown);
+        add(r->pos.x());
+        add(r->pos.y());
+        add(r->size.width());
+        add(r->size.height());
+        add(r->text.size());
+        k.append(reinterpret_cast<const char *>(r->text.constData()), r->text.size() * 2);
+    }
+    return k;
+}
+
 const QImage &EqGraphCore::backgroundImage()
 {
     if (background.isNull()) {
@@ -1025,22 +1096,27 @@ void EqGraphCore::paint(QPainter &p, const QRect &area)
     if ((dragging || hovering) && activeHandle <= IdPassL)
         drawGuide(activeHandle);
     if (selGuideOnce) {
-        // Every paint of this repaint draws it: the graph may be painted in
-        // parts (its own update first, then what its children uncovered).
-        if (!guideEndQueued) {
-            guideEndQueued = true;
-            QTimer::singleShot(0, host, [this, shown = guideCount] {
-                guideEndQueued = false;
-                if (guideCount == shown)
-                    selGuideOnce = false;
-            });
-        }
-        if (curBand() <= 30) {
+        onceGuidePainted();
+        if (curBand() <= 30)
             drawGuide(curBand());
-            onceGuideX = tr(handleCentreX(curBand()));
-        }
     }
     paintHandles(p, ratio, area);
+}
+
+// Every paint of this repaint draws the once-only guide: the graph may be
+// painted in parts (its own update first, then what its children uncovered).
+void EqGraphCore::onceGuidePainted()
+{
+    if (!guideEndQueued) {
+        guideEndQueued = true;
+        QTimer::singleShot(0, host, [this, shown = guideCount] {
+            guideEndQueued = false;
+            if (guideCount == shown)
+                selGuideOnce = false;
+        });
+    }
+    if (curBand() <= 30)
+        onceGuideX = tr(handleCentreX(curBand()));
 }
 
 // The guide a hover or drag draws at the active handle, -1 for none.

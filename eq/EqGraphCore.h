@@ -1,5 +1,6 @@
 #pragma once
 #include "eq/EqCurveCalc.h"
+#include "eq/EqGraphFrame.h"
 
 #include <QFont>
 #include <QImage>
@@ -20,6 +21,7 @@
 class QLabel;
 class QMouseEvent;
 class QPainter;
+class QRegion;
 class QWidget;
 enum class EqSide;
 
@@ -47,7 +49,7 @@ public:
     std::function<void()> passChanged; // the H or L handle was dragged
 
     void updateCurve();
-    // The host's polish or style change has been handled.
+    // The host's polish, style, palette or font change has been handled.
     void polished();
     void setChannelOverlay(int channel, bool on);
     void setOverlayFlag(int channel, bool on);
@@ -64,6 +66,11 @@ public:
     void paint(QPainter &painter);
     // Paints what lies in `area`; the rest of the graph is left as it was.
     void paint(QPainter &painter, const QRect &area);
+    // A paint event's: a whole paint in the state of the last whole one is
+    // served from its pixels.
+    void paint(QPainter &painter, const QRegion &region);
+    // Whole paints served so far.
+    int framesServed() const { return served; }
 
     // Shows or hides a handle (bands an input does not have, its crossover).
     void setHandleShown(int id, bool on);
@@ -128,6 +135,7 @@ private:
     void drawLayer(QPainter &p, Layer &layer, int from, int to, qreal ratio);
     void setCursorShape(Qt::CursorShape shape);
     void showGuideOnce();
+    void onceGuidePainted();
     void paintOpaque(bool on);
     void moveHandle(int id, QPoint pos);
     void setHandleSelected(int id, bool on);
@@ -139,6 +147,7 @@ private:
     void paintHandles(QPainter &p, qreal ratio, const QRect &area);
     void updateCurveArea();
     static QString handleNumber(int id);
+    QByteArray frameKey(qreal ratio);
 
     QWidget *host;
     Side side;
@@ -267,4 +276,9 @@ private:
     QImage logo;
     bool logoLoaded = false;
     Qt::CursorShape shownCursor = Qt::ArrowCursor;
+
+    EqGraphFrame frame;
+    PaintedCurve framePainted; // the curve as the kept frame shows it
+    quint64 looks = 0;         // counts style, palette and font changes
+    int served = 0;
 };

@@ -53,7 +53,8 @@ bool UIEQGraph::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
     const QEvent::Type t = event->type();
-    if (t == QEvent::Polish || t == QEvent::StyleChange || t == QEvent::FontChange)
+    if (t == QEvent::Polish || t == QEvent::StyleChange || t == QEvent::FontChange
+        || t == QEvent::PaletteChange)
         core->polished();
     return handled;
 }
@@ -80,7 +81,7 @@ void UIEQGraph::wheelEvent(QWheelEvent *event)
 void UIEQGraph::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    core->paint(painter, event->rect());
+    core->paint(painter, event->region());
 }
 
 void UIEQGraph::resizeEvent(QResizeEvent *event)

@@ -60,7 +60,8 @@ bool UIEQGraphIn::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
     const QEvent::Type t = event->type();
-    if (t == QEvent::Polish || t == QEvent::StyleChange || t == QEvent::FontChange)
+    if (t == QEvent::Polish || t == QEvent::StyleChange || t == QEvent::FontChange
+        || t == QEvent::PaletteChange)
         core->polished();
     return handled;
 }
@@ -87,7 +88,7 @@ void UIEQGraphIn::wheelEvent(QWheelEvent *event)
 void UIEQGraphIn::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    core->paint(painter, event->rect());
+    core->paint(painter, event->region());
 }
 
 void UIEQGraphIn::resizeEvent(QResizeEvent *event)

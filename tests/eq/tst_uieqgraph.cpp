@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -379,6 +380,65 @@ private slots:
             for (int x = 0; x < rgb.width(); ++x)
                 changed += rgb.pixel(x, y) != blue.pixel(x, y);
         QVERIFY(changed > 0 && changed < rgb.width() * rgb.height());
+    }
+
+    // A whole paint in the state of the last one is copied from it; after any
+    // change, told to the graph or not, the graph shows what a fresh paint
+    // (into another pixel format, so never a copy) shows.
+    void wholePaintServedOnlyInItsState_data()
+    {
+        QTest::addColumn<int>("change");
+        const char *const names[] = {"band edited behind its back",
+                                     "channel switched",
+                                     "overlay shown",
+                                     "band selected",
+                                     "palette changed",
+                                     "guide shown once",
+                                     "hover on a handle",
+                                     "resized"};
+        for (int i = 0; i < int(std::size(names)); ++i)
+            QTest::newRow(names[i]) << i;
+    }
+    void wholePaintServedOnlyInItsState()
+    {
+        QFETCH(int, change);
+        auto g = makeGraph<UIEQGraph>();
+        settle();
+        auto paint = [&](QImage::Format format) {
+            QImage img(g->size(), format);
+            img.fill(Qt::black);
+            g->render(&img);
+            return img.convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage first = paint(QImage::Format_ARGB32_Premultiplied);
+        const int served = g->graphCore().framesServed();
+        QCOMPARE(paint(QImage::Format_ARGB32_Premultiplied), first);
+        QCOMPARE(g->graphCore().framesServed(), served + 1);
+
+        switch (change) {
+        case 0: gMac.workSet.output[1].band[5].gain = 900; break;
+        case 1: gMac.curOutCh = 3; break;
+        case 2:
+            gMac.workSet.output[4].band[20].gain = 300;
+            g->setChannelOverlay(4, true);
+            break;
+        case 3: g->selectBand(7); break;
+        case 4: {
+            QPalette pal = g->palette();
+            pal.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+            g->setPalette(pal);
+            break;
+        }
+        case 5: g->updateCurve(); break;
+        case 6:
+            kit::mouse(g.get(), QEvent::MouseMove, centreOf(g.get(), "F_12"), Qt::NoButton,
+                       Qt::NoButton);
+            break;
+        case 7: g->resize(900, 160); break;
+        }
+        const QImage after = paint(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(after != first);
+        QCOMPARE(after, paint(QImage::Format_RGB32));
     }
 
     // A hover that changes neither the guide nor a readout paints nothing; one
