@@ -848,7 +848,7 @@ void EqGraphCore::gridY(const EqCurve &curve, double *y) const
         y[i] = std::max(plotTop, std::min(mid - curve[i] * yScale, bottom));
 }
 
-void EqGraphCore::drawChannel(QPainter &p, int ch, const QRect &area)
+void EqGraphCore::drawChannel(QPainter &p, int ch, const QRegion &area)
 {
     const double mid = plotTop + plotHeight / 2;
     const double bottom = plotTop + plotHeight;
@@ -857,6 +857,21 @@ void EqGraphCore::drawChannel(QPainter &p, int ch, const QRect &area)
     gridY(curveCache[ch], pointY);
     const int n = resample();
 
+    // The x ranges of the painted area, widened by what a step or a column
+    // reaches beside them: steps and columns wholly outside draw nothing.
+    spanBuf.clear();
+    for (const QRect &r : area)
+        spanBuf.emplace_back(r.left() - 3.0, r.right() + 4.0);
+    std::sort(spanBuf.begin(), spanBuf.end());
+    size_t merged = 0;
+    for (const auto &span : spanBuf) {
+        if (merged > 0 && span.first <= spanBuf[merged - 1].second)
+            spanBuf[merged - 1].second = std::max(spanBuf[merged - 1].second, span.second);
+        else
+            spanBuf[merged++] = span;
+    }
+    spanBuf.resize(merged);
+
     // The curve, one line per step. The resampled points of a grid step lie
     // on the straight line between its two grid points, so one line per grid
     // step draws the same line. A step with both ends on the bottom edge (a
@@ -864,40 +879,48 @@ void EqGraphCore::drawChannel(QPainter &p, int ch, const QRect &area)
     QColor colour = kChannelColour[ch];
     p.setPen(QPen(colour, curvePenWidth));
     p.setBrush(Qt::NoBrush);
-    // Steps wholly left or right of the painted area would draw nothing.
-    const double areaLeft = area.left() - 3.0;
-    const double areaRight = area.right() + 4.0;
     lineBuf.clear();
-    for (int i = 1; i < EQ_GRID_COUNT; ++i) {
+    size_t s = 0;
+    for (int i = 1; i < EQ_GRID_COUNT && s < spanBuf.size(); ++i) {
         if (pointY[i - 1] == bottom && pointY[i] == bottom)
             continue;
         if (!(pointX[i] >= pointX[i - 1]))
             continue;
-        if (pointX[i] < areaLeft || pointX[i - 1] > areaRight)
+        while (s < spanBuf.size() && spanBuf[s].second < pointX[i - 1])
+            ++s;
+        if (s == spanBuf.size() || pointX[i] < spanBuf[s].first)
             continue;
         lineBuf.append(QLineF(pointX[i - 1], pointY[i - 1], pointX[i], pointY[i]));
     }
     p.drawLines(lineBuf);
 
     // The fill: one column per pixel from the 0 dB line to the curve, in a
-    // translucent shade, drawn as a single step outline.
+    // translucent shade, drawn as one step outline.
     // Columns outside the painted area are left out: the outline then runs
-    // down to the 0 dB line beside the area, and what it covers inside the
-    // area stays the same.
+    // down to the 0 dB line beside each run of columns (and along it to the
+    // next), and what it covers inside the area stays the same.
     const int cols = buildFill(n);
-    int from = 0, to = cols;
-    while (from < to && colX[from] < areaLeft)
-        ++from;
-    while (to > from && colX[to - 1] > areaRight)
-        --to;
-    if (from < to) {
-        polyBuf.clear();
-        polyBuf.append(QPointF(colX[from] - 0.5, mid));
-        for (int k = from; k < to; ++k) {
+    polyBuf.clear();
+    int last = -1; // the last column of the run being outlined
+    s = 0;
+    for (int k = 0; k < cols; ++k) {
+        while (s < spanBuf.size() && spanBuf[s].second < colX[k])
+            ++s;
+        const bool inside = s < spanBuf.size() && colX[k] >= spanBuf[s].first;
+        if (inside && last < 0)
+            polyBuf.append(QPointF(colX[k] - 0.5, mid));
+        if (inside) {
             polyBuf.append(QPointF(colX[k] - 0.5, colY[k]));
             polyBuf.append(QPointF(colX[k] + 0.5, colY[k]));
+            last = k;
+        } else if (last >= 0) {
+            polyBuf.append(QPointF(colX[last] + 0.5, mid));
+            last = -1;
         }
-        polyBuf.append(QPointF(colX[to - 1] + 0.5, mid));
+    }
+    if (last >= 0)
+        polyBuf.append(QPointF(colX[last] + 0.5, mid));
+    if (!polyBuf.isEmpty()) {
         colour.setAlpha(50);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
@@ -937,13 +960,13 @@ void EqGraphCore::drawLayer(QPainter &p, Layer &layer, int from, int to, qreal r
         lp.setRenderHint(QPainter::Antialiasing, true);
         for (int ch = from; ch < to; ++ch) {
             if (overlayOn[ch])
-                drawChannel(lp, ch, QRect(QPoint(0, 0), key.size));
+                drawChannel(lp, ch, QRegion(QRect(QPoint(0, 0), key.size)));
         }
     }
     p.drawImage(QPointF(0, 0), layer.image);
 }
 
-void EqGraphCore::paint(QPainter &p) { paint(p, host->rect()); }
+void EqGraphCore::paint(QPainter &p) { paint(p, QRegion(host->rect())); }
 
 void EqGraphCore::paint(QPainter &p, const QRegion &region)
 {
@@ -952,7 +975,7 @@ void EqGraphCore::paint(QPainter &p, const QRegion &region)
     const QBrush &fill = host->palette().window();
     if (region.rectCount() != 1 || area != host->rect() || fill.style() != Qt::SolidPattern
         || fill.color().alpha() != 255) {
-        paint(p, area);
+        paintArea(p, region);
         return;
     }
     const QByteArray key = frameKey(p.device() ? p.device()->devicePixelRatioF() : 1.0);
@@ -963,7 +986,7 @@ void EqGraphCore::paint(QPainter &p, const QRegion &region)
         ++served;
         return;
     }
-    paint(p, area);
+    paintArea(p, region);
     frame.keep(p, host->size(), key);
     framePainted = painted;
 }
@@ -1056,7 +1079,7 @@ void EqGraphCore::drawBackground(QPainter &p, qreal ratio)
     p.drawImage(QPointF(0, 0), laidBackground);
 }
 
-void EqGraphCore::paint(QPainter &p, const QRect &area)
+void EqGraphCore::paintArea(QPainter &p, const QRegion &area)
 {
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QSize size = QSize(std::max(1, tr(totalWidth)), std::max(1, tr(totalHeight))) * ratio;
@@ -1166,11 +1189,27 @@ void EqGraphCore::updateCurveArea()
     }
     if (first < 0)
         return;
-    const double x1 = gridX(std::max(first - 1, 0));
-    const double x2 = gridX(std::min(last + 1, EQ_GRID_COUNT - 1));
-    const int left = tr(std::floor(x1)) - 3;
-    const int right = tr(std::ceil(x2)) + 3;
-    host->update(QRect(left, tr(plotTop) - 3, right - left + 1, tr(plotHeight) + 7));
+    // A step of the curve joins two grid points; one that moved changes only
+    // the band between its old and new place (line, fill, smoothing). A few
+    // steps at a time repaint that band, not the plot's whole height.
+    constexpr int kStepsPerRect = 32;
+    constexpr int kMargin = 3;
+    const int lastStep = std::min(last + 1, EQ_GRID_COUNT - 1);
+    QRegion dirty;
+    for (int from = std::max(first, 1); from <= lastStep; from += kStepsPerRect) {
+        const int to = std::min(from + kStepsPerRect - 1, lastStep);
+        double top = y[from - 1], bottom = y[from - 1];
+        for (int i = from - 1; i <= to; ++i) {
+            top = std::min({top, y[i], painted.y[i]});
+            bottom = std::max({bottom, y[i], painted.y[i]});
+        }
+        const QPoint topLeft(tr(std::floor(gridX(from - 1))) - kMargin,
+                             tr(std::floor(top)) - kMargin);
+        const QPoint bottomRight(tr(std::ceil(gridX(to))) + kMargin,
+                                 tr(std::ceil(bottom)) + kMargin);
+        dirty += QRect(topLeft, bottomRight);
+    }
+    host->update(dirty);
 }
 
 // What a handle's label paints under its number, drawn once per look. The
@@ -1196,7 +1235,7 @@ const QImage &EqGraphCore::handleImage(int id, qreal ratio)
 }
 
 // The handles in id order, then the readouts, over everything else.
-void EqGraphCore::paintHandles(QPainter &p, qreal ratio, const QRect &area)
+void EqGraphCore::paintHandles(QPainter &p, qreal ratio, const QRegion &area)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -64,9 +64,8 @@ public:
     void leave();
     void resize(int width, int height);
     void paint(QPainter &painter);
-    // Paints what lies in `area`; the rest of the graph is left as it was.
-    void paint(QPainter &painter, const QRect &area);
-    // A paint event's: a whole paint in the state of the last whole one is
+    // Paints what lies in `region` (a paint event's); the rest of the graph
+    // is left as it was. A whole paint in the state of the last whole one is
     // served from its pixels.
     void paint(QPainter &painter, const QRegion &region);
     // Whole paints served so far.
@@ -130,7 +129,8 @@ private:
     void paintBackground(QPainter &p);
     double gridX(int i) const;
     void gridY(const EqCurve &curve, double *y) const;
-    void drawChannel(QPainter &p, int ch, const QRect &area);
+    void drawChannel(QPainter &p, int ch, const QRegion &area);
+    void paintArea(QPainter &p, const QRegion &area);
     struct Layer;
     void drawLayer(QPainter &p, Layer &layer, int from, int to, qreal ratio);
     void setCursorShape(Qt::CursorShape shape);
@@ -144,7 +144,7 @@ private:
     int hoverGuideX() const;
     void updateGuide(int x);
     const QImage &handleImage(int id, qreal ratio);
-    void paintHandles(QPainter &p, qreal ratio, const QRect &area);
+    void paintHandles(QPainter &p, qreal ratio, const QRegion &area);
     void updateCurveArea();
     static QString handleNumber(int id);
     QByteArray frameKey(qreal ratio);
@@ -256,6 +256,7 @@ private:
     std::vector<int> colX, colY;
     QVector<QPointF> polyBuf;
     QVector<QLineF> lineBuf;
+    std::vector<std::pair<double, double>> spanBuf;
 
     struct HitRect {
         int x1, y1, x2, y2;

@@ -7,6 +7,7 @@
 #include "kit/EqGraphHandles.h"
 #include "kit/Input.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QtTest>
@@ -464,8 +465,8 @@ private slots:
         QVERIFY(!spy.painted.contains(QPoint(guideX + 100, 60)));
     }
 
-    // A drag step repaints where the curve moved: not where a steep low-pass
-    // holds it under the scale.
+    // A drag step repaints the band the curve moved in: not the plot's whole
+    // height, nor where a steep low-pass holds it under the scale.
     void dragStepRepaintsWhereTheCurveMoved()
     {
         OutputChannel &o = gMac.workSet.output[1];
@@ -480,9 +481,46 @@ private slots:
         settle();
         QVERIFY(o.band[9].gain > 600);
         QVERIFY(spy.painted.contains(kit::handleRect(g.get(), "F_10")));
-        QVERIFY(spy.painted.contains(QPoint(start.x() + 20, 100)));
+        int rows = 0; // of the plot (y 10 to 155) repainted beside the handle
+        for (int y = 10; y < 155; ++y)
+            rows += spy.painted.contains(QPoint(start.x() + 20, y));
+        QVERIFY(rows > 0 && rows < 145 / 2);
         QVERIFY(!spy.painted.contains(QPoint(900, 100)));
         release(g.get(), start + QPoint(0, -30));
+    }
+
+    // However little of it each step repaints, after every step the graph on
+    // screen is what a whole paint of it shows.
+    void dragStepsLeaveWhatAWholePaintShows_data()
+    {
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QPoint>("step");
+        QTest::newRow("band up and right") << "F_10" << QPoint(7, -9);
+        QTest::newRow("band down and left") << "F_16" << QPoint(-5, 11);
+        QTest::newRow("band along the top") << "F_20" << QPoint(13, -60);
+        QTest::newRow("high-pass") << "H" << QPoint(9, 0);
+        QTest::newRow("low-pass") << "L" << QPoint(-11, 0);
+    }
+    void dragStepsLeaveWhatAWholePaintShows()
+    {
+        QFETCH(QString, handle);
+        QFETCH(QPoint, step);
+        gMac.workSet.output[1].band[12].gain = 420; // a second bump beside the dragged one
+        auto g = makeGraph<UIEQGraph>();
+        g->setChannelOverlay(3, true);
+        settle();
+        QPoint at = centreOf(g.get(), handle);
+        press(g.get(), at);
+        settle();
+        for (int i = 0; i < 6; ++i) {
+            at += step;
+            moveTo(g.get(), at);
+            settle();
+            const auto *screen = static_cast<const QImage *>(g->backingStore()->paintDevice());
+            const QImage shown = screen->copy(g->rect()).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown, g->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
+        release(g.get(), at);
     }
 
     void inputShowsItsBandsOnly()
