@@ -95,8 +95,13 @@ void PaintLog::eventEnds(QObject *receiver, QEvent *e, qint64 ns)
     ++mActivity;
     if (isRepaint(receiver, e)) {
         if (--mRepaintDepth == 0 && mRecording && !mRepaints.isEmpty()
-            && mRepaints.last().endNs == 0)
+            && mRepaints.last().endNs == 0) {
             mRepaints.last().endNs = ns;
+            // A request that painted nothing (one held back to the next
+            // frame while a handle is dragged) is no repaint.
+            if (mRepaints.last().paints == 0)
+                mRepaints.removeLast();
+        }
         mRepaintDepth = std::max(0, mRepaintDepth);
         return;
     }

@@ -1,6 +1,7 @@
 #include "eq/EqGraphCore.h"
 
 #include "common/PaintCache.h"
+#include "common/RepaintPacer.h"
 #include "common/Theme.h"
 #include "device/edits/EqEdits.h"
 #include "device/edits/OutputEdits.h"
@@ -508,6 +509,7 @@ void EqGraphCore::pressTest(int x, int y)
         activeHandle = id;
         dragging = true;
         paintOpaque(true);
+        pacer = std::make_unique<RepaintPacer>(host->window());
         if (id <= 30) {
             setCurBand(id);
             showPointInfo(id);
@@ -596,6 +598,7 @@ void EqGraphCore::mouseRelease(QMouseEvent *event)
     event->accept();
     dragging = false;
     paintOpaque(false);
+    pacer.reset();
     if (hovering) {
         hovering = false;
         setCursorShape(Qt::ArrowCursor);

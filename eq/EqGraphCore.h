@@ -19,6 +19,7 @@
 #include <memory>
 
 class QLabel;
+class RepaintPacer;
 class QMouseEvent;
 class QPainter;
 class QRegion;
@@ -278,6 +279,7 @@ private:
     bool logoLoaded = false;
     Qt::CursorShape shownCursor = Qt::ArrowCursor;
 
+    std::unique_ptr<RepaintPacer> pacer; // while a handle is held
     EqGraphFrame frame;
     PaintedCurve framePainted; // the curve as the kept frame shows it
     quint64 looks = 0;         // counts style, palette and font changes

@@ -92,6 +92,10 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// While a handle is held the window repaints at most once per frame of its
+// screen: waits out two frames.
+void settleFrame() { QTest::qWait(40); }
+
 } // namespace
 
 class TestUIEQGraph : public QObject {
@@ -478,7 +482,7 @@ private slots:
         settle();
         PaintSpy spy(g.get());
         moveTo(g.get(), start + QPoint(0, -30));
-        settle();
+        settleFrame();
         QVERIFY(o.band[9].gain > 600);
         QVERIFY(spy.painted.contains(kit::handleRect(g.get(), "F_10")));
         int rows = 0; // of the plot (y 10 to 155) repainted beside the handle
@@ -515,7 +519,7 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             at += step;
             moveTo(g.get(), at);
-            settle();
+            settleFrame();
             const auto *screen = static_cast<const QImage *>(g->backingStore()->paintDevice());
             const QImage shown = screen->copy(g->rect()).convertToFormat(QImage::Format_RGB32);
             QCOMPARE(shown, g->grab().toImage().convertToFormat(QImage::Format_RGB32));
