@@ -325,12 +325,11 @@ int paintTables(int moves, int rows)
             WindowDriver::drain();
         }
         log.stop();
-        log.printTable(
-            stdout,
-            QStringLiteral("EQ handle drag (F_%1), %2 moves, each repainted before the next")
-                .arg(drag.handle())
-                .arg(moves),
-            moves, rows);
+        log.printTable(stdout,
+                       QStringLiteral("EQ handle drag (F_%1), %2 moves back to back")
+                           .arg(drag.handle())
+                           .arg(moves),
+                       moves, rows);
     }
     const int seconds = std::max(1, moves / 95);
     const RateRun r = runAtRate(d, 95, seconds);
