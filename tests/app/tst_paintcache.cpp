@@ -174,6 +174,9 @@ const Change kChanges[] = {
     {"slider value", [](Window &w) { w.slider->setValue(80); }, true},
     {"list choice", [](Window &w) { w.combo->setCurrentIndex(1); }, true},
     {"list item renamed", [](Window &w) { w.combo->setItemText(0, "Linkwitz"); }, true},
+    // The bordered box is learned anew in its new state.
+    {"box title", [](Window &w) { w.box->setTitle("Output levels"); }, true},
+    {"box resized", [](Window &w) { w.box->setMinimumHeight(44); }, true},
     {"plain box titled", [](Window &w) { w.plain->setTitle("Slope"); }, true},
     {"plain box framed",
      [](Window &w) {
@@ -183,7 +186,8 @@ const Change kChanges[] = {
      },
      true},
     {"noisy picture", [](Window &w) { w.noise->setPixmap(noisePixmap(2)); }, true},
-    // Only the pixels under the widgets differ: every one is painted anew.
+    // Only the pixels under the widgets (and under the bordered box's border
+    // and title) differ: every one is painted anew.
     {"page background", [](Window &w) { w.page->fill = QColor(90, 30, 30); }, false},
     {"window sheet",
      [](Window &w) {
@@ -246,6 +250,20 @@ private slots:
         w.switchAway();
         w.switchBack();
         QVERIFY(PaintCache::instance()->counts().skipped > before);
+        QCOMPARE(w.shown(), w.painted());
+    }
+
+    void aBorderedBoxIsCopiedBack()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+        // Learned after the first paint, kept at the next.
+        w.switchAway();
+        w.switchBack();
+        const int before = PaintCache::instance()->counts().boxesCopied;
+        w.switchAway();
+        w.switchBack();
+        QCOMPARE(PaintCache::instance()->counts().boxesCopied, before + 1);
         QCOMPARE(w.shown(), w.painted());
     }
 
