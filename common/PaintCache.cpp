@@ -59,9 +59,9 @@ const T *exactly(const QWidget *w)
 
 // The box alone, as a page draws it: no window background, no children.
 constexpr QWidget::RenderFlags kAlone = {};
-// A box that fills more than this is not kept: its pixels cost more memory
-// than its paint costs time.
-constexpr int kMaxMask = 32 * 1024;
+// A box whose paint changes more pixels than this is not kept: a copy costs
+// by the pixel, while most of a big box's paint is a fast fill.
+constexpr int kMaxMask = 64 * 1024;
 // Gaps of clear pixels this short are kept with the stretches about them.
 constexpr int kMaskGap = 4;
 
@@ -239,7 +239,15 @@ void PaintCache::Pixels::put(QImage *to, const QPoint &at, const Mask *mask) con
         mask,
         [&](int y) { return reinterpret_cast<quint32 *>(bits + (at.y() + y) * line) + at.x(); },
         [](quint32 *p, int n, quint32 v) {
-            std::fill(p, p + n, v);
+            // A box's fill is long: doubling copies run at the speed of
+            // memcpy, a plain loop does not.
+            const int head = std::min(n, 32);
+            std::fill(p, p + head, v);
+            for (int done = head; done < n;) {
+                const int k = std::min(done, n - done);
+                std::memcpy(p + done, p, size_t(k) * 4);
+                done += k;
+            }
             return true;
         },
         [](quint32 *p, int n, const quint32 *pixels) {
@@ -486,15 +494,15 @@ bool PaintCache::paintBox(QGroupBox *box, QPaintEvent *e)
 }
 
 // The pixels a box's paint changes over clear pixels, in stretches; null when
-// it changes too many to be worth keeping. Text coverage too faint to leave a
-// mark on clear pixels may still tint opaque ones: each stretch takes a pixel
-// more at both ends.
+// none, or not worth keeping (*blank false then). Text coverage
+// too faint to leave a mark on clear pixels may still tint opaque ones: each
+// stretch takes a pixel more at both ends.
 std::shared_ptr<const PaintCache::Mask> PaintCache::maskOf(const QImage &image, bool *blank)
 {
     auto mask = std::make_shared<Mask>();
     const int w = image.width();
-    const int most = std::min(kMaxMask, w * image.height() / 4);
     int area = 0;
+    *blank = false;
     for (int y = 0; y < image.height(); ++y) {
         const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
         for (int x = 0; x < w;) {
@@ -516,13 +524,19 @@ std::shared_ptr<const PaintCache::Mask> PaintCache::maskOf(const QImage &image, 
             area += to - from;
             x = end;
         }
-        if (area > most) {
-            *blank = false;
+        if (area > kMaxMask)
             return nullptr;
-        }
     }
     *blank = mask->empty();
-    if (*blank)
+    // A box that only fills its rectangle with one colour paints about as
+    // fast as a copy.
+    const quint32 first = reinterpret_cast<const quint32 *>(image.constScanLine(0))[0];
+    bool fill = first != 0;
+    for (int y = 0; y < image.height() && fill; ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        fill = std::all_of(row, row + w, [first](quint32 px) { return px == first; });
+    }
+    if (*blank || fill)
         return nullptr;
     mask->shrink_to_fit();
     return mask;

@@ -32,8 +32,8 @@ class QWidget;
 // the bordered ones (rounded borders, titles) cost the most of all. What a
 // box draws in its state is learned once, after its paint, from a render of
 // it alone over clear pixels: a box that draws nothing skips its paints; for
-// one that draws a border or title the render marks every pixel its paint
-// can change (a paint lays nothing over a pixel left clear), and those
+// one that draws a border, title or fill the render marks every pixel its
+// paint can change (a paint lays nothing over a pixel left clear), and those
 // pixels, taken under and after a paint, are copied back as above.
 class PaintCache : public QObject {
     Q_OBJECT
@@ -105,7 +105,7 @@ private:
     struct Box {
         State state;
         bool blank = false;
-        // Null when the box is not kept: it fills much of its area.
+        // Null when blank or when it changes too many pixels to keep.
         std::shared_ptr<const Mask> mask;
     };
 

@@ -32,6 +32,7 @@ const char *const kSheet = R"(
     QLabel { color: #f0d060; }
     QGroupBox { border: 1px solid #8fa3bf; border-radius: 4px; margin-top: 8px; color: white; }
     QGroupBox::title { subcontrol-origin: margin; left: 6px; }
+    QGroupBox#filled { background: #26303c; }
     QGroupBox#plain { border: none; margin: 0; }
     QGroupBox#plain[framed="1"] { border: 1px solid #c04040; }
     QComboBox { background: #303030; color: #d0d0d0; border: 1px solid #555; padding: 1px 4px; }
@@ -100,6 +101,7 @@ struct Window {
         grid->addWidget(slider, 2, 1);
         grid->addWidget(box, 3, 0, 1, 2);
         grid->addWidget(noise, 0, 2, 4, 1);
+        box->setObjectName(QStringLiteral("filled"));
         plain->setObjectName(QStringLiteral("plain"));
         auto *plainLay = new QGridLayout(plain);
         plainLay->addWidget(combo);
