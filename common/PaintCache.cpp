@@ -57,6 +57,36 @@ const T *exactly(const QWidget *w)
     return w->metaObject() == &T::staticMetaObject ? static_cast<const T *>(w) : nullptr;
 }
 
+// The box alone, as a page draws it: no window background, no children.
+constexpr QWidget::RenderFlags kAlone = {};
+// A box whose paint changes more pixels than this is not kept: a copy costs
+// by the pixel, while most of a big box's paint is a fast fill.
+constexpr int kMaxMask = 64 * 1024;
+// Gaps of clear pixels this short are kept with the stretches about them.
+constexpr int kMaskGap = 4;
+
+// QPainter::begin finds a widget's paint target through these; asked here,
+// no painter is built at each paint. A pointer to a member declared in
+// QWidget may be called on any widget.
+struct Peek : QWidget {
+    static QPaintDevice *deviceOf(const QWidget *w, QPoint *offset)
+    {
+        constexpr auto of = &Peek::redirected;
+        return (w->*of)(offset);
+    }
+    static QPainter *sharedPainterOf(const QWidget *w)
+    {
+        constexpr auto of = &Peek::sharedPainter;
+        return (w->*of)();
+    }
+};
+
+bool covers(const QRegion &dirty, const QRect &rect)
+{
+    return dirty.rectCount() == 1 ? dirty.boundingRect().contains(rect)
+                                  : (QRegion(rect) - dirty).isEmpty();
+}
+
 int packMargins(const QMargins &m)
 {
     return (m.left() & 0xff) | (m.top() & 0xff) << 8 | (m.right() & 0xff) << 16
@@ -102,28 +132,35 @@ int repeatEnd(const quint32 *row, int x, int w)
 }
 } // namespace
 
-void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize &sz)
+void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize &sz,
+                              const Mask *mask)
 {
     size = sz;
-    const int w = sz.width();
-    auto source = [&](int y) {
-        return reinterpret_cast<const quint32 *>(from.constScanLine(at.y() + y)) + at.x();
+    const int lines = mask ? int(mask->size()) : sz.height();
+    auto line = [&](int i, int *n) {
+        const Run run = mask ? (*mask)[size_t(i)] : Run{i, 0, sz.width()};
+        *n = run.n;
+        return reinterpret_cast<const quint32 *>(from.constScanLine(at.y() + run.y)) + at.x()
+            + run.x;
     };
     // A plain background, the common case, is told quickly.
-    const quint32 *top = source(0);
-    plain = std::all_of(top, top + w, [first = top[0]](quint32 c) { return c == first; });
-    for (int y = 1; y < sz.height() && plain; ++y)
-        plain = std::memcmp(source(y), top, size_t(w) * 4) == 0;
+    int n = 0;
+    const quint32 first = *line(0, &n);
+    plain = true;
+    for (int i = 0; i < lines && plain; ++i) {
+        const quint32 *row = line(i, &n);
+        plain = std::all_of(row, row + n, [first](quint32 c) { return c == first; });
+    }
     if (plain) {
-        code = {top[0]};
+        code = {first};
         return;
     }
     static thread_local std::vector<quint32> scratch;
     scratch.clear();
-    for (int y = 0; y < sz.height(); ++y) {
-        const quint32 *row = source(y);
-        for (int x = 0; x < w;) {
-            int e = repeatEnd(row, x, w);
+    for (int i = 0; i < lines; ++i) {
+        const quint32 *row = line(i, &n);
+        for (int x = 0; x < n;) {
+            int e = repeatEnd(row, x, n);
             if (e - x >= kMinRepeat) {
                 scratch.insert(scratch.end(), {quint32(e - x), row[x]});
                 x = e;
@@ -131,8 +168,8 @@ void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize 
             }
             // Up to where the next repeat starts.
             const int start = x;
-            for (x = e; x < w; x = e) {
-                e = repeatEnd(row, x, w);
+            for (x = e; x < n; x = e) {
+                e = repeatEnd(row, x, n);
                 if (e - x >= kMinRepeat)
                     break;
             }
@@ -143,16 +180,19 @@ void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize 
     code.assign(scratch.cbegin(), scratch.cend());
 }
 
-// Visits the rectangle row by row, in step with the code:
-// repeat(row, n, value) and literal(row, n, pixels) for each stretch, row
-// pointing at its first pixel; either returns false to stop.
+// Visits the rectangle (or the mask's stretches) line by line, in step with
+// the code: repeat(row, n, value) and literal(row, n, pixels) for each
+// stretch, row pointing at its first pixel; either returns false to stop.
+// rowAt(y) points at the rectangle's first pixel in row y.
 template <class Row, class Repeat, class Literal>
-bool PaintCache::Pixels::walk(Row rowAt, Repeat repeat, Literal literal) const
+bool PaintCache::Pixels::walk(const Mask *mask, Row rowAt, Repeat repeat, Literal literal) const
 {
-    const int w = size.width();
+    const int lines = mask ? int(mask->size()) : size.height();
     size_t i = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        auto *row = rowAt(y);
+    for (int l = 0; l < lines; ++l) {
+        const Run run = mask ? (*mask)[size_t(l)] : Run{l, 0, size.width()};
+        auto *row = rowAt(run.y) + run.x;
+        const int w = run.n;
         if (plain) {
             if (!repeat(row, w, code[0]))
                 return false;
@@ -174,10 +214,11 @@ bool PaintCache::Pixels::walk(Row rowAt, Repeat repeat, Literal literal) const
     return true;
 }
 
-bool PaintCache::Pixels::same(const QImage &from, const QPoint &at) const
+bool PaintCache::Pixels::same(const QImage &from, const QPoint &at, const Mask *mask) const
 {
     return !code.empty()
         && walk(
+            mask,
             [&](int y) {
                 return reinterpret_cast<const quint32 *>(from.constScanLine(at.y() + y)) + at.x();
             },
@@ -190,19 +231,29 @@ bool PaintCache::Pixels::same(const QImage &from, const QPoint &at) const
             });
 }
 
-void PaintCache::Pixels::put(QImage *to, const QPoint &at) const
+void PaintCache::Pixels::put(QImage *to, const QPoint &at, const Mask *mask) const
 {
     uchar *bits = to->bits();
     const qsizetype line = to->bytesPerLine();
-    walk([&](int y) { return reinterpret_cast<quint32 *>(bits + (at.y() + y) * line) + at.x(); },
-         [](quint32 *p, int n, quint32 v) {
-             std::fill(p, p + n, v);
-             return true;
-         },
-         [](quint32 *p, int n, const quint32 *pixels) {
-             std::memcpy(p, pixels, size_t(n) * 4);
-             return true;
-         });
+    walk(
+        mask,
+        [&](int y) { return reinterpret_cast<quint32 *>(bits + (at.y() + y) * line) + at.x(); },
+        [](quint32 *p, int n, quint32 v) {
+            // A box's fill is long: doubling copies run at the speed of
+            // memcpy, a plain loop does not.
+            const int head = std::min(n, 32);
+            std::fill(p, p + head, v);
+            for (int done = head; done < n;) {
+                const int k = std::min(done, n - done);
+                std::memcpy(p + done, p, size_t(k) * 4);
+                done += k;
+            }
+            return true;
+        },
+        [](quint32 *p, int n, const quint32 *pixels) {
+            std::memcpy(p, pixels, size_t(n) * 4);
+            return true;
+        });
 }
 
 // What the widget's paint depends on besides its sheets, palette and font;
@@ -318,7 +369,7 @@ bool PaintCache::stateOf(const QWidget *w, State *s)
 bool PaintCache::paint(QWidget *w, QPaintEvent *e)
 {
     if (QGroupBox *box = const_cast<QGroupBox *>(exactly<QGroupBox>(w)))
-        return !learning && skipBox(box);
+        return !learning && paintBox(box, e);
     // Under the mouse a widget may show hover looks its state does not name.
     if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->graphicsEffect() || w->underMouse())
         return false;
@@ -328,52 +379,66 @@ bool PaintCache::paint(QWidget *w, QPaintEvent *e)
     // A widget repainted while it stays shown has mostly changed, and will
     // again (a dragged slider): it is only served, or kept anew, at its first
     // paint after it is shown.
-    auto found = kept.find(w);
-    if (found != kept.end() && !found->fresh)
-        return false;
-    const QRegion &dirty = e->region();
-    if (dirty.rectCount() == 1 ? !dirty.boundingRect().contains(w->rect())
-                               : !(QRegion(w->rect()) - dirty).isEmpty())
+    const auto found = kept.constFind(w);
+    if (found != kept.constEnd() && !found->fresh)
         return false;
     State state;
-    if (!stateOf(w, &state))
-        return false;
-
     QImage *device = nullptr;
     QPoint at;
-    {
-        // The painter finds where this paint goes and where in it.
-        QPainter p(w);
-        device = asImage(p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr);
-        if (!device)
-            return false;
-        const QTransform t = p.deviceTransform();
-        at = QPoint(int(t.dx()), int(t.dy()));
-        if (t.type() > QTransform::TxTranslate || at.x() != t.dx() || at.y() != t.dy())
-            return false;
-        // A render through a painter of the caller's shares its clip,
-        // opacity and mode, which a copy would not honour.
-        if (p.hasClipping() || p.opacity() != 1.0
-            || p.compositionMode() != QPainter::CompositionMode_SourceOver)
-            return false;
-    }
-    if (device->depth() != 32 || device->devicePixelRatioF() != 1.0
-        || !device->rect().contains(QRect(at, size)))
+    if (!covers(e->region(), w->rect()) || !stateOf(w, &state) || !target(w, &device, &at))
         return false;
     state.format = device->format();
-    if (found != kept.end() && found->costly && found->state == state)
-        return false;
+    return serve(w, e, state, device, at, nullptr);
+}
 
-    if (found != kept.end() && found->state == state && found->under.same(*device, at)) {
+bool PaintCache::target(QWidget *w, QImage **image, QPoint *at)
+{
+    // A render through a painter of the caller's shares its clip, opacity
+    // and mode, which a copy would not honour.
+    if (Peek::sharedPainterOf(w))
+        return false;
+    // The paint goes where the widget is redirected to (the window's
+    // backing store), placed at minus the offset given.
+    QPoint offset;
+    QImage *device = asImage(Peek::deviceOf(w, &offset));
+    if (!device || device->depth() != 32 || device->devicePixelRatioF() != 1.0
+        || !device->rect().contains(QRect(-offset, w->size())))
+        return false;
+#ifndef QT_NO_DEBUG
+    {
+        // Where a painter would draw.
+        QPainter p(w);
+        Q_ASSERT(p.paintEngine()->paintDevice() == device);
+        Q_ASSERT(p.deviceTransform() == QTransform::fromTranslate(-offset.x(), -offset.y()));
+    }
+#endif
+    *image = device;
+    *at = -offset;
+    return true;
+}
+
+// Copies back what the widget left, when in the same state over the same
+// pixels (all of its rectangle, or a box's mask); else paints and keeps.
+bool PaintCache::serve(QWidget *w, QPaintEvent *e, const State &state, QImage *device,
+                       const QPoint &at, const Mask *mask)
+{
+    const auto found = kept.find(w);
+    const bool known = found != kept.end() && found->state == state;
+    if (known && found->costly)
+        return false;
+    if (known && found->under.same(*device, at, mask)) {
         found->fresh = false;
-        found->left.put(device, at);
+        found->left.put(device, at, mask);
         ++tally.copied;
+        if (mask)
+            ++tally.boxesCopied;
         return true;
     }
 
+    const QSize size = w->size();
     Kept k;
     k.state = state;
-    k.under.take(*device, at, size);
+    k.under.take(*device, at, size, mask);
     // Straight to the widget: the paint must end before its pixels are
     // taken. (Filters on the widget itself see no paint event then; none of
     // the window's watches one.)
@@ -382,8 +447,13 @@ bool PaintCache::paint(QWidget *w, QPaintEvent *e)
     // read again after the paint.
     if (exactly<QLineEdit>(w) && !stateOf(w, &k.state))
         return true;
-    k.left.take(*device, at, size);
-    const size_t area = size_t(size.width()) * size_t(size.height());
+    k.left.take(*device, at, size, mask);
+    size_t area = 0;
+    if (mask)
+        for (const Run &run : *mask)
+            area += size_t(run.n);
+    else
+        area = size_t(size.width()) * size_t(size.height());
     if (k.left.code.size() > area || k.under.code.size() > area) {
         k.costly = true;
         k.under = k.left = Pixels();
@@ -395,23 +465,81 @@ bool PaintCache::paint(QWidget *w, QPaintEvent *e)
     return true;
 }
 
-bool PaintCache::skipBox(QGroupBox *box)
+bool PaintCache::paintBox(QGroupBox *box, QPaintEvent *e)
 {
     State state;
     if (box->underMouse() || !stateOf(box, &state))
         return false;
     const auto found = boxes.constFind(box);
-    if (found != boxes.constEnd() && found->state == state) {
-        if (found->blank)
-            ++tally.skipped;
-        return found->blank;
+    if (found == boxes.constEnd() || !(found->state == state)) {
+        // Learned after this paint, not inside it.
+        if (toLearn.isEmpty())
+            QTimer::singleShot(0, this, &PaintCache::learnBoxes);
+        if (!toLearn.contains(box))
+            toLearn.append(box);
+        return false;
     }
-    // Learned after this paint, not inside it.
-    if (toLearn.isEmpty())
-        QTimer::singleShot(0, this, &PaintCache::learnBoxes);
-    if (!toLearn.contains(box))
-        toLearn.append(box);
-    return false;
+    if (found->blank) {
+        ++tally.skipped;
+        return true;
+    }
+    // Held here: the paint may drop what was learned.
+    const std::shared_ptr<const Mask> mask = found->mask;
+    QImage *device = nullptr;
+    QPoint at;
+    if (!mask || !covers(e->region(), box->rect()) || !target(box, &device, &at))
+        return false;
+    state.format = device->format();
+    return serve(box, e, state, device, at, mask.get());
+}
+
+// The pixels a box's paint changes over clear pixels, in stretches; null when
+// none, or not worth keeping (*blank false then). Text coverage
+// too faint to leave a mark on clear pixels may still tint opaque ones: each
+// stretch takes a pixel more at both ends.
+std::shared_ptr<const PaintCache::Mask> PaintCache::maskOf(const QImage &image, bool *blank)
+{
+    auto mask = std::make_shared<Mask>();
+    const int w = image.width();
+    int area = 0;
+    *blank = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        for (int x = 0; x < w;) {
+            while (x < w && row[x] == 0)
+                ++x;
+            if (x == w)
+                break;
+            int end = x + 1;
+            for (int gap = 0; end + gap < w && gap <= kMaskGap;)
+                if (row[end + gap] != 0) {
+                    end += gap + 1;
+                    gap = 0;
+                } else {
+                    ++gap;
+                }
+            const int from = std::max(x - 1, 0);
+            const int to = std::min(end + 1, w);
+            mask->push_back({y, from, to - from});
+            area += to - from;
+            x = end;
+        }
+        if (area > kMaxMask)
+            return nullptr;
+    }
+    *blank = mask->empty();
+    // A box that only fills its rectangle with one colour paints about as
+    // fast as a copy.
+    const quint32 first = reinterpret_cast<const quint32 *>(image.constScanLine(0))[0];
+    bool fill = first != 0;
+    for (int y = 0; y < image.height() && fill; ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        fill = std::all_of(row, row + w, [first](quint32 px) { return px == first; });
+    }
+    if (*blank || fill)
+        return nullptr;
+    mask->shrink_to_fit();
+    return mask;
 }
 
 void PaintCache::learnBoxes()
@@ -425,24 +553,15 @@ void PaintCache::learnBoxes()
         Box b;
         if (!box || box->underMouse() || !stateOf(box, &b.state))
             continue;
-        // The box alone, its own paint. Recorded first: a box that draws a
-        // shape (most that draw anything) is told without pixels. Text is
-        // not measured there, so a box that seems blank is drawn into a
-        // clear image too.
-        QPicture picture;
-        box->render(&picture, QPoint(), QRegion(), {});
-        b.blank = !picture.boundingRect().isValid();
-        if (b.blank) {
-            QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            box->render(&image, QPoint(), QRegion(), {});
-            for (int y = 0; y < image.height() && b.blank; ++y) {
-                const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
-                b.blank = std::all_of(row, row + image.width(), [](quint32 px) { return px == 0; });
-            }
-        }
+        // The box alone, its own paint, over clear pixels.
+        QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        box->render(&image, QPoint(), QRegion(), kAlone);
+        b.mask = maskOf(image, &b.blank);
         connect(box, &QObject::destroyed, this, &PaintCache::forget, Qt::UniqueConnection);
         boxes.insert(box, b);
+        // What was kept was coded on the mask learned before.
+        kept.remove(box);
     }
     learning = false;
     if (!toLearn.isEmpty())

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
 class QGroupBox;
@@ -27,10 +28,13 @@ class QWidget;
 // window's backing store, the pages' off-screen warm-up) after it was shown;
 // a widget repainted while it stays shown has changed. A render through a
 // painter of the caller's paints as ever.
-// Group boxes that only hold others (no border, no title) draw nothing, yet
-// each paint takes a pass through the style sheets. Whether a box draws
-// anything in its state is learned once, after its paint, from a render of
-// it; a box that draws nothing skips its paints in that state.
+// Group boxes take a pass through the style sheets at each paint too, and
+// the bordered ones (rounded borders, titles) cost the most of all. What a
+// box draws in its state is learned once, after its paint, from a render of
+// it alone over clear pixels: a box that draws nothing skips its paints; for
+// one that draws a border, title or fill the render marks every pixel its
+// paint can change (a paint lays nothing over a pixel left clear), and those
+// pixels, taken under and after a paint, are copied back as above.
 class PaintCache : public QObject {
     Q_OBJECT
 
@@ -44,9 +48,10 @@ public:
     static QImage *asImage(QPaintDevice *device);
 
     struct Counts {
-        int copied = 0;  // paints served from what was kept
-        int painted = 0; // paints made and kept
-        int skipped = 0; // paints of boxes that draw nothing, skipped
+        int copied = 0;      // paints served from what was kept
+        int painted = 0;     // paints made and kept
+        int skipped = 0;     // paints of boxes that draw nothing, skipped
+        int boxesCopied = 0; // of those copied, boxes with a border or title
     };
     Counts counts() const { return tally; }
     // Off: every widget paints (a reference picture for a comparison).
@@ -69,18 +74,25 @@ private:
         QString text;
         bool operator==(const State &o) const;
     };
-    // A rectangle of 32-bit pixels coded row by row as repeats of one value
-    // and literal stretches: widgets are mostly flat colour. A rectangle of
-    // one colour (a plain background) is that colour alone.
+    // Stretches of a box's rows: the pixels its own paint can change.
+    struct Run {
+        int y, x, n;
+    };
+    using Mask = std::vector<Run>;
+    // A rectangle of 32-bit pixels (or only a mask's stretches of it) coded
+    // line by line as repeats of one value and literal stretches: widgets are
+    // mostly flat colour. Pixels all of one colour (a plain background) are
+    // that colour alone.
     struct Pixels {
         QSize size;
         bool plain = false;
         std::vector<quint32> code;
-        void take(const QImage &from, const QPoint &at, const QSize &size);
-        bool same(const QImage &from, const QPoint &at) const;
-        void put(QImage *to, const QPoint &at) const;
+        void take(const QImage &from, const QPoint &at, const QSize &size,
+                  const Mask *mask = nullptr);
+        bool same(const QImage &from, const QPoint &at, const Mask *mask = nullptr) const;
+        void put(QImage *to, const QPoint &at, const Mask *mask = nullptr) const;
         template <class Row, class Repeat, class Literal>
-        bool walk(Row rowAt, Repeat repeat, Literal literal) const;
+        bool walk(const Mask *mask, Row rowAt, Repeat repeat, Literal literal) const;
     };
     struct Kept {
         State state;
@@ -93,11 +105,18 @@ private:
     struct Box {
         State state;
         bool blank = false;
+        // Null when blank or when it changes too many pixels to keep.
+        std::shared_ptr<const Mask> mask;
     };
 
     bool paint(QWidget *w, QPaintEvent *e);
     static bool stateOf(const QWidget *w, State *s);
-    bool skipBox(QGroupBox *box);
+    // Where a widget's paint goes, if into an image this cache can read.
+    static bool target(QWidget *w, QImage **image, QPoint *at);
+    bool serve(QWidget *w, QPaintEvent *e, const State &state, QImage *device, const QPoint &at,
+               const Mask *mask);
+    bool paintBox(QGroupBox *box, QPaintEvent *e);
+    static std::shared_ptr<const Mask> maskOf(const QImage &image, bool *blank);
     void learnBoxes();
     void forget(const QObject *o);
 

@@ -32,6 +32,7 @@ const char *const kSheet = R"(
     QLabel { color: #f0d060; }
     QGroupBox { border: 1px solid #8fa3bf; border-radius: 4px; margin-top: 8px; color: white; }
     QGroupBox::title { subcontrol-origin: margin; left: 6px; }
+    QGroupBox#filled { background: #26303c; }
     QGroupBox#plain { border: none; margin: 0; }
     QGroupBox#plain[framed="1"] { border: 1px solid #c04040; }
     QComboBox { background: #303030; color: #d0d0d0; border: 1px solid #555; padding: 1px 4px; }
@@ -100,6 +101,7 @@ struct Window {
         grid->addWidget(slider, 2, 1);
         grid->addWidget(box, 3, 0, 1, 2);
         grid->addWidget(noise, 0, 2, 4, 1);
+        box->setObjectName(QStringLiteral("filled"));
         plain->setObjectName(QStringLiteral("plain"));
         auto *plainLay = new QGridLayout(plain);
         plainLay->addWidget(combo);
@@ -174,6 +176,9 @@ const Change kChanges[] = {
     {"slider value", [](Window &w) { w.slider->setValue(80); }, true},
     {"list choice", [](Window &w) { w.combo->setCurrentIndex(1); }, true},
     {"list item renamed", [](Window &w) { w.combo->setItemText(0, "Linkwitz"); }, true},
+    // The bordered box is learned anew in its new state.
+    {"box title", [](Window &w) { w.box->setTitle("Output levels"); }, true},
+    {"box resized", [](Window &w) { w.box->setMinimumHeight(44); }, true},
     {"plain box titled", [](Window &w) { w.plain->setTitle("Slope"); }, true},
     {"plain box framed",
      [](Window &w) {
@@ -183,7 +188,8 @@ const Change kChanges[] = {
      },
      true},
     {"noisy picture", [](Window &w) { w.noise->setPixmap(noisePixmap(2)); }, true},
-    // Only the pixels under the widgets differ: every one is painted anew.
+    // Only the pixels under the widgets (and under the bordered box's border
+    // and title) differ: every one is painted anew.
     {"page background", [](Window &w) { w.page->fill = QColor(90, 30, 30); }, false},
     {"window sheet",
      [](Window &w) {
@@ -246,6 +252,20 @@ private slots:
         w.switchAway();
         w.switchBack();
         QVERIFY(PaintCache::instance()->counts().skipped > before);
+        QCOMPARE(w.shown(), w.painted());
+    }
+
+    void aBorderedBoxIsCopiedBack()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+        // Learned after the first paint, kept at the next.
+        w.switchAway();
+        w.switchBack();
+        const int before = PaintCache::instance()->counts().boxesCopied;
+        w.switchAway();
+        w.switchBack();
+        QCOMPARE(PaintCache::instance()->counts().boxesCopied, before + 1);
         QCOMPARE(w.shown(), w.painted());
     }
 
