@@ -119,8 +119,10 @@ bool PaintCache::State::operator==(const State &o) const
 
 namespace {
 // A code word: a repeat of n pixels followed by its value, or, with the top
-// bit set, a literal of n pixels followed by the pixels.
+// bit set, a literal of n pixels followed by the pixels. A line that repeats
+// the line before it (a box's fill and sides) is one word.
 constexpr quint32 kLiteral = 0x80000000u;
+constexpr quint32 kAgain = 0x40000000u;
 constexpr int kMinRepeat = 3;
 
 int repeatEnd(const quint32 *row, int x, int w)
@@ -149,7 +151,8 @@ void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize 
     plain = true;
     for (int i = 0; i < lines && plain; ++i) {
         const quint32 *row = line(i, &n);
-        plain = std::all_of(row, row + n, [first](quint32 c) { return c == first; });
+        // All equal to the first: the first is, and each equals the next.
+        plain = row[0] == first && std::memcmp(row, row + 1, size_t(n - 1) * 4) == 0;
     }
     if (plain) {
         code = {first};
@@ -157,8 +160,17 @@ void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize 
     }
     static thread_local std::vector<quint32> scratch;
     scratch.clear();
+    const quint32 *before = nullptr;
+    int beforeN = 0;
     for (int i = 0; i < lines; ++i) {
         const quint32 *row = line(i, &n);
+        const bool again = before && beforeN == n && std::memcmp(row, before, size_t(n) * 4) == 0;
+        before = row;
+        beforeN = n;
+        if (again) {
+            scratch.push_back(kAgain);
+            continue;
+        }
         for (int x = 0; x < n;) {
             int e = repeatEnd(row, x, n);
             if (e - x >= kMinRepeat) {
@@ -182,13 +194,16 @@ void PaintCache::Pixels::take(const QImage &from, const QPoint &at, const QSize 
 
 // Visits the rectangle (or the mask's stretches) line by line, in step with
 // the code: repeat(row, n, value) and literal(row, n, pixels) for each
-// stretch, row pointing at its first pixel; either returns false to stop.
+// stretch, again(row, before, n) for a line like the one before it, row
+// pointing at its first pixel; any returns false to stop.
 // rowAt(y) points at the rectangle's first pixel in row y.
-template <class Row, class Repeat, class Literal>
-bool PaintCache::Pixels::walk(const Mask *mask, Row rowAt, Repeat repeat, Literal literal) const
+template <class Row, class Repeat, class Literal, class Again>
+bool PaintCache::Pixels::walk(const Mask *mask, Row rowAt, Repeat repeat, Literal literal,
+                              Again again) const
 {
     const int lines = mask ? int(mask->size()) : size.height();
     size_t i = 0;
+    decltype(rowAt(0)) before = nullptr;
     for (int l = 0; l < lines; ++l) {
         const Run run = mask ? (*mask)[size_t(l)] : Run{l, 0, size.width()};
         auto *row = rowAt(run.y) + run.x;
@@ -198,6 +213,14 @@ bool PaintCache::Pixels::walk(const Mask *mask, Row rowAt, Repeat repeat, Litera
                 return false;
             continue;
         }
+        if (code[i] == kAgain) {
+            ++i;
+            if (!again(row, before, w))
+                return false;
+            before = row;
+            continue;
+        }
+        before = row;
         for (int x = 0; x < w;) {
             const quint32 head = code[i++];
             const int n = int(head & ~kLiteral);
@@ -228,6 +251,9 @@ bool PaintCache::Pixels::same(const QImage &from, const QPoint &at, const Mask *
             },
             [](const quint32 *p, int n, const quint32 *pixels) {
                 return std::memcmp(p, pixels, size_t(n) * 4) == 0;
+            },
+            [](const quint32 *p, const quint32 *before, int n) {
+                return std::memcmp(p, before, size_t(n) * 4) == 0;
             });
 }
 
@@ -252,6 +278,10 @@ void PaintCache::Pixels::put(QImage *to, const QPoint &at, const Mask *mask) con
         },
         [](quint32 *p, int n, const quint32 *pixels) {
             std::memcpy(p, pixels, size_t(n) * 4);
+            return true;
+        },
+        [](quint32 *p, const quint32 *before, int n) {
+            std::memcpy(p, before, size_t(n) * 4);
             return true;
         });
 }

@@ -80,9 +80,10 @@ private:
     };
     using Mask = std::vector<Run>;
     // A rectangle of 32-bit pixels (or only a mask's stretches of it) coded
-    // line by line as repeats of one value and literal stretches: widgets are
-    // mostly flat colour. Pixels all of one colour (a plain background) are
-    // that colour alone.
+    // line by line as repeats of one value and literal stretches, or as the
+    // line before again: widgets are mostly flat colour, a box's fill and
+    // sides the same from line to line. Pixels all of one colour (a plain
+    // background) are that colour alone.
     struct Pixels {
         QSize size;
         bool plain = false;
@@ -91,8 +92,8 @@ private:
                   const Mask *mask = nullptr);
         bool same(const QImage &from, const QPoint &at, const Mask *mask = nullptr) const;
         void put(QImage *to, const QPoint &at, const Mask *mask = nullptr) const;
-        template <class Row, class Repeat, class Literal>
-        bool walk(const Mask *mask, Row rowAt, Repeat repeat, Literal literal) const;
+        template <class Row, class Repeat, class Literal, class Again>
+        bool walk(const Mask *mask, Row rowAt, Repeat repeat, Literal literal, Again again) const;
     };
     struct Kept {
         State state;

@@ -45,12 +45,14 @@ const char *const kSheet = R"(
 class Page : public QWidget {
 public:
     QColor fill{40, 44, 52};
+    QRect mark; // a spot in another colour
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.fillRect(rect(), fill);
+        p.fillRect(mark, QColor(200, 200, 40));
         p.setPen(Qt::white);
         p.drawLine(0, height() / 2, width(), height() / 3);
     }
@@ -191,6 +193,13 @@ const Change kChanges[] = {
     // Only the pixels under the widgets (and under the bordered box's border
     // and title) differ: every one is painted anew.
     {"page background", [](Window &w) { w.page->fill = QColor(90, 30, 30); }, false},
+    // Under the box's rounded bottom corner only, where its edge is
+    // see-through: lines that were alike are not now.
+    {"spot under a box corner",
+     [](Window &w) {
+         w.page->mark = QRect(w.box->geometry().bottomLeft() - QPoint(0, 3), QSize(4, 4));
+     },
+     true},
     {"window sheet",
      [](Window &w) {
          w.top.setStyleSheet(QString::fromLatin1(kSheet) + "QPushButton { border-radius: 2px; }");
