@@ -969,8 +969,6 @@ void EqGraphCore::drawLayer(QPainter &p, Layer &layer, int from, int to, qreal r
     p.drawImage(QPointF(0, 0), layer.image);
 }
 
-void EqGraphCore::paint(QPainter &p) { paint(p, QRegion(host->rect())); }
-
 void EqGraphCore::paint(QPainter &p, const QRegion &region)
 {
     const QRect area = region.boundingRect();

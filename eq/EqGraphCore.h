@@ -64,7 +64,6 @@ public:
     void mouseRelease(QMouseEvent *event);
     void leave();
     void resize(int width, int height);
-    void paint(QPainter &painter);
     // Paints what lies in `region` (a paint event's); the rest of the graph
     // is left as it was. A whole paint in the state of the last whole one is
     // served from its pixels.

@@ -251,30 +251,20 @@ private slots:
         QCOMPARE(w.shown(), w.painted());
     }
 
-    void aBoxThatDrawsNothingSkipsItsPaint()
+    // Boxes are learned after one show and served at the next: the box that
+    // draws nothing skips its paint, the bordered one is copied back.
+    void boxesLearnedAtOneShowServeTheNext()
     {
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.top));
         w.switchAway();
         w.switchBack();
-        const int before = PaintCache::instance()->counts().skipped;
+        const PaintCache::Counts before = PaintCache::instance()->counts();
         w.switchAway();
         w.switchBack();
-        QVERIFY(PaintCache::instance()->counts().skipped > before);
-        QCOMPARE(w.shown(), w.painted());
-    }
-
-    void aBorderedBoxIsCopiedBack()
-    {
-        Window w;
-        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
-        // Learned after the first paint, kept at the next.
-        w.switchAway();
-        w.switchBack();
-        const int before = PaintCache::instance()->counts().boxesCopied;
-        w.switchAway();
-        w.switchBack();
-        QCOMPARE(PaintCache::instance()->counts().boxesCopied, before + 1);
+        const PaintCache::Counts after = PaintCache::instance()->counts();
+        QVERIFY(after.skipped > before.skipped);
+        QCOMPARE(after.boxesCopied, before.boxesCopied + 1);
         QCOMPARE(w.shown(), w.painted());
     }
 
